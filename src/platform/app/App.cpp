@@ -1,0 +1,131 @@
+#include "platform/app/App.h"
+
+#include <atomic>
+#include <csignal>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include "platform/app/Engine.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/time/Time.h"
+
+namespace hm {
+
+namespace {
+std::atomic<bool> gStopSignal{false};
+
+void onSignal(int) { gStopSignal = true; }
+
+bool writeJson(const std::string& where, const nlohmann::json& j, const char* what) {
+    if (where == "-") {
+        std::cout << j.dump() << std::endl;
+        return true;
+    }
+    std::ofstream out(where, std::ios::trunc);
+    if (!out) {
+        spdlog::error("cannot write the {} to {}", what, where);
+        return false;
+    }
+    out << j.dump(2) << '\n';
+    return static_cast<bool>(out);
+}
+}  // namespace
+
+void SetupLogging(const std::filesystem::path& dataDir) {
+    std::vector<spdlog::sink_ptr> sinks;
+    auto err = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+    err->set_level(spdlog::level::info);
+    sinks.push_back(err);
+    if (!dataDir.empty()) {
+        try {
+            auto file = std::make_shared<spdlog::sinks::basic_file_sink_mt>((dataDir / "harrowmere.log").string(), true);
+            file->set_level(spdlog::level::debug);
+            sinks.push_back(file);
+        } catch (const spdlog::spdlog_ex& e) {
+            std::cerr << "harrowmere: cannot open the log file: " << e.what() << '\n';
+        }
+    }
+    auto logger = std::make_shared<spdlog::logger>("harrowmere", sinks.begin(), sinks.end());
+    logger->set_level(spdlog::level::debug);
+    logger->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
+    logger->flush_on(spdlog::level::warn);
+    spdlog::set_default_logger(logger);
+}
+
+nlohmann::json BuildReport(const AppHooks& hooks) {
+    const Engine& e = Engine::instance();
+    Scene* s = SceneManager::GetActiveScene();
+    nlohmann::json j;
+    j["scene"] = s ? nlohmann::json(s->name()) : nlohmann::json(nullptr);
+    j["level"] = nullptr;
+    j["outcome"] = "running";
+    j["coins"] = PlayerPrefs::GetInt("money", 0);
+    j["unlockedlevel"] = PlayerPrefs::GetInt("unlockedlevel", 0);
+    j["frames"] = e.framesRun();
+    j["game_seconds"] = e.gameSeconds();
+    j["wall_seconds"] = e.wallSeconds();
+    j["time_scale"] = Time::timeScale();
+    j["objectives_met"] = 0;
+    if (hooks.fillReport) hooks.fillReport(j);
+    return j;
+}
+
+int RunApp(const CommandLine& o, const AppHooks& hooks) {
+    const std::filesystem::path dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) {
+        std::cerr << "harrowmere: cannot create the data dir " << dataDir.string() << ": " << ec.message() << '\n';
+        return 2;
+    }
+    SetupLogging(dataDir);
+    spdlog::info("harrowmere {} starting (data dir {})", HM_VERSION, dataDir.string());
+    PlayerPrefs::Open(dataDir / "prefs.db");
+
+    EngineConfig cfg;
+    cfg.headless = o.headless;
+    cfg.fixedStep = o.fixedStep > 0.0 ? o.fixedStep : (o.headless ? 1.0 / 60.0 : 0.0);
+    cfg.maxFrames = o.maxFrames;
+    Engine& engine = Engine::instance();
+    engine.Configure(cfg);
+    InstallBackends(o);
+    if (hooks.beforeStart) hooks.beforeStart(o);
+
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    engine.SetStopCondition([&] {
+        if (gStopSignal) {
+            spdlog::info("stopping on a signal");
+            return true;
+        }
+        return o.untilLevelEnd && hooks.levelEnded && hooks.levelEnded();
+    });
+
+    const std::string start = o.scene.empty() ? SceneManager::nameOfBuildIndex(0) : o.scene;
+    if (!SceneManager::LoadImmediately(start)) {
+        std::cerr << "harrowmere: cannot load the scene \"" << start << "\"\n";
+        return 2;
+    }
+    engine.Run();
+
+    int code = 0;
+    if (!o.dumpScene.empty()) {
+        if (Scene* s = SceneManager::GetActiveScene())
+            if (!writeJson(o.dumpScene.string(), DumpScene(*s), "scene dump")) code = 1;
+    }
+    if (!o.report.empty())
+        if (!writeJson(o.report, BuildReport(hooks), "report")) code = 1;
+    engine.RemoveModules();  // writes the screenshot, closes the window
+    SceneManager::Shutdown();
+    PlayerPrefs::Close();
+    spdlog::info("harrowmere stopped after {} frames", engine.framesRun());
+    spdlog::default_logger()->flush();
+    return code;
+}
+
+}  // namespace hm

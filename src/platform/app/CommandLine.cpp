@@ -1,0 +1,119 @@
+#include "platform/app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace hm {
+
+int DaysInMonth(int year, int month) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12) return 0;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : days[month - 1];
+}
+
+std::filesystem::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "harrowmere";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "harrowmere";
+    return std::filesystem::current_path() / "harrowmere-data";
+}
+
+ParseResult ParseCommandLine(int argc, const char* const* argv, const std::vector<std::string>& sceneNames) {
+    ParseResult r;
+    CommandLine o;
+    CLI::App app{"Harrowmere: a farming game. Drive the tractor and the harvesters, work the fields, finish the "
+                 "campaign.",
+                 "harrowmere"};
+    app.set_version_flag("--version", std::string("harrowmere ") + HM_VERSION);
+    std::string sceneOpt, dataDir, inputScript, screenshot, dump, report, today;
+    int level = -1;
+    app.add_flag("--headless", o.headless, "No window, no GL, no audio device; everything else real");
+    auto* sceneFlag = app.add_option("--scene", sceneOpt, "Start in this scene instead of the splash scene");
+    auto* levelFlag = app.add_option("--level", level, "Start the \"Game\" scene on this level index (0 to 21)");
+    app.add_flag("--autopilot", o.autopilot, "The built-in driver plays the level");
+    auto* stepFlag =
+        app.add_option("--fixed-step", o.fixedStep, "Every frame advances this many seconds of real time");
+    app.add_option("--max-frames", o.maxFrames, "Stop after this many frames");
+    app.add_flag("--until-level-end", o.untilLevelEnd, "Stop once the running level has completed or failed");
+    app.add_option("--data-dir", dataDir, "Where prefs.db, analytics.jsonl and logs live");
+    app.add_option("--input-script", inputScript, "Scripted input (JSON lines)");
+    app.add_option("--screenshot", screenshot, "Write a PNG of the last rendered frame at exit");
+    app.add_option("--dump-scene", dump, "At exit, write the loaded scene as JSON");
+    app.add_option("--report", report, "At exit, write a JSON report (- for stdout)");
+    app.add_option("--today", today, "The local date the daily reward sees (YYYY-MM-DD)");
+
+    auto fail = [&](const std::string& msg) {
+        r.exitCode = 2;
+        r.error = "harrowmere: " + msg;
+        return r;
+    };
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        r.output = app.help();
+        return r;
+    } catch (const CLI::CallForVersion&) {
+        r.output = std::string("harrowmere ") + HM_VERSION + "\n";
+        return r;
+    } catch (const CLI::ParseError& e) {
+        std::string what = e.what();
+        for (auto& ch : what)
+            if (ch == '\n') ch = ' ';
+        return fail(what + " (see --help)");
+    }
+
+    if (*sceneFlag) {
+        bool known = false;
+        for (auto& n : sceneNames) known = known || n == sceneOpt;
+        if (!known) {
+            std::string list;
+            for (auto& n : sceneNames) list += (list.empty() ? "\"" : ", \"") + n + "\"";
+            return fail("--scene: no scene named \"" + sceneOpt + "\" (scenes: " + list + ")");
+        }
+        o.scene = sceneOpt;
+    }
+    if (*levelFlag) {
+        if (level < 0 || level > 21) return fail("--level: " + std::to_string(level) + " is not a level index (0 to 21)");
+        if (*sceneFlag && sceneOpt != "Game") return fail("--level starts the \"Game\" scene; it cannot go with --scene " + sceneOpt);
+        o.level = level;
+        o.scene = "Game";
+    }
+    if (*stepFlag && !(o.fixedStep > 0.0 && o.fixedStep <= 1.0))
+        return fail("--fixed-step: " + std::to_string(o.fixedStep) + " must be above 0 and at most 1 second");
+    if (o.maxFrames < -1) return fail("--max-frames: must be 0 or more");
+    if (!dataDir.empty()) o.dataDir = dataDir;
+    if (!inputScript.empty()) {
+        std::ifstream in(inputScript);
+        if (!in) return fail("--input-script: cannot read " + inputScript);
+        o.inputScript = inputScript;
+    }
+    if (!screenshot.empty()) {
+        o.screenshot = screenshot;
+        if (o.screenshot.extension() != ".png") return fail("--screenshot: " + screenshot + " must end in .png");
+    }
+    if (!dump.empty()) o.dumpScene = dump;
+    o.report = report;
+    if (!today.empty()) {
+        static const std::regex form(R"(^(\d{4})-(\d{2})-(\d{2})$)");
+        std::smatch m;
+        if (!std::regex_match(today, m, form)) return fail("--today: \"" + today + "\" is not a date (YYYY-MM-DD)");
+        o.todayYear = std::stoi(m[1]);
+        o.todayMonth = std::stoi(m[2]);
+        o.todayDay = std::stoi(m[3]);
+        if (o.todayYear < 1970 || o.todayMonth < 1 || o.todayMonth > 12 || o.todayDay < 1 ||
+            o.todayDay > DaysInMonth(o.todayYear, o.todayMonth))
+            return fail("--today: \"" + today + "\" is not a calendar date");
+        o.today = today;
+    }
+    if (o.untilLevelEnd && !o.level && o.scene != "Game")
+        return fail("--until-level-end needs a level to play (--level N)");
+    if (o.autopilot && !o.level && o.scene != "Game") return fail("--autopilot needs a level to play (--level N)");
+    r.options = o;
+    return r;
+}
+
+}  // namespace hm

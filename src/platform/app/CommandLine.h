@@ -1,0 +1,44 @@
+#pragma once
+// The harrowmere command line, parsed and validated in one place.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hm {
+
+struct CommandLine {
+    bool headless = false;
+    std::string scene;        // empty: the first scene of the build
+    std::optional<int> level;  // 0 to 21
+    bool autopilot = false;
+    double fixedStep = 0.0;    // 0: headless 1/60, window measured
+    long long maxFrames = -1;
+    bool untilLevelEnd = false;
+    std::filesystem::path dataDir;  // empty: the default data dir
+    std::filesystem::path inputScript;
+    std::filesystem::path screenshot;
+    std::filesystem::path dumpScene;
+    std::string report;  // "-" for stdout
+    std::string today;   // YYYY-MM-DD
+    int todayYear = 0, todayMonth = 0, todayDay = 0;
+};
+
+struct ParseResult {
+    std::optional<CommandLine> options;  // empty: exit with `exitCode` after printing `output`
+    int exitCode = 0;
+    std::string output;      // help or version text for stdout
+    std::string error;       // one line for stderr
+};
+
+// `sceneNames` are the scenes of the build, for validating --scene.
+ParseResult ParseCommandLine(int argc, const char* const* argv, const std::vector<std::string>& sceneNames);
+
+// Where saved progress, analytics and logs live: --data-dir, else $XDG_DATA_HOME/harrowmere,
+// else ~/.local/share/harrowmere.
+std::filesystem::path DefaultDataDir();
+
+// Days in a month, with leap years (for date checks).
+int DaysInMonth(int year, int month);
+
+}  // namespace hm

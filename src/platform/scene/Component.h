@@ -1,0 +1,181 @@
+#pragma once
+// Components: the game's behaviour attached to scene objects, with the lifecycle the platform
+// drives, named messages, delayed calls and timed sequences.
+#include <any>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/Object.h"
+#include "platform/scene/Routine.h"
+#include "platform/scene/Transform.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace hm {
+
+class SceneObject;
+class Scene;
+class Component;
+class Collider;
+
+using MessageArg = std::any;
+
+// Operations reachable by name (messages, Invoke, StartCoroutine by name), one table per class.
+class MessageTable {
+public:
+    using Handler = std::function<void(Component&, const MessageArg&)>;
+    using Starter = std::function<Routine(Component&, const MessageArg&)>;
+
+    template <class C>
+    void add(std::string name, void (C::*fn)()) {
+        handlers_[std::move(name)] = [fn](Component& c, const MessageArg&) { (static_cast<C&>(c).*fn)(); };
+    }
+    template <class C, class A>
+    void add(std::string name, void (C::*fn)(A)) {
+        using Plain = std::remove_cvref_t<A>;
+        handlers_[std::move(name)] = [fn](Component& c, const MessageArg& arg) {
+            (static_cast<C&>(c).*fn)(argAs<Plain>(arg));
+        };
+    }
+    template <class C>
+    void add(std::string name, Routine (C::*fn)()) {
+        starters_[std::move(name)] = [fn](Component& c, const MessageArg&) { return (static_cast<C&>(c).*fn)(); };
+    }
+
+    const Handler* handler(std::string_view name) const;
+    const Starter* starter(std::string_view name) const;
+    bool has(std::string_view name) const { return handler(name) || starter(name); }
+    void mergeFrom(const MessageTable& base);
+
+    // A message's argument converted to what the receiver takes (ints and floats convert).
+    template <class T>
+    static T argAs(const MessageArg& a) {
+        if (auto p = std::any_cast<T>(&a)) return *p;
+        if constexpr (std::is_arithmetic_v<T>) {
+            if (auto p = std::any_cast<int>(&a)) return static_cast<T>(*p);
+            if (auto p = std::any_cast<float>(&a)) return static_cast<T>(*p);
+            if (auto p = std::any_cast<double>(&a)) return static_cast<T>(*p);
+            if (auto p = std::any_cast<bool>(&a)) return static_cast<T>(*p);
+        }
+        return T{};
+    }
+
+private:
+    std::map<std::string, Handler, std::less<>> handlers_;
+    std::map<std::string, Starter, std::less<>> starters_;
+};
+
+class Component : public Object {
+public:
+    Component() = default;
+    Component(const Component& other);
+    ~Component() override;
+
+    SceneObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    Scene& scene() const;
+    const std::string& name() const;
+    const std::string& tag() const;
+    bool CompareTag(std::string_view t) const;
+
+    virtual const char* TypeName() const { return "Component"; }
+    virtual std::shared_ptr<Component> CloneComponent() const = 0;
+    virtual const MessageTable& messageTable() const { return StaticMessageTable(); }
+    static const MessageTable& StaticMessageTable();
+    static void Messages(MessageTable&) {}
+
+    // Plain components count as always enabled.
+    virtual bool isEnabledSelf() const { return true; }
+    bool isActiveAndEnabled() const;
+
+    // Lifecycle, called by the platform.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider& other) {}
+    virtual void OnTriggerExit(Collider& other) {}
+
+    // Extra fields for the scene dump (widgets fill in their text, value, ...).
+    virtual void DumpFields(nlohmann::json& out) const;
+
+    // Delayed calls by name, in game time.
+    void Invoke(const std::string& method, float seconds);
+    void CancelInvoke();
+    void CancelInvoke(const std::string& method);
+    bool IsInvoking(const std::string& method) const;
+
+    // Timed sequences. Started on an inactive object they do not run (logged).
+    RoutineHandle StartCoroutine(Routine routine);
+    RoutineHandle StartCoroutine(const std::string& method, const MessageArg& arg = {});
+    void StopCoroutine(RoutineHandle handle);
+    void StopCoroutine(const std::string& method);
+    void StopAllCoroutines();
+    int runningCoroutines() const;
+
+    // Runs a registered operation of this component by name; false when it has none.
+    bool ReceiveMessage(std::string_view method, const MessageArg& arg);
+
+    bool awakeCalled() const { return awakeCalled_; }
+    bool startCalled() const { return startCalled_; }
+
+protected:
+    // For Behaviour::setEnabled.
+    void refreshEnabledState();
+
+private:
+    friend class SceneObject;
+    friend class Scene;
+    friend class RoutineScheduler;
+
+    SceneObject* owner_ = nullptr;
+    bool awakeCalled_ = false;
+    bool startCalled_ = false;
+    bool enabledState_ = false;  // whether OnEnable was the last of OnEnable/OnDisable sent
+    bool destroyed_ = false;
+};
+
+// A component with an enabled switch.
+class Behaviour : public Component {
+public:
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    bool isEnabledSelf() const override { return enabled_; }
+    void DumpFields(nlohmann::json& out) const override;
+
+private:
+    bool enabled_ = true;
+};
+
+// Declares what every concrete component needs: its type name, deep copy and message table.
+// A class may define `static void Messages(MessageTable& t)` to register its operations; the
+// tables of its bases are merged in.
+#define HM_COMPONENT(Class, Base)                                                              \
+public:                                                                                        \
+    using Super = Base;                                                                        \
+    const char* TypeName() const override { return #Class; }                                   \
+    std::shared_ptr<::hm::Component> CloneComponent() const override {                         \
+        return std::make_shared<Class>(*this);                                                 \
+    }                                                                                          \
+    static const ::hm::MessageTable& StaticMessageTable() {                                    \
+        static const ::hm::MessageTable table = [] {                                           \
+            ::hm::MessageTable t;                                                              \
+            t.mergeFrom(Base::StaticMessageTable());                                           \
+            if (&Class::Messages != &Base::Messages) Class::Messages(t);                       \
+            return t;                                                                          \
+        }();                                                                                   \
+        return table;                                                                          \
+    }                                                                                          \
+    const ::hm::MessageTable& messageTable() const override { return StaticMessageTable(); }   \
+                                                                                               \
+private:
+
+}  // namespace hm

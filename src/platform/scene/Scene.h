@@ -1,0 +1,170 @@
+#pragma once
+// A loaded scene: its objects, its per-scene systems (physics, ...) and the frame phases the
+// engine runs on it.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/scene/Routine.h"
+#include "platform/scene/SceneObject.h"
+
+namespace hm {
+
+// A per-scene service created on first use (the physics world is one).
+class SceneSystem {
+public:
+    virtual ~SceneSystem() = default;
+    virtual void FixedStep(float dt) {}
+    virtual void LateUpdate() {}
+    virtual void EndOfFrame() {}
+};
+
+class Scene {
+public:
+    Scene(std::string name, int buildIndex);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    int buildIndex() const { return buildIndex_; }
+    // False while a builder fills it: components wake only once the scene is activated.
+    bool activated() const { return activated_; }
+
+    SceneObject* CreateObject(std::string name, Transform* parent = nullptr);
+    std::vector<SceneObject*> rootObjects() const;
+
+    // An active object by name, or by a path from the root ("Canvas/MissionPanel/Ok"). Paths
+    // may use "#2" for the second sibling of the same name, as the scene dump writes them.
+    SceneObject* Find(std::string_view nameOrPath, bool includeInactive = false) const;
+    SceneObject* FindWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> FindGameObjectsWithTag(std::string_view tag) const;
+
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        T* found = nullptr;
+        visit([&](SceneObject& o) {
+            if (found) return false;
+            if (!includeInactive && !o.activeInHierarchy()) return false;
+            found = o.GetComponent<T>();
+            return !found;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        visit([&](SceneObject& o) {
+            if (!includeInactive && !o.activeInHierarchy()) return false;
+            for (auto* c : o.GetComponents<T>()) out.push_back(c);
+            return true;
+        });
+        return out;
+    }
+
+    // Deep copy of a template (objects, components, and references inside the copy pointing
+    // at the copy), placed at a world position and rotation under a parent.
+    SceneObject* Instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation,
+                             Transform* parent = nullptr);
+    SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr);
+
+    // Deferred to the end of the frame (or `delay` game seconds later).
+    void Destroy(SceneObject* object, float delay = 0.0f);
+    void Destroy(Component* component, float delay = 0.0f);
+
+    template <class S>
+    S& system() {
+        auto it = systems_.find(typeid(S));
+        if (it == systems_.end()) {
+            auto s = std::make_unique<S>(*this);
+            S& ref = *s;
+            systemOrder_.push_back(s.get());
+            systems_.emplace(typeid(S), std::move(s));
+            return ref;
+        }
+        return static_cast<S&>(*it->second);
+    }
+    template <class S>
+    S* findSystem() const {
+        auto it = systems_.find(typeid(S));
+        return it == systems_.end() ? nullptr : static_cast<S*>(it->second.get());
+    }
+
+    // Depth-first in hierarchy order; the visitor returns false to skip an object's children.
+    void visit(const std::function<bool(SceneObject&)>& fn) const;
+
+    // Frame phases, in the engine's order.
+    void Activate();
+    void FixedUpdate(float dt);
+    void RunStarts();
+    void RunUpdate();
+    void RunSequences(float gameDelta, float realDelta);
+    void RunLateUpdate();
+    void RunEndOfFrame();
+
+    // Timed sequences and delayed calls of this scene's components.
+    RoutineHandle startRoutine(Component& owner, Routine routine, std::string method = {});
+    void stopRoutine(Component& owner, RoutineHandle h);
+    void stopRoutines(Component& owner, std::string_view method);
+    void stopAllRoutines(Component& owner);
+    int routineCount(const Component& owner) const;
+    void addInvoke(Component& owner, const std::string& method, float seconds);
+    void cancelInvokes(Component& owner, std::string_view method = {});
+    bool isInvoking(const Component& owner, std::string_view method) const;
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    friend class Transform;
+
+    struct RoutineEntry {
+        std::uint64_t id;
+        Component* owner;
+        std::string method;
+        Routine routine;
+        bool stopped = false;
+    };
+    struct InvokeEntry {
+        Component* owner;
+        std::string method;
+        float remaining;
+        std::uint64_t frameSet;
+        bool cancelled = false;
+    };
+    struct DestroyEntry {
+        Ref<SceneObject> object;
+        Ref<Component> component;
+        float remaining;
+    };
+
+    void registerComponent(Component* c);
+    void wakeComponent(Component& c);
+    void teardownObject(SceneObject& o);
+    void teardownComponent(Component& c);
+    void removeObject(SceneObject& o);
+    void sweepRoutines();
+    SceneObject* cloneTree(const SceneObject& src, Transform* parent, bool isRoot);
+
+    std::string name_;
+    int buildIndex_;
+    bool activated_ = false;
+    bool tearingDown_ = false;
+    std::vector<std::shared_ptr<SceneObject>> roots_;
+
+    std::vector<Component*> live_;          // every component not yet destroyed, in creation order
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    std::vector<InvokeEntry> invokes_;
+    std::vector<DestroyEntry> destroys_;
+    int runningRoutines_ = 0;
+    std::uint64_t nextRoutineId_ = 1;
+
+    std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
+    std::vector<SceneSystem*> systemOrder_;
+};
+
+}  // namespace hm
