@@ -18,6 +18,7 @@ namespace hm {
 
 namespace {
 std::atomic<bool> gStopSignal{false};
+std::filesystem::path gDataDir;
 
 void onSignal(int) { gStopSignal = true; }
 
@@ -35,6 +36,9 @@ bool writeJson(const std::string& where, const nlohmann::json& j, const char* wh
     return static_cast<bool>(out);
 }
 }  // namespace
+
+const std::filesystem::path& DataDir() { return gDataDir; }
+void SetDataDir(const std::filesystem::path& dir) { gDataDir = dir; }
 
 void SetupLogging(const std::filesystem::path& dataDir) {
     std::vector<spdlog::sink_ptr> sinks;
@@ -83,6 +87,7 @@ int RunApp(const CommandLine& o, const AppHooks& hooks) {
         std::cerr << "harrowmere: cannot create the data dir " << dataDir.string() << ": " << ec.message() << '\n';
         return 2;
     }
+    SetDataDir(dataDir);
     SetupLogging(dataDir);
     spdlog::info("harrowmere {} starting (data dir {})", HM_VERSION, dataDir.string());
     PlayerPrefs::Open(dataDir / "prefs.db");

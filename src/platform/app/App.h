@@ -20,6 +20,10 @@ struct AppHooks {
     std::function<void(const CommandLine&)> beforeStart;
 };
 
+// The data dir of this run (prefs.db, analytics.jsonl, harrowmere.log); set by RunApp.
+const std::filesystem::path& DataDir();
+void SetDataDir(const std::filesystem::path& dir);
+
 // Sets up logging to stderr and <dataDir>/harrowmere.log.
 void SetupLogging(const std::filesystem::path& dataDir);
 
