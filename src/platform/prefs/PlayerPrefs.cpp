@@ -119,6 +119,11 @@ void moveAside(const std::filesystem::path& file, const std::string& why) {
                            .count();
     std::filesystem::path aside = file;
     aside += ".damaged-" + std::to_string(stamp);
+    // Never overwrite an earlier damaged copy.
+    for (int n = 2; std::filesystem::exists(aside); ++n) {
+        aside = file;
+        aside += ".damaged-" + std::to_string(stamp) + "-" + std::to_string(n);
+    }
     std::error_code ec;
     std::filesystem::rename(file, aside, ec);
     for (const char* suffix : {"-wal", "-shm"}) {

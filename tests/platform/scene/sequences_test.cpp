@@ -1,0 +1,219 @@
+// Timed sequences, delayed calls and named messages.
+#include <gtest/gtest.h>
+
+#include "support/LogCapture.h"
+#include "support/SceneFixture.h"
+
+namespace hm {
+namespace {
+
+class Sequencer : public Behaviour {
+    HM_COMPONENT(Sequencer, Behaviour)
+public:
+    int stage = 0;
+    int pings = 0;
+    int lastArg = 0;
+    float setScaleInUpdate = -1.0f;
+    std::vector<std::uint64_t> frames;
+
+    static void Messages(MessageTable& t) {
+        t.add("Ping", &Sequencer::Ping);
+        t.add("Take", &Sequencer::Take);
+        t.add("Waiter", &Sequencer::Waiter);
+    }
+    void Ping() { ++pings; }
+    void Take(int v) { lastArg = v; }
+    void Update() override {
+        if (setScaleInUpdate >= 0.0f) {
+            Time::setTimeScale(setScaleInUpdate);
+            setScaleInUpdate = -1.0f;
+        }
+    }
+    Routine Waiter() {
+        stage = 1;
+        co_await WaitSeconds{1.0f};
+        stage = 2;
+        frames.push_back(Time::frameCount());
+    }
+    Routine Frames() {
+        frames.push_back(Time::frameCount());
+        co_await NextFrame{};
+        frames.push_back(Time::frameCount());
+        co_await EndOfFrame{};
+        frames.push_back(Time::frameCount());
+        co_await Inner();
+        frames.push_back(Time::frameCount());
+    }
+    Routine Inner() {
+        co_await NextFrame{};
+        stage = 10;
+    }
+    Routine RealWait() {
+        co_await WaitRealSeconds{0.5f};
+        stage = 3;
+    }
+};
+
+class Sequences : public test::SceneTest {
+protected:
+    Sequencer* seq = nullptr;
+    SceneObject* obj = nullptr;
+    void SetUp() override {
+        SceneTest::SetUp();
+        Load([&](Scene& s) {
+            obj = s.CreateObject("seq");
+            seq = obj->AddComponent<Sequencer>();
+        });
+        Step();
+    }
+};
+
+TEST_F(Sequences, GameTimeWaitFinishesAfterOneSecondOfFrames) {
+    seq->StartCoroutine("Waiter");
+    EXPECT_EQ(seq->stage, 1);
+    Step(59);
+    EXPECT_EQ(seq->stage, 1);
+    Step(1);  // 60 steps of 1/60
+    EXPECT_EQ(seq->stage, 2);
+}
+
+TEST_F(Sequences, GameTimeWaitStandsStillAtTimeScaleZeroButRealTimeWaitsRun) {
+    seq->StartCoroutine("Waiter");
+    seq->StartCoroutine(seq->RealWait());
+    Time::setTimeScale(0.0f);
+    Step(600);
+    EXPECT_EQ(seq->stage, 3);  // the real-time wait ended, the game-time one did not
+    seq->stage = 1;
+    Time::setTimeScale(1.0f);
+    Step(60);
+    EXPECT_EQ(seq->stage, 2);
+}
+
+TEST_F(Sequences, HalfTimeScaleDoublesTheWait) {
+    Time::setTimeScale(0.5f);
+    seq->StartCoroutine("Waiter");
+    Step(119);
+    EXPECT_EQ(seq->stage, 1);
+    Step(1);
+    EXPECT_EQ(seq->stage, 2);
+}
+
+TEST_F(Sequences, AWaitEndingInAFrameWhoseUpdateFrozeTimeStaysPending) {
+    seq->StartCoroutine("Waiter");
+    Step(59);
+    seq->setScaleInUpdate = 0.0f;  // the 60th frame's Update stops time
+    Step(1);
+    EXPECT_EQ(seq->stage, 1);
+    Step(30);
+    EXPECT_EQ(seq->stage, 1);
+    Time::setTimeScale(1.0f);
+    Step(1);
+    EXPECT_EQ(seq->stage, 2);
+}
+
+TEST_F(Sequences, DeactivatingTheObjectStopsItsSequencesForGood) {
+    seq->StartCoroutine("Waiter");
+    Step(30);
+    obj->SetActive(false);
+    EXPECT_EQ(seq->runningCoroutines(), 0);
+    obj->SetActive(true);
+    Step(120);
+    EXPECT_EQ(seq->stage, 1);
+    // Disabling only the component does not stop them.
+    seq->StartCoroutine("Waiter");
+    seq->setEnabled(false);
+    Step(60);
+    EXPECT_EQ(seq->stage, 2);
+}
+
+TEST_F(Sequences, StartingOnAnInactiveObjectRunsNothing) {
+    test::LogCapture log;
+    obj->SetActive(false);
+    EXPECT_FALSE(seq->StartCoroutine("Waiter"));
+    EXPECT_EQ(seq->stage, 0);
+    EXPECT_TRUE(log.contains("inactive"));
+}
+
+TEST_F(Sequences, StopByHandleAndByName) {
+    RoutineHandle h = seq->StartCoroutine("Waiter");
+    seq->StopCoroutine(h);
+    Step(70);
+    EXPECT_EQ(seq->stage, 1);
+    seq->StartCoroutine("Waiter");
+    seq->StopCoroutine("Waiter");
+    Step(70);
+    EXPECT_EQ(seq->stage, 1);
+}
+
+TEST_F(Sequences, FrameWaitsAndNestedSequencesResumeInTheirPhase) {
+    const auto f0 = Time::frameCount();
+    seq->StartCoroutine(seq->Frames());
+    Step(1);
+    Step(1);
+    Step(1);
+    ASSERT_EQ(seq->frames.size(), 4u);
+    EXPECT_EQ(seq->frames[0], f0);
+    EXPECT_EQ(seq->frames[1], f0 + 1);  // next frame
+    EXPECT_EQ(seq->frames[2], f0 + 1);  // end of that same frame
+    EXPECT_EQ(seq->frames[3], f0 + 2);  // after the nested routine's frame wait
+    EXPECT_EQ(seq->stage, 10);
+}
+
+TEST_F(Sequences, InvokeRunsTheNamedOperationAfterGameSeconds) {
+    seq->Invoke("Ping", 0.5f);
+    EXPECT_TRUE(seq->IsInvoking("Ping"));
+    Step(29);
+    EXPECT_EQ(seq->pings, 0);
+    Time::setTimeScale(0.0f);
+    Step(100);
+    EXPECT_EQ(seq->pings, 0);
+    Time::setTimeScale(1.0f);
+    Step(1);
+    EXPECT_EQ(seq->pings, 1);
+    EXPECT_FALSE(seq->IsInvoking("Ping"));
+    seq->Invoke("Ping", 0.1f);
+    seq->CancelInvoke("Ping");
+    Step(30);
+    EXPECT_EQ(seq->pings, 1);
+}
+
+TEST_F(Sequences, InvokeOfAnUnknownNameIsLoggedAndHarmless) {
+    test::LogCapture log;
+    seq->Invoke("NoSuchThing", 0.1f);
+    Step(30);
+    EXPECT_TRUE(log.contains("NoSuchThing"));
+}
+
+TEST_F(Sequences, MessagesReachTheirReceiversAndAMissingReceiverIsLogged) {
+    SceneObject* child = scene().CreateObject("child", &obj->transform());
+    auto* childSeq = child->AddComponent<Sequencer>();
+    SceneObject* bystander = scene().CreateObject("bystander");
+
+    obj->SendMessage("Ping");
+    EXPECT_EQ(seq->pings, 1);
+    EXPECT_EQ(childSeq->pings, 0);
+    obj->BroadcastMessage("Take", 7);
+    EXPECT_EQ(seq->lastArg, 7);
+    EXPECT_EQ(childSeq->lastArg, 7);
+    // Disabled components still receive messages.
+    childSeq->setEnabled(false);
+    obj->BroadcastMessage("Ping");
+    EXPECT_EQ(childSeq->pings, 1);
+
+    test::LogCapture log;
+    bystander->SendMessage("Ping");
+    obj->SendMessage("Nobody");
+    EXPECT_TRUE(log.contains("'Ping' on 'bystander' has no receiver"));
+    EXPECT_TRUE(log.contains("'Nobody' on 'seq' has no receiver"));
+    EXPECT_EQ(seq->pings, 2);
+}
+
+TEST_F(Sequences, ASequenceStartedByMessageRuns) {
+    obj->SendMessage("Waiter");
+    EXPECT_EQ(seq->stage, 1);
+    Step(60);
+    EXPECT_EQ(seq->stage, 2);
+}
+
+}  // namespace
+}  // namespace hm

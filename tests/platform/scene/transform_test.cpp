@@ -1,0 +1,105 @@
+// Transform conventions: left-handed frame, Euler order z-x-y, local/world poses.
+#include <gtest/gtest.h>
+
+#include "support/SceneFixture.h"
+
+namespace hm {
+namespace {
+
+void expectVec(const Vec3& a, const Vec3& b, const char* what) {
+    EXPECT_NEAR(a.x, b.x, 1e-4) << what;
+    EXPECT_NEAR(a.y, b.y, 1e-4) << what;
+    EXPECT_NEAR(a.z, b.z, 1e-4) << what;
+}
+
+class TransformTest : public test::SceneTest {
+protected:
+    SceneObject* make(const char* n, Transform* parent = nullptr) { return scene().CreateObject(n, parent); }
+    void SetUp() override {
+        SceneTest::SetUp();
+        Load([](Scene&) {});
+    }
+};
+
+TEST_F(TransformTest, EulerAnglesTurnForwardTheWayTheSceneFrameSays) {
+    struct Case {
+        Vec3 euler, forward, up;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {{0, 90, 0}, {1, 0, 0}, {0, 1, 0}},   // yaw right
+        {{90, 0, 0}, {0, -1, 0}, {0, 0, 1}},  // pitch down
+        {{0, 0, 90}, {0, 0, 1}, {-1, 0, 0}},  // roll
+        {{90, 90, 0}, {0, -1, 0}, {1, 0, 0}},  // z, then x, then y
+    };
+    SceneObject* o = make("o");
+    for (auto& c : cases) {
+        o->transform().setEulerAngles(c.euler);
+        expectVec(o->transform().forward(), c.forward, "forward");
+        expectVec(o->transform().up(), c.up, "up");
+    }
+}
+
+TEST_F(TransformTest, EulerAnglesReadBackInZeroTo360) {
+    const Vec3 cases[] = {{10, 20, 30}, {-10, -20, -30}, {350, 400, 0}, {0, 180, 0}, {45, 270, 15}};
+    SceneObject* o = make("o");
+    for (auto& e : cases) {
+        o->transform().setEulerAngles(e);
+        const Vec3 r = o->transform().eulerAngles();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_GE(r[i], 0.0f);
+            EXPECT_LT(r[i], 360.0f);
+        }
+        // Same rotation as what was set.
+        const Quat a = QuatFromEuler(e), b = QuatFromEuler(r);
+        EXPECT_NEAR(std::fabs(glm::dot(a, b)), 1.0f, 1e-4) << e.x << "," << e.y << "," << e.z;
+    }
+    o->transform().setEulerAngles({-10, -20, -30});
+    expectVec(o->transform().eulerAngles(), {350, 340, 330}, "negative angles wrap");
+}
+
+TEST_F(TransformTest, ChildPosesFollowTheParent) {
+    SceneObject* p = make("p");
+    SceneObject* c = make("c", &p->transform());
+    p->transform().setPosition({10, 0, 0});
+    p->transform().setEulerAngles({0, 90, 0});
+    p->transform().setLocalScale({2, 2, 2});
+    c->transform().setLocalPosition({0, 0, 1});
+    expectVec(c->transform().position(), {12, 0, 0}, "scaled, rotated, moved");
+    expectVec(c->transform().forward(), {1, 0, 0}, "child forward");
+    c->transform().setPosition({10, 4, 0});
+    expectVec(c->transform().localPosition(), {0, 2, 0}, "world set gives local");
+    expectVec(p->transform().InverseTransformPoint({12, 0, 0}), {0, 0, 1}, "inverse point");
+
+    // Re-parenting keeps the world pose unless asked not to.
+    c->transform().SetParent(nullptr);
+    expectVec(c->transform().position(), {10, 4, 0}, "kept world position");
+    c->transform().SetParent(&p->transform(), false);
+    expectVec(c->transform().localPosition(), {10, 4, 0}, "kept local position");
+}
+
+TEST_F(TransformTest, LookAtTurnsForwardAndKeepsTheRotationForDegenerateTargets) {
+    SceneObject* o = make("o");
+    o->transform().setPosition({0, 0, 0});
+    o->transform().LookAt({5, 0, 5});
+    expectVec(o->transform().forward(), glm::normalize(Vec3(1, 0, 1)), "diagonal");
+    expectVec(o->transform().eulerAngles(), {0, 45, 0}, "yaw 45");
+    const Quat before = o->transform().rotation();
+    o->transform().LookAt({0, 0, 0});   // zero direction
+    o->transform().LookAt({0, 10, 0});  // straight up
+    EXPECT_NEAR(std::fabs(glm::dot(before, o->transform().rotation())), 1.0f, 1e-5);
+}
+
+TEST_F(TransformTest, ChildrenKeepTheirOrder) {
+    SceneObject* p = make("p");
+    for (const char* n : {"a", "b", "c"}) make(n, &p->transform());
+    p->transform().GetChild(2)->SetSiblingIndex(0);
+    std::string order;
+    for (int i = 0; i < p->transform().childCount(); ++i) order += p->transform().GetChild(i)->gameObject().name;
+    EXPECT_EQ(order, "cab");
+    EXPECT_EQ(p->transform().GetChild(3), nullptr);  // logged, not a crash
+    EXPECT_EQ(p->transform().Find("b")->gameObject().name, "b");
+}
+
+}  // namespace
+}  // namespace hm
