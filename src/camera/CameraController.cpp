@@ -1,0 +1,144 @@
+#include "camera/CameraController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/scene/SceneObject.h"
+#include "platform/time/Time.h"
+
+namespace hm {
+
+namespace {
+float lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+Vec3 lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+float lerpAngle(float a, float b, float t) {
+    float d = std::fmod(b - a, 360.0f);
+    if (d > 180.0f) d -= 360.0f;
+    if (d < -180.0f) d += 360.0f;
+    return a + d * std::clamp(t, 0.0f, 1.0f);
+}
+}  // namespace
+
+void CameraController::Messages(MessageTable& t) {
+    t.add("ChangeCamera", &CameraController::ChangeCamera);
+    t.add("ResetCamera", &CameraController::ResetCamera);
+    t.add("ResetCamToForward", &CameraController::ResetCamToForward);
+}
+
+void CameraController::OnEnable() {
+    m_transform = &transform();
+    InitializeMouseOrbit();
+    ResetSmoothFollow();
+}
+
+void CameraController::cycleMode() { mode = mode == Mode::MouseOrbit ? Mode::Fixed : static_cast<Mode>(static_cast<int>(mode) + 1); }
+
+void CameraController::runMode() {
+    if (mode != m_prevMode) {
+        ResetSmoothFollow();
+        m_prevMode = mode;
+    }
+    switch (mode) {
+        case Mode::Fixed: DoFixedCamera(); break;
+        case Mode::SmoothFollow: DoSmoothFollow(); break;
+        case Mode::MouseOrbit: DoMouseOrbit(); break;
+    }
+}
+
+void CameraController::LateUpdate() {
+    if (Input::GetKeyDown(changeCameraKey)) cycleMode();
+    runMode();
+}
+
+void CameraController::SetFollowTarget(SceneObject* vehicle, Transform* cabView) {
+    target = vehicle ? &vehicle->transform() : nullptr;
+    targetFixedPosition = cabView;
+    ResetSmoothFollow();
+}
+
+void CameraController::ChangeCamera() {
+    if (!m_transform) m_transform = &transform();
+    cycleMode();
+    runMode();
+}
+
+void CameraController::InitializeMouseOrbit() {
+    if (!m_transform) m_transform = &transform();
+    m_orbitDistance = orbitSettings.distance;
+    const Vec3 e = m_transform->eulerAngles();
+    m_orbitX = e.y;
+    m_orbitY = e.x;
+}
+
+void CameraController::ResetSmoothFollow() {
+    Transform* t = target.get();
+    if (!t) return;
+    m_smoothLastPos = t->position();
+    m_smoothVelocity = t->forward() * 2.0f;
+    m_smoothTargetAngle = t->eulerAngles().y;
+}
+
+void CameraController::DoFixedCamera() {
+    Transform* from = targetFixedPosition ? targetFixedPosition.get() : target.get();
+    if (!from || !m_transform) return;
+    m_transform->SetPositionAndRotation(from->position(), from->rotation());
+}
+
+void CameraController::DoSmoothFollow() {
+    Transform* t = target.get();
+    if (!t || !m_transform) return;
+    const auto& s = smoothFollowSettings;
+    const float dt = Time::deltaTime();
+    const Vec3 targetPos = t->position();
+    // A frozen frame (mission panel, pause) has no velocity to measure.
+    if (dt > 0.0f) {
+        Vec3 v = (targetPos - m_smoothLastPos) / dt;
+        m_smoothLastPos = targetPos;
+        v.y = 0.0f;
+        if (glm::length(v) > 1.0f) {
+            m_smoothVelocity = lerp(m_smoothVelocity, v, s.velocityDamping * dt);
+            m_smoothTargetAngle = std::atan2(m_smoothVelocity.x, m_smoothVelocity.z) * 57.29578f;
+        }
+    } else {
+        m_smoothLastPos = targetPos;
+    }
+    if (!s.followVelocity) m_smoothTargetAngle = t->eulerAngles().y;
+    const float yaw = lerpAngle(m_transform->eulerAngles().y, m_smoothTargetAngle, s.rotationDamping * dt);
+    const float y = lerp(m_transform->position().y, targetPos.y + s.height, s.heightDamping * dt);
+    Vec3 p = targetPos - (QuatFromEuler({0.0f, yaw, 0.0f}) * Vec3(0, 0, 1)) * s.distance;
+    p.y = y;
+    m_transform->setPosition(p);
+    m_transform->LookAt(targetPos + Vec3(0, 1, 0) * s.height * s.viewHeightRatio);
+}
+
+void CameraController::DoMouseOrbit() {
+    Transform* t = target.get();
+    if (!t || !m_transform) return;
+    auto& o = orbitSettings;
+    const float dt = Time::deltaTime();
+    m_orbitX += Input::GetAxis("Mouse X") * o.horizontalSpeed;
+    m_orbitY -= Input::GetAxis("Mouse Y") * o.verticalSpeed;
+    o.distance -= Input::GetAxis("Mouse ScrollWheel") * o.distanceSpeed;
+    m_orbitY = std::clamp(m_orbitY, o.minVerticalAngle, o.maxVerticalAngle);
+    o.distance = std::clamp(o.distance, o.minDistance, o.maxDistance);
+    m_orbitDistance = lerp(m_orbitDistance, o.distance, o.distanceDamping * dt);
+    const Quat rot = glm::slerp(m_transform->rotation(), QuatFromEuler({m_orbitY, m_orbitX, 0.0f}),
+                                std::clamp(dt * o.orbitDamping, 0.0f, 1.0f));
+    m_transform->setRotation(rot);
+    m_transform->setPosition(t->position() + rot * Vec3(0, 0, -m_orbitDistance));
+}
+
+void CameraController::ResetCamToForward() {
+    if (!m_transform) m_transform = &transform();
+    m_orbitX = 0.0f;
+    m_orbitY = 0.0f;
+    m_orbitDistance = orbitSettings.distance;
+    m_transform->setRotation(QuatFromEuler({0, 0, 0}));
+    if (Transform* t = target.get()) {
+        m_transform->setPosition(t->position() + m_transform->rotation() * Vec3(0, 0, -m_orbitDistance));
+        m_transform->LookAt(t->position());
+    }
+    InitializeMouseOrbit();
+}
+
+}  // namespace hm

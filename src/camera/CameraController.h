@@ -1,0 +1,82 @@
+#pragma once
+// The play camera: a fixed view from a marker, a smooth chase view that swings toward the
+// direction of travel, and a free orbit on the look axes and the scroll wheel. C cycles them.
+#include "platform/camera/VehicleFollowCamera.h"
+#include "platform/input/Input.h"
+#include "platform/scene/Component.h"
+
+namespace hm {
+
+struct CameraOrbitSettings {
+    float distance = 10.0f;
+    float horizontalSpeed = 5.0f;
+    float verticalSpeed = 2.5f;
+    float distanceSpeed = 10.0f;
+    float minVerticalAngle = -20.0f;
+    float maxVerticalAngle = 80.0f;
+    float minDistance = 5.0f;
+    float maxDistance = 50.0f;
+    float orbitDamping = 4.0f;
+    float distanceDamping = 4.0f;
+};
+
+struct CameraSmoothFollowSettings {
+    float distance = 10.0f;
+    float height = 5.0f;
+    float viewHeightRatio = 0.5f;
+    float heightDamping = 2.0f;
+    float rotationDamping = 3.0f;
+    bool followVelocity = true;
+    float velocityDamping = 5.0f;
+};
+
+class CameraController : public Behaviour, public FollowTargetReceiver {
+    HM_COMPONENT(CameraController, Behaviour)
+public:
+    enum class Mode { Fixed = 0, SmoothFollow = 1, MouseOrbit = 2 };
+
+    Mode mode = Mode::SmoothFollow;
+    Ref<Transform> target;
+    Ref<Transform> targetFixedPosition;
+    KeyCode changeCameraKey = KeyCode::C;
+    CameraOrbitSettings orbitSettings;
+    CameraSmoothFollowSettings smoothFollowSettings;
+
+    static void Messages(MessageTable& t);
+    void OnEnable() override;
+    void LateUpdate() override;
+
+    // From the rig's follow camera: follow this vehicle, with its cab marker as the fixed view.
+    void SetFollowTarget(SceneObject* vehicle, Transform* cabView) override;
+    void ChangeCamera();
+    void ResetCamera() { ResetSmoothFollow(); }
+    void ResetCamToForward();
+    void InitializeMouseOrbit();
+    void ResetSmoothFollow();
+    void DoFixedCamera();
+    void DoSmoothFollow();
+    void DoMouseOrbit();
+
+    // State, readable for tests and the HUD.
+    Mode prevMode() const { return m_prevMode; }
+    Vec3 smoothVelocity() const { return m_smoothVelocity; }
+    float smoothTargetAngle() const { return m_smoothTargetAngle; }
+    float orbitX() const { return m_orbitX; }
+    float orbitY() const { return m_orbitY; }
+    float orbitDistance() const { return m_orbitDistance; }
+
+private:
+    void cycleMode();
+    void runMode();
+
+    Transform* m_transform = nullptr;
+    Mode m_prevMode = Mode::SmoothFollow;
+    Vec3 m_smoothLastPos{0.0f};
+    Vec3 m_smoothVelocity{0.0f};
+    float m_smoothTargetAngle = 0.0f;
+    float m_orbitX = 0.0f;
+    float m_orbitY = 0.0f;
+    float m_orbitDistance = 0.0f;
+};
+
+}  // namespace hm
