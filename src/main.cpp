@@ -2,8 +2,17 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "content/LevelData.h"
 #include "content/Scenes.h"
+#include "core/GameManager.h"
+#include "core/LeveLManager.h"
 #include "platform/app/App.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/input/InputScript.h"
+#include "platform/physics/VehicleTuning.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/services/LocalDate.h"
+#include "platform/services/ServiceSettings.h"
 
 int main(int argc, char** argv) {
     using namespace hm;
@@ -23,25 +32,61 @@ int main(int argc, char** argv) {
     };
     const Pending pending[] = {
         {o.autopilot, "--autopilot: the autopilot is not in this build yet"},
-        {o.untilLevelEnd, "--until-level-end: levels do not end in this build yet"},
-        {!o.inputScript.empty(), "--input-script: scripted input is not in this build yet"},
-        {!o.screenshot.empty(), "--screenshot: rendering is not in this build yet"},
-        {!o.today.empty(), "--today: the daily reward is not in this build yet"},
     };
     for (auto& p : pending)
         if (p.used) {
             std::cerr << "harrowmere: " << p.what << '\n';
             return 2;
         }
+    // A screenshot needs the window; without a display the game cannot start in one.
+    if (o.headless && !o.screenshot.empty()) {
+        std::cerr << "harrowmere: --screenshot needs the window; run without --headless (xvfb-run works)\n";
+        return 2;
+    }
     if (!o.headless) {
-        std::cerr << "harrowmere: the window is not in this build yet; run with --headless\n";
+        if (std::string why; !GlRenderer::ProbeDisplay(&why)) {
+            std::cerr << "harrowmere: cannot open a window (" << why << "); run with --headless or under xvfb-run\n";
+            return 2;
+        }
+    }
+
+    if (!o.today.empty()) LocalDate::SetOverride({o.todayYear, o.todayMonth, o.todayDay});
+    // Page addresses and the app identifier: the game never starts on half-read settings.
+    if (const std::string err = ServiceSettings::Load(); !err.empty()) {
+        std::cerr << "harrowmere: " << err << '\n';
+        return 2;
+    }
+
+    // Vehicle tuning and the input script are read whole before anything starts.
+    if (std::string err; !VehicleTuningTable::Load(VehicleTuningTable::DefaultPath(), &err)) {
+        std::cerr << "harrowmere: " << err << '\n';
+        return 2;
+    }
+    if (!o.inputScript.empty()) {
+        std::string err;
+        auto script = InputScript::Load(o.inputScript, &err);
+        if (!script) {
+            std::cerr << "harrowmere: " << err << '\n';
+            return 2;
+        }
+        InputScript::Install(std::move(*script));
+    }
+
+    if (std::string err; !content::LevelData::Load(content::LevelData::DefaultPath(), &err)) {
+        std::cerr << "harrowmere: " << err << '\n';
         return 2;
     }
 
     content::launchLevel = o.level.value_or(-1);
+    if (o.level) GameManager::levels = *o.level;
     AppHooks hooks;
     hooks.fillReport = [](nlohmann::json& j) {
-        if (content::launchLevel >= 0) j["level"] = content::launchLevel;
+        Scene* s = SceneManager::GetActiveScene();
+        if (s && s->name() == "Game") {
+            j["level"] = GameManager::levels;
+            j["outcome"] = LeveLManager::Outcome();
+        }
     };
+    hooks.levelEnded = [] { return std::string(LeveLManager::Outcome()) != "running"; };
     return RunApp(o, hooks);
 }

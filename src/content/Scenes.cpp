@@ -1,5 +1,7 @@
 #include "content/Scenes.h"
 
+#include "content/GameScene.h"
+
 #include "platform/scene/SceneManager.h"
 #include "platform/time/Time.h"
 
@@ -43,7 +45,7 @@ void RegisterScenes() {
     SceneManager::Register("MainMenu", [](Scene& s) { placeholder(s, "VehicalSelection"); });
     SceneManager::Register("VehicalSelection", [](Scene& s) { placeholder(s, "Level Selection"); });
     SceneManager::Register("Level Selection", [](Scene& s) { placeholder(s, "Game"); });
-    SceneManager::Register("Game", [](Scene& s) { placeholder(s, ""); });
+    SceneManager::Register("Game", [](Scene& s) { BuildGameScene(s); });
     SceneManager::Register("Gameplay_city", [](Scene& s) { placeholder(s, ""); });
 }
 

@@ -1,11 +1,50 @@
 #include "platform/app/App.h"
 #include "platform/app/Engine.h"
 
+#include <spdlog/spdlog.h>
+
+#include "platform/audio/AudioModule.h"
+#include "platform/input/InputModule.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/services/AdService.h"
+#include "platform/services/LocalDate.h"
+#include "platform/services/OsServices.h"
+#include "platform/services/ServiceSettings.h"
+
 namespace hm {
 
 // Modules run their BeginFrame in the order added here: input first (it starts the frame's
 // input state), then the window (it pumps SDL events into input and the user interface), then
 // audio. Headless runs add no window; missing modules are the null backends.
-void InstallBackends(const CommandLine& options) { (void)options; }
+void InstallBackends(const CommandLine& options) {
+    // Input first: it starts each frame's input state and plays the input script.
+    Engine::instance().AddModule(std::make_shared<InputModule>(!options.headless));
+
+    // The window next: it pumps SDL events into input and the interface. Headless, the null
+    // renderer still lays the interface out and hit-tests it.
+    if (options.headless) {
+        Engine::instance().AddModule(std::make_shared<NullRenderer>());
+    } else {
+        WindowOptions window;
+        window.screenshotOnExit = options.screenshot;
+        if (auto r = GlRenderer::Create(window)) {
+            Engine::instance().AddModule(r);
+        } else {
+            spdlog::error("no window: stopping");
+            Engine::instance().RequestQuit();
+        }
+    }
+
+    // Outside services: headless, nothing leaves the program (no browser, no share service).
+    OsServices::Install(options.headless ? std::make_unique<NullOsBackend>() : MakeSystemOsBackend());
+    const auto today = LocalDate::Today();
+    spdlog::info("services: app {}, house ads {}, local date {} (day {} of the year{})",
+                 ServiceSettings::Current().appId, AdService::instance().enabled() ? "on" : "off",
+                 LocalDate::Format(today), LocalDate::DayOfYear(today),
+                 LocalDate::overrideDate() ? ", from --today" : "");
+
+    // Audio last; headless gets the null backend.
+    Engine::instance().AddModule(std::make_shared<AudioModule>(AudioModule::Options{options.headless, {}}));
+}
 
 }  // namespace hm

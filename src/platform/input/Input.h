@@ -32,6 +32,27 @@ enum class KeyCode : int {
     LeftControl = 306,
 };
 
+// One row of the bindings table: a physical input and what it feeds. Keys always count as
+// themselves as well (GetKey); a row adds a virtual axis, a named button or a stand-in key.
+struct InputBinding {
+    enum class Source {
+        Key,         // code: KeyCode
+        PadButton,   // code: SDL_GameControllerButton
+        PadAxis,     // code: SDL_GameControllerAxis; sticks -1..1 (down and right positive), triggers 0..1
+        MouseDrag,   // code 0 x, 1 y: window pixels moved with a mouse button held (y down)
+        Scroll,      // code 0: wheel notches (up positive)
+        TouchPad,    // code 0 x, 1 y: the on-screen look pad, window pixels dragged (y down)
+        Stick,       // code 0 x, 1 y: the on-screen stick, -1..1 (y up)
+        Pedal,       // code 0 gas, 1 brake: the on-screen pedals, 0..1
+    };
+    Source source = Source::Key;
+    int code = 0;
+    std::string axis;         // virtual axis it feeds ("" none)
+    float scale = 1.0f;       // keys and buttons: the axis value while held; others: a factor
+    std::string button;       // named button it holds ("" none)
+    KeyCode key = KeyCode::None;  // key it stands in for (controller buttons)
+};
+
 // A mouse button or touch this frame, in window pixels from the top-left corner; taps from
 // the input script come in canvas reference pixels (1280x720) and say so.
 struct PointerEvent {
@@ -42,6 +63,11 @@ struct PointerEvent {
     bool referencePixels = false;
 };
 
+// "Horizontal" and "Vertical" from keys and buttons ramp (GetAxis) at 3 units per second
+// toward the pressed value and snap to 0 when reversed; sticks, pedals and held axes are analog
+// and added unsmoothed. "Mouse X" and "Mouse Y" (right and up positive) take 1 unit per 10
+// pixels of mouse drag or touch-pad drag and 0.25 per frame from a controller's right stick at
+// full tilt; "Mouse ScrollWheel" is 0.1 per wheel notch.
 class Input {
 public:
     // Game side.
@@ -67,10 +93,35 @@ public:
     static void FeedButton(std::string_view name, bool down);
     // Holds a virtual axis at `value` for `frames` frames (-1: until set again).
     static void FeedAxis(std::string_view name, float value, int frames = -1);
+    // Mouse moved with a button held, window pixels (y down); feeds the look axes.
     static void FeedMouseDelta(float dxPixels, float dyPixels);
     static void FeedScroll(float notches);
     static void FeedPointer(const PointerEvent& e);
     static void SetMousePosition(Vec2 p);
+    // Mouse buttons other than the left one (the left one comes as pointer events, id 0).
+    static void FeedMouseButton(int button, bool down);
+    // Game controllers, as SDL numbers them; several controllers merge into one.
+    static void FeedPadButton(int button, bool down);
+    static void FeedPadAxis(int axis, float value);
+    // Lets go of every held key, button and controller input (the window lost focus).
+    static void ReleaseAll();
+
+    // On-screen controls: the touch user interface calls these while its widgets are used.
+    static void SetStick(Vec2 value);               // -1..1 each, y up; zero when let go
+    static void SetPedals(float gas, float brake);  // 0..1 each
+    static void FeedTouchPad(float dxPixels, float dyPixels);  // this frame's drag on the look pad
+    static Vec2 stick();
+    static Vec2 pedals();  // x gas, y brake
+
+    // The bindings table (rebindable); Reset restores the default one.
+    static const std::vector<InputBinding>& bindings();
+    static void SetBindings(std::vector<InputBinding> table);
+    static std::vector<InputBinding> DefaultBindings();
+    // Axis and button names the bindings know (the input script is checked against them).
+    static bool IsKnownAxis(std::string_view name);
+    static bool IsKnownButton(std::string_view name);
+    // "C", "Space", "Escape", "Up", "F1", ... (letters either case); KeyCode::None if unknown.
+    static KeyCode KeyFromName(std::string_view name);
 
     // Pressing a button by scene path (the input script's "click"); the user interface installs
     // the handler. Returns false when nothing was pressed.

@@ -24,10 +24,7 @@ std::weak_ptr<Object> weakOf(const Object* o) {
     return std::const_pointer_cast<Object>(o->weak_from_this().lock());
 }
 
-std::weak_ptr<Object> weakOfTransform(const Transform* t) {
-    if (!t) return {};
-    return weakOf(&t->gameObject());
-}
+Object* ownerOf(const Transform* t) { return t ? &t->gameObject() : nullptr; }
 
 Transform* transformOf(Object* sceneObject) {
     auto* o = dynamic_cast<SceneObject*>(sceneObject);

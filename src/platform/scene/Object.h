@@ -43,12 +43,13 @@ struct CloneRemap {
 CloneRemap*& activeCloneRemap();
 
 std::weak_ptr<Object> weakOf(const Object* o);
-std::weak_ptr<Object> weakOfTransform(const Transform* t);
+Object* ownerOf(const Transform* t);
 Transform* transformOf(Object* sceneObject);
 }  // namespace detail
 
 // A weak reference to a scene object, a component or a transform: tests false once the target
 // has been destroyed (after the end of the frame of the Destroy call, or by a scene change).
+// Copying needs no complete type, so headers can hold Refs to classes they only declare.
 template <class T>
 class Ref {
 public:
@@ -56,12 +57,16 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* p) { reset(p); }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& o) : weak_(o.weak_), ptr_(o.ptr_) {}
+    Ref(const Ref<U>& o) {
+        reset(o.get());
+    }
 
-    Ref(const Ref& o) : weak_(o.weak_), ptr_(o.ptr_) { recordForClone(); }
+    Ref(const Ref& o) : weak_(o.weak_), ptr_(o.ptr_), obj_(o.obj_), cast_(o.cast_) { recordForClone(); }
     Ref& operator=(const Ref& o) {
         weak_ = o.weak_;
         ptr_ = o.ptr_;
+        obj_ = o.obj_;
+        cast_ = o.cast_;
         return *this;
     }
     Ref& operator=(T* p) {
@@ -78,13 +83,16 @@ public:
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
 
     void reset(T* p = nullptr) {
-        ptr_ = p;
         if (!p) {
-            weak_.reset();
-        } else if constexpr (std::is_same_v<T, Transform>) {
-            weak_ = detail::weakOfTransform(p);
+            assign(nullptr, nullptr);
+            return;
+        }
+        if constexpr (std::is_same_v<T, Transform>) {
+            cast_ = +[](Object* o) -> T* { return detail::transformOf(o); };
+            assign(detail::ownerOf(p), p);
         } else {
-            weak_ = detail::weakOf(p);
+            cast_ = +[](Object* o) -> T* { return dynamic_cast<T*>(o); };
+            assign(static_cast<Object*>(p), p);
         }
     }
 
@@ -92,25 +100,26 @@ private:
     template <class U>
     friend class Ref;
 
+    void assign(Object* o, T* p) {
+        obj_ = o;
+        ptr_ = p;
+        weak_ = o ? detail::weakOf(o) : std::weak_ptr<Object>();
+    }
     void recordForClone() {
         auto* remap = detail::activeCloneRemap();
         if (!remap || !ptr_) return;
         remap->fixups.push_back([this](const detail::CloneRemap& m) { this->remapInto(m); });
     }
     void remapInto(const detail::CloneRemap& m) {
-        if (!ptr_) return;
-        if constexpr (std::is_same_v<T, Transform>) {
-            auto owner = weak_.lock();
-            auto it = m.map.find(owner.get());
-            if (it != m.map.end()) reset(detail::transformOf(it->second));
-        } else {
-            auto it = m.map.find(static_cast<const Object*>(ptr_));
-            if (it != m.map.end()) reset(dynamic_cast<T*>(it->second));
-        }
+        if (!obj_ || !cast_) return;
+        auto it = m.map.find(obj_);
+        if (it != m.map.end()) assign(it->second, cast_(it->second));
     }
 
     std::weak_ptr<Object> weak_;
     T* ptr_ = nullptr;
+    Object* obj_ = nullptr;  // what the weak handle watches (a transform's object)
+    T* (*cast_)(Object*) = nullptr;
 };
 
 }  // namespace hm

@@ -1,0 +1,614 @@
+#include "content/GameScene.h"
+
+#include <spdlog/spdlog.h>
+
+#include "camera/CameraController.h"
+#include "content/LevelData.h"
+#include "content/Models.h"
+#include "content/Sounds.h"
+#include "content/UiKit.h"
+#include "content/Vehicles.h"
+#include "controls/TouchControls.h"
+#include "core/GameManager.h"
+#include "core/LeveLManager.h"
+#include "core/MissionDescription.h"
+#include "core/TimeManager.h"
+#include "hud/ImageFader.h"
+#include "hud/ObjectiveBanner.h"
+#include "hud/VHUD_Managera.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/camera/VehicleFollowCamera.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Sprites.h"
+#include "services/AudioManager.h"
+
+namespace hm::content {
+
+using namespace ui;
+
+namespace {
+
+// ---- the world ---------------------------------------------------------------------------
+
+float hash(int x, int y) {
+    unsigned h = static_cast<unsigned>(x) * 374761393u + static_cast<unsigned>(y) * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<float>(h & 0xffff) / 65535.0f;
+}
+
+MaterialPtr grassMaterial() {
+    auto tex = Texture2D::Generate(256, 256, [](float u, float v) {
+        const int x = static_cast<int>(u * 256), y = static_cast<int>(v * 256);
+        const float n = hash(x, y) * 0.5f + hash(x / 8, y / 8) * 0.5f;
+        return Color::Lerp(Color::Hex(0x5d9b3f), Color::Hex(0x7bb652), n);
+    });
+    auto m = Material::Create("Grass", Color::white());
+    m->setMainTexture(tex);
+    m->mainTextureScale = {60, 60};
+    return m;
+}
+
+MaterialPtr dirtMaterial() {
+    auto tex = Texture2D::Generate(128, 128, [](float u, float v) {
+        const int x = static_cast<int>(u * 128), y = static_cast<int>(v * 128);
+        return Color::Lerp(Color::Hex(0xa58459), Color::Hex(0xc2a273), hash(x, y) * 0.7f + hash(x / 4, y / 4) * 0.3f);
+    });
+    auto m = Material::Create("Dirt", Color::white());
+    m->setMainTexture(tex);
+    m->mainTextureScale = {8, 8};
+    return m;
+}
+
+void staticBox(Scene& s, Transform* parent, const std::string& name, const Vec3& center, const Vec3& size) {
+    SceneObject* o = s.CreateObject(name, parent);
+    o->transform().setPosition(center);
+    o->AddComponent<BoxCollider>(size);
+}
+
+void buildWorld(Scene& s) {
+    auto& rs = RenderSettings::Of(s);
+    rs.fogDensity = 0.004f;
+
+    SceneObject* sun = s.CreateObject("Sun");
+    sun->transform().setEulerAngles({50, -35, 0});
+    auto* light = sun->AddComponent<Light>();
+    light->intensity = 1.1f;
+
+    SceneObject* world = s.CreateObject("World");
+    Transform* w = &world->transform();
+    AddModel(s, w, "Ground", MeshBuilder::Plane(900, 900, 1, 1, 1), {0, 0, 0}, {0, 0, 0}, grassMaterial());
+    // The ground's colliders are tiles: one huge box makes the wheel rays imprecise.
+    for (int ix = -2; ix < 2; ++ix)
+        for (int iz = -2; iz < 2; ++iz)
+            staticBox(s, w, "GroundTile", {ix * 150.0f + 75.0f, -0.5f, iz * 150.0f + 75.0f}, {150, 1, 150});
+
+    const MaterialPtr dirt = dirtMaterial();
+    AddModel(s, w, "Yard", MeshBuilder::Plane(70, 46, 1, 1, 1), {-8, 0.02f, -2}, {0, 0, 0}, dirt);
+    AddModel(s, w, "Road", MeshBuilder::Plane(8, 240, 1, 1, 1), {30, 0.02f, 40}, {0, 0, 0}, dirt);
+    AddModel(s, w, "RoadToTown", MeshBuilder::Plane(260, 8, 1, 1, 1), {150, 0.02f, 160}, {0, 0, 0}, dirt);
+
+    SceneObject* yard = s.CreateObject("Farmyard", w);
+    Transform* y = &yard->transform();
+    AddModel(s, y, "Barn", Barn(), {-30, 0, 14}, {0, 90, 0});
+    staticBox(s, y, "BarnCollider", {-30, 3.5f, 14}, {16, 7, 12});
+    AddModel(s, y, "Silo", Silo(), {-44, 0, 30});
+    AddModel(s, y, "Silo2", Silo(), {-50, 0, 22});
+    staticBox(s, y, "SiloCollider", {-44, 6, 30}, {5.2f, 12, 5.2f});
+    staticBox(s, y, "Silo2Collider", {-50, 6, 22}, {5.2f, 12, 5.2f});
+    AddModel(s, y, "Shed", Shed(), {-30, 0, -12});
+    for (int i = 0; i < 6; ++i) AddModel(s, y, "HayBale", HayBale(), {-20.0f + (i % 3) * 1.6f, 0, 24.0f + (i / 3) * 1.5f});
+    // Fence around the yard with an opening toward the road.
+    for (int i = 0; i < 7; ++i) AddModel(s, y, "Fence", FenceSegment(10), {-38.0f + i * 10, 0, -26});
+    for (int i = 0; i < 5; ++i) AddModel(s, y, "Fence", FenceSegment(10), {-43, 0, -21.0f + i * 10}, {0, 90, 0});
+
+    SceneObject* trees = s.CreateObject("Trees", w);
+    for (int i = 0; i < 60; ++i) {
+        const float a = i * 2.39996f, r = 90.0f + hash(i, 7) * 120.0f;
+        const Vec3 p(std::cos(a) * r, 0, std::sin(a) * r);
+        if (std::fabs(p.x - 30.0f) < 10.0f) continue;  // keep the road clear
+        AddModel(s, &trees->transform(), "Tree", Tree(6.0f + hash(i, 3) * 5.0f, i), p, {0, hash(i, 1) * 360.0f, 0});
+    }
+
+    SceneObject* town = s.CreateObject("Town", w);
+    AddModel(s, &town->transform(), "Market", Market(), {270, 0, 175});
+    staticBox(s, &town->transform(), "MarketCollider", {270, 2.5f, 175}, {14, 5, 8});
+    AddModel(s, &town->transform(), "AnimalPen", AnimalPen(), {220, 0, 185});
+}
+
+// ---- interface pieces --------------------------------------------------------------------
+
+Animator* addAnimator(SceneObject* o, ControllerPtr c) {
+    auto* a = o->AddComponent<Animator>();
+    a->runtimeAnimatorController = std::move(c);
+    a->updateMode = AnimatorUpdateMode::UnscaledTime;  // the interface moves while the game is paused
+    return a;
+}
+
+// "Hidden" by default; "Animate" slides the slot in from the left.
+ControllerPtr slideInController(float fromX, float toX) {
+    auto clip = AnimationClip::Create("SlideIn");
+    clip->SetCurve("", AnimProperty::AnchoredX, AnimationCurve::EaseInOut(0, fromX, 0.35f, toX));
+    clip->SetCurve("", AnimProperty::Alpha, AnimationCurve::Linear(0, 0, 0.2f, 1));
+    auto c = AnimatorController::Create("Slot");
+    c->AddBool("Animate", false);
+    auto& l = c->AddLayer("Base Layer");
+    l.AddState("Hidden");
+    l.AddState("In", clip);
+    l.AddTransition("Hidden", "In", 0.0f).When("Animate", true);
+    l.AddTransition("In", "Hidden", 0.0f).When("Animate", false);
+    return c;
+}
+
+struct Hub {
+    GameManager* gm;
+    LeveLManager* lm;
+    VHUD_Managera* hud;
+    AudioManager* audio;
+};
+
+// Click on `b` plays the button sound and then calls `method` on `target`.
+void bind(Button* b, Component* target, const std::string& method, MessageArg arg = {}, AudioManager* audio = nullptr) {
+    if (audio) b->onClick.AddPersistentListener(audio, "PlayButtonSound");
+    b->onClick.AddPersistentListener(target, method, std::move(arg));
+}
+
+SceneObject* modal(Scene& s, Transform* parent, const std::string& name, Vec2 size, const std::string& title,
+                   const Color& titleColor) {
+    SceneObject* root = MakeFill(s, parent, name);
+    Image* shade = root->AddComponent<Image>();
+    shade->sprite = Sprites::Get("white");
+    shade->color = palette::shade;
+    Image* card = MakePanel(s, &root->transform(), "Card", Center, {0, 0}, size, palette::panelLight);
+    Image* ribbon = MakePanel(s, &card->transform(), "Ribbon", Top, {0, 30}, {size.x * 0.7f, 86}, titleColor);
+    Text* t = MakeLabel(s, &ribbon->transform(), "Title", title, 44, palette::paper, Center, {0, 2}, {size.x * 0.7f, 80},
+                        TextAnchor::MiddleCenter, true);
+    t->shadow = true;
+    root->SetActive(false);
+    return root;
+}
+
+Transform* cardOf(SceneObject* modalRoot) { return modalRoot->transform().Find("Card"); }
+
+void buildBanners(Scene& s, Transform* hudT, Hub& h) {
+    SceneObject* banners = MakeFill(s, hudT, "Banners");
+    for (int i = 0; i < 4; ++i) {
+        SceneObject* slot = MakeRect(s, &banners->transform(), "Banner" + std::to_string(i), TopLeft,
+                                     {16, -96.0f - i * 104.0f}, {560, 92});
+        auto* group = slot->AddComponent<CanvasGroup>();
+        (void)group;
+        Image* bg = slot->AddComponent<Image>();
+        bg->sprite = Sprites::Get("panel");
+        bg->type = ImageType::Sliced;
+        bg->color = palette::panelLight;
+        Image* strip = MakeImage(s, &slot->transform(), "Icon", Left, {14, 0}, {60, 60}, "circle", palette::green);
+        strip->gameObject().GetComponent<RectTransform>()->pivot = {0, 0.5f};
+        MakeImage(s, &strip->transform(), "Glyph", Center, {0, 0}, {34, 34}, "info", palette::paper);
+        Text* msg = MakeLabel(s, &slot->transform(), "Text", "", 25, palette::ink, Left, {88, 0}, {340, 84},
+                              TextAnchor::MiddleLeft, true);
+        msg->gameObject().GetComponent<RectTransform>()->pivot = {0, 0.5f};
+        Button* ok = MakeButton(s, &slot->transform(), "Ok", "OK", Right, {-12, 0}, {104, 64}, palette::green);
+        ok->gameObject().GetComponent<RectTransform>()->pivot = {1, 0.5f};
+        bind(ok, h.hud, "controlMessage", {}, h.audio);
+        Message m;
+        m.mainObject = slot;
+        m.img = strip;
+        m.msg = msg;
+        m.anim = addAnimator(slot, slideInController(-600, 16));
+        h.hud->banners.push_back(m);
+        slot->SetActive(false);
+    }
+    SceneObject* counters = MakeFill(s, hudT, "Counters");
+    for (int i = 0; i < 2; ++i) {
+        SceneObject* slot = MakeRect(s, &counters->transform(), "Counter" + std::to_string(i), TopRight,
+                                     {-20, -110.0f - i * 72.0f}, {170, 60});
+        slot->AddComponent<CanvasGroup>();
+        Image* bg = slot->AddComponent<Image>();
+        bg->sprite = Sprites::Get("pill");
+        bg->type = ImageType::Sliced;
+        bg->color = palette::panel;
+        Image* ic = MakeImage(s, &slot->transform(), "Icon", Left, {12, 0}, {36, 36}, "check", palette::gold);
+        ic->gameObject().GetComponent<RectTransform>()->pivot = {0, 0.5f};
+        Text* t = MakeLabel(s, &slot->transform(), "Text", "00/00", 28, palette::paper, Center, {18, 0}, {110, 56},
+                            TextAnchor::MiddleCenter, true);
+        Message m;
+        m.mainObject = slot;
+        m.img = ic;
+        m.msg = t;
+        m.anim = addAnimator(slot, slideInController(200, -20));
+        h.hud->counter.push_back(m);
+        slot->SetActive(false);
+    }
+}
+
+SceneObject* indicator(Scene& s, Transform* parent, const std::string& name, const std::string& label,
+                       const std::string& icon, const Color& color, Vec2 offset) {
+    Image* pill = MakeImage(s, parent, name, BottomRight, offset, {190, 54}, "pill", color);
+    pill->type = ImageType::Sliced;
+    MakeImage(s, &pill->transform(), "Icon", Left, {30, 0}, {34, 34}, icon, palette::paper);
+    MakeLabel(s, &pill->transform(), "Label", label, 22, palette::paper, Center, {18, 0}, {130, 50}, TextAnchor::MiddleCenter,
+              true);
+    pill->gameObject().SetActive(false);
+    return &pill->gameObject();
+}
+
+TouchButton* touch(Scene& s, Transform* parent, const std::string& name, const std::string& icon, Vec2 anchor,
+                   Vec2 offset, Vec2 size, TouchButton::Role role, const std::string& button = "") {
+    SceneObject* o = MakeRect(s, parent, name, anchor, offset, size);
+    Image* bg = o->AddComponent<Image>();
+    bg->sprite = Sprites::Get(size.x == size.y ? "circle" : "button");
+    bg->type = size.x == size.y ? ImageType::Simple : ImageType::Sliced;
+    bg->color = Color(1, 1, 1, 0.28f);
+    MakeImage(s, &o->transform(), "Icon", Center, {0, 0}, {size.x * 0.5f, size.x * 0.5f}, icon, Color(1, 1, 1, 0.9f))
+        ->raycastTarget = false;
+    auto* t = o->AddComponent<TouchButton>();
+    t->role = role;
+    t->button = button;
+    return t;
+}
+
+void buildDrivingControls(Scene& s, Transform* hudT, Hub& h) {
+    SceneObject* dc = MakeFill(s, hudT, "DrivingControls");
+    dc->AddComponent<TouchDrivingControls>();
+    Transform* t = &dc->transform();
+    touch(s, t, "SteerLeft", "arrow_left", BottomLeft, {28, 28}, {128, 128}, TouchButton::Role::SteerLeft);
+    touch(s, t, "SteerRight", "arrow_right", BottomLeft, {176, 28}, {128, 128}, TouchButton::Role::SteerRight);
+    touch(s, t, "Gas", "arrow_up", BottomRight, {-28, 28}, {112, 164}, TouchButton::Role::Gas);
+    touch(s, t, "Brake", "arrow_down", BottomRight, {-160, 28}, {112, 120}, TouchButton::Role::Brake);
+    // The "Mount" button drops the hitched implement; the work switch and the camera are buttons.
+    SceneObject* mount = &touch(s, t, "Mount", "cross", BottomRight, {-36, 214}, {92, 92}, TouchButton::Role::Button,
+                                "Mount")->gameObject();
+    MakeLabel(s, &mount->transform(), "Key", "DROP", 16, palette::paper, Bottom, {0, -22}, {92, 24}, TextAnchor::MiddleCenter,
+              true);
+    Button* work = MakeIconButton(s, t, "Work", "gear", BottomRight, {-36, 322}, 92, Color(0.3f, 0.69f, 0.31f, 0.85f));
+    bind(work, h.gm, "ActivateMachine", {}, h.audio);
+    MakeLabel(s, &work->transform(), "Key", "WORK", 16, palette::paper, Bottom, {0, -22}, {92, 24}, TextAnchor::MiddleCenter,
+              true);
+    h.hud->drivingControls = dc;
+}
+
+void buildHud(Scene& s, Hub& h, SceneObject* hudCanvas, SceneObject* cameraRig) {
+    Transform* hudT = &hudCanvas->transform();
+    h.hud->hudCanvasGroup = hudCanvas->AddComponent<CanvasGroup>();
+
+    // Coins and clock.
+    Image* coins = MakeImage(s, hudT, "Coins", TopLeft, {18, -16}, {220, 62}, "pill", palette::panel);
+    coins->type = ImageType::Sliced;
+    MakeImage(s, &coins->transform(), "Coin", Left, {8, 0}, {50, 50}, "coin", Color::white())
+        ->gameObject().GetComponent<RectTransform>()->pivot = {0, 0.5f};
+    Text* score = MakeLabel(s, &coins->transform(), "Amount", "0000", 34, palette::gold, Center, {26, 0}, {150, 58},
+                            TextAnchor::MiddleCenter, true);
+    h.lm->scoreText = score;
+    Image* clock = MakeImage(s, hudT, "Clock", Top, {0, -16}, {190, 62}, "pill", palette::panel);
+    clock->type = ImageType::Sliced;
+    Text* time = MakeLabel(s, &clock->transform(), "Time", "00:00", 36, palette::paper, Center, {0, 0}, {180, 58},
+                           TextAnchor::MiddleCenter, true);
+    h.lm->timeText = time;
+
+    SceneObject* hudButtons = MakeFill(s, hudT, "HudButtons");
+    Button* pause = MakeIconButton(s, &hudButtons->transform(), "Pause", "pause", TopRight, {-18, -14}, 78, palette::orange);
+    bind(pause, h.lm, "OnPauseClick", {}, h.audio);
+    Button* help = MakeIconButton(s, &hudButtons->transform(), "Help", "info", TopRight, {-106, -14}, 78, palette::blue);
+    bind(help, h.lm, "OnHelpClick", {}, h.audio);
+    Button* camera = MakeIconButton(s, &hudButtons->transform(), "Camera", "restart", TopRight, {-194, -14}, 78,
+                                    Color::Hex(0x6d5dd3));
+    if (auto* cc = cameraRig->GetComponent<CameraController>()) bind(camera, cc, "ChangeCamera", {}, h.audio);
+
+    buildBanners(s, hudT, h);
+    h.hud->machineMounted = indicator(s, hudT, "MachineMounted", "MOUNTED", "check", palette::blue, {-300, 96});
+    h.hud->machineReady = indicator(s, hudT, "MachineReady", "WORKING", "gear", palette::green, {-300, 30});
+    buildDrivingControls(s, hudT, h);
+
+    // Cinematic borders.
+    SceneObject* borders = MakeFill(s, hudT, "CinematicBorders");
+    Image* top = MakeImage(s, &borders->transform(), "Top", Top, {0, 0}, {1280, 0}, "white", Color::black());
+    Image* bottom = MakeImage(s, &borders->transform(), "Bottom", Bottom, {0, 0}, {1280, 0}, "white", Color::black());
+    top->raycastTarget = bottom->raycastTarget = false;
+    top->gameObject().GetComponent<RectTransform>()->Stretch(0, 0, 0, 0);
+    {
+        auto rtTop = top->gameObject().GetComponent<RectTransform>();
+        rtTop->anchorMin = {0, 1};
+        rtTop->anchorMax = {1, 1};
+        rtTop->pivot = {0.5f, 1};
+        rtTop->sizeDelta = {0, 0};
+        auto rtBottom = bottom->gameObject().GetComponent<RectTransform>();
+        rtBottom->anchorMin = {0, 0};
+        rtBottom->anchorMax = {1, 0};
+        rtBottom->pivot = {0.5f, 0};
+        rtBottom->sizeDelta = {0, 0};
+    }
+    auto bars = AnimationClip::Create("BordersIn");
+    bars->SetCurve("Top", AnimProperty::SizeY, AnimationCurve::EaseInOut(0, 0, 0.5f, 88));
+    bars->SetCurve("Bottom", AnimProperty::SizeY, AnimationCurve::EaseInOut(0, 0, 0.5f, 88));
+    auto bc = AnimatorController::Create("Borders");
+    bc->AddBool("Animate", false);
+    auto& bl = bc->AddLayer("Base Layer");
+    bl.AddState("Out");
+    bl.AddState("In", bars);
+    bl.AddTransition("Out", "In", 0.0f).When("Animate", true);
+    bl.AddTransition("In", "Out", 0.0f).When("Animate", false);
+    h.hud->cinematicsBorder = addAnimator(borders, bc);
+
+    // Damage flash.
+    SceneObject* flash = MakeFill(s, hudT, "DamageFlash");
+    Image* fi = flash->AddComponent<Image>();
+    fi->sprite = Sprites::Get("white");
+    fi->color = Color::clear();
+    fi->raycastTarget = false;
+    fi->setEnabled(false);
+    h.hud->damageImage = fi;
+
+    // The typed objective banner and the tutorial banner.
+    Image* ob = MakePanel(s, hudT, "ObjectiveBanner", Top, {0, -96}, {780, 112}, palette::panel);
+    Text* obText = MakeLabel(s, &ob->transform(), "Text", "", 32, palette::paper, Center, {0, 0}, {740, 104},
+                             TextAnchor::MiddleCenter, true);
+    auto* obb = ob->gameObject().AddComponent<ObjectiveBanner>();
+    obb->timeDelay = 3.0f;
+    obb->audio = h.audio;
+    ob->gameObject().SetActive(false);
+    h.gm->ObjBanner = {&ob->gameObject(), obText};
+    Image* tb = MakePanel(s, hudT, "TutorialBanner", Bottom, {0, 200}, {720, 92}, palette::panelLight);
+    Text* tbText = MakeLabel(s, &tb->transform(), "Text", "", 28, palette::ink, Center, {0, 0}, {690, 86},
+                             TextAnchor::MiddleCenter, true);
+    auto* tbb = tb->gameObject().AddComponent<ObjectiveBanner>();
+    tbb->timeDelay = 4.0f;
+    tbb->audio = h.audio;
+    tb->gameObject().SetActive(false);
+    h.gm->TutorialBanner = {&tb->gameObject(), tbText};
+
+    h.lm->panels.resize(10);
+    h.lm->panels[1] = hudButtons;
+}
+
+void navButton(Scene& s, Transform* parent, Hub& h, const std::string& label, const std::string& icon, Vec2 offset,
+               Vec2 size, const Color& color, const std::string& logEvent, const std::string& action,
+               MessageArg actionArg = {}) {
+    Button* b = MakeButton(s, parent, label, label, Bottom, offset, size, color, icon);
+    b->onClick.AddPersistentListener(h.audio, "PlayButtonSound");
+    if (!logEvent.empty()) b->onClick.AddPersistentListener(h.lm, logEvent, std::string(label));
+    b->onClick.AddPersistentListener(h.lm, action, std::move(actionArg));
+}
+
+void buildPanels(Scene& s, Hub& h) {
+    SceneObject* canvas = MakeCanvas(s, "PanelsCanvas", 10);
+    Transform* c = &canvas->transform();
+    auto& panels = h.lm->panels;
+
+    // 7: the failure backdrop, behind the failure panel.
+    SceneObject* backdrop = MakeFill(s, c, "FailureBackdrop");
+    Image* bd = backdrop->AddComponent<Image>();
+    bd->sprite = Sprites::Get("gradient");
+    bd->color = Color(0.55f, 0.08f, 0.06f, 0.45f);
+    backdrop->SetActive(false);
+    panels[7] = backdrop;
+
+    // 8: the mission panel.
+    SceneObject* mission = modal(s, c, "MissionPanel", {760, 440}, "MISSION", palette::green);
+    Transform* mc = cardOf(mission);
+    MakeLabel(s, mc, "Level", "LEVEL " + std::to_string(GameManager::levels + 1), 30, palette::orange, Top, {0, -80},
+              {600, 40}, TextAnchor::MiddleCenter, true);
+    Text* objective = MakeLabel(s, mc, "Objective", "", 34, palette::ink, Center, {0, 10}, {660, 150},
+                                TextAnchor::MiddleCenter, true);
+    h.lm->objectiveText = objective;
+    h.lm->objectiveTexts = {"mission"};
+    Button* start = MakeButton(s, mc, "Ok", "START", Bottom, {0, 34}, {300, 86}, palette::green, "play");
+    bind(start, h.lm, "OK_run", mission, h.audio);
+    panels[8] = mission;
+
+    // 0: pause.
+    SceneObject* pause = modal(s, c, "PausePanel", {560, 470}, "PAUSED", palette::orange);
+    Transform* pc = cardOf(pause);
+    navButton(s, pc, h, "Resume", "play", {0, 290}, {340, 80}, palette::green, "PauseClick_LogEvent", "OnResumeClick");
+    navButton(s, pc, h, "Restart", "restart", {0, 190}, {340, 80}, palette::orange, "PauseClick_LogEvent",
+              "OnRestartClick", false);
+    navButton(s, pc, h, "Main Menu", "home", {0, 90}, {340, 80}, palette::blue, "PauseClick_LogEvent",
+              "OnMainMenuClick", false);
+    panels[0] = pause;
+
+    // 4: help.
+    SceneObject* help = modal(s, c, "HelpPanel", {860, 560}, "HOW TO PLAY", palette::blue);
+    Transform* hc = cardOf(help);
+    MakeLabel(s, hc, "Keys",
+              "<b>W / Up</b>  throttle\n<b>S / Down</b>  brake, reverse\n<b>A D / Left Right</b>  steer\n"
+              "<b>Space</b>  handbrake\n<b>E</b>  drop the implement",
+              25, palette::ink, TopLeft, {50, -90}, {380, 330}, TextAnchor::UpperLeft);
+    MakeLabel(s, hc, "More",
+              "<b>F</b>  working part on / off\n<b>C</b>  camera: chase, orbit, cab\n<b>Esc</b>  pause\n"
+              "<b>Mouse drag</b>  look around\n<b>Wheel</b>  zoom",
+              25, palette::ink, TopRight, {-50, -90}, {380, 330}, TextAnchor::UpperLeft);
+    MakeLabel(s, hc, "Tip", "Drive into a glowing implement in the yard to hitch it.", 23, palette::greenDark, Bottom,
+              {0, 130}, {760, 40}, TextAnchor::MiddleCenter, true);
+    navButton(s, hc, h, "Close", "check", {0, 34}, {280, 80}, palette::green, "", "OnHelpClick");
+    panels[4] = help;
+
+    // 5: level complete.
+    SceneObject* complete = modal(s, c, "LevelCompletePanel", {760, 480}, "LEVEL COMPLETE!", palette::green);
+    Transform* cc = cardOf(complete);
+    for (int i = 0; i < 3; ++i)
+        MakeImage(s, cc, "Star", Top, {(i - 1) * 120.0f, i == 1 ? -80.0f : -100.0f}, {i == 1 ? 130.0f : 104.0f, i == 1 ? 130.0f : 104.0f},
+                  "star_gold", Color::white());
+    MakeLabel(s, cc, "Well done", "Great work, farmer! The next level is open.", 28, palette::ink, Center, {0, -20},
+              {680, 60}, TextAnchor::MiddleCenter, true);
+    navButton(s, cc, h, "Main Menu", "home", {-240, 40}, {210, 80}, palette::blue, "LevelComplete_LogEvent",
+              "OnMainMenuClick", false);
+    navButton(s, cc, h, "Restart", "restart", {0, 40}, {210, 80}, palette::orange, "LevelComplete_LogEvent",
+              "OnRestartClick", false);
+    navButton(s, cc, h, "Next", "play", {240, 40}, {210, 80}, palette::green, "LevelComplete_LogEvent", "OnNextCLilck");
+    h.lm->Next = &cc->Find("Next")->gameObject();
+    Button* reviewC = MakeButton(s, cc, "Review", "Rate us", TopRight, {-24, -24}, {150, 54}, palette::gold, "star");
+    reviewC->onClick.AddPersistentListener(h.lm, "LevelComplete_LogEvent", std::string("Review"));
+    reviewC->onClick.AddPersistentListener(h.lm, "OnReview_Cick");
+    panels[5] = complete;
+
+    // 9: level failed, with its explanations.
+    SceneObject* failed = modal(s, c, "LevelFailedPanel", {720, 440}, "LEVEL FAILED", palette::red);
+    Transform* fc = cardOf(failed);
+    const char* reasons[] = {"Level Failed", "Time's Up!"};
+    for (int i = 0; i < 2; ++i) {
+        Text* r = MakeLabel(s, fc, "Scenario" + std::to_string(i), reasons[i], 46, palette::red, Center, {0, 40},
+                            {640, 80}, TextAnchor::MiddleCenter, true);
+        r->gameObject().SetActive(false);
+        h.lm->LevelFailedScenerios.push_back(&r->gameObject());
+    }
+    MakeLabel(s, fc, "Hint", "Try again: the clock starts when you press START.", 24, palette::ink, Center, {0, -30},
+              {640, 40}, TextAnchor::MiddleCenter);
+    navButton(s, fc, h, "Main Menu", "home", {-130, 40}, {230, 80}, palette::blue, "LevelFail_LogEvent",
+              "OnMainMenuClick", false);
+    navButton(s, fc, h, "Restart", "restart", {130, 40}, {230, 80}, palette::orange, "LevelFail_LogEvent",
+              "OnRestartClick", false);
+    Button* reviewF = MakeButton(s, fc, "Review", "Rate us", TopRight, {-24, -24}, {150, 54}, palette::gold, "star");
+    reviewF->onClick.AddPersistentListener(h.lm, "LevelFail_LogEvent", std::string("Review"));
+    reviewF->onClick.AddPersistentListener(h.lm, "OnReview_Cick");
+    panels[9] = failed;
+
+    // The loading screen.
+    SceneObject* loading = MakeFill(s, c, "Loading");
+    Image* lbg = loading->AddComponent<Image>();
+    lbg->sprite = Sprites::Get("gradient");
+    lbg->color = Color::Hex(0x1f3a2a);
+    MakeLabel(s, &loading->transform(), "Title", "HARROWMERE", 72, palette::gold, Center, {0, 90}, {900, 100},
+              TextAnchor::MiddleCenter, true);
+    SceneObject* sl = MakeRect(s, &loading->transform(), "Bar", Center, {0, -40}, {640, 34});
+    Image* track = sl->AddComponent<Image>();
+    track->sprite = Sprites::Get("pill");
+    track->type = ImageType::Sliced;
+    track->color = Color(0, 0, 0, 0.5f);
+    SceneObject* fill = MakeFill(s, &sl->transform(), "Fill");
+    Image* fillImg = fill->AddComponent<Image>();
+    fillImg->sprite = Sprites::Get("pill");
+    fillImg->type = ImageType::Sliced;
+    fillImg->color = palette::green;
+    auto* slider = sl->AddComponent<Slider>();
+    slider->fillRect = fill->GetComponent<RectTransform>();
+    slider->interactable = false;
+    slider->SetValueWithoutNotify(0.0f);
+    h.lm->loadingSlider = {slider};
+    h.lm->loadingCounter = MakeLabel(s, &loading->transform(), "Percent", LeveLManager::LoadingLabel(0), 28,
+                                     palette::paper, Center, {0, -100}, {300, 60}, TextAnchor::MiddleCenter, true);
+    loading->SetActive(false);
+    h.lm->loadingImage = loading;
+}
+
+void buildFade(Scene& s, GameManager* gm) {
+    SceneObject* canvas = MakeCanvas(s, "FadeCanvas", 100);
+    SceneObject* fade = MakeFill(s, &canvas->transform(), "FadeImage");
+    Image* img = fade->AddComponent<Image>();
+    img->sprite = Sprites::Get("white");
+    img->color = Color(0, 0, 0, 0);
+    img->raycastTarget = false;
+    auto clear = AnimationClip::Create("Clear");
+    clear->SetCurve("", AnimProperty::ColorA, AnimationCurve::Constant(0, 0.1f, 0));
+    auto in = AnimationClip::Create("FadeIn");
+    in->SetCurve("", AnimProperty::ColorA, AnimationCurve::Linear(0, 1, 0.5f, 0));
+    auto out = AnimationClip::Create("FadeOut");
+    out->SetCurve("", AnimProperty::ColorA, AnimationCurve({{0, 0}, {0.3f, 1}, {0.6f, 0}}));
+    auto inOut = AnimationClip::Create("FadeInOut");
+    inOut->SetCurve("", AnimProperty::ColorA, AnimationCurve({{0, 1}, {1.0f, 0}}));
+    auto c = AnimatorController::Create("Fade");
+    auto& l = c->AddLayer("Base Layer");
+    l.AddState("Clear", clear);
+    l.AddState("FadeIn", in);
+    l.AddState("FadeOut", out);
+    l.AddState("FadeInOut.FadeIn", inOut);
+    auto* fader = fade->AddComponent<ImageFader>();
+    fader->anim = addAnimator(fade, c);
+    fader->img = img;
+    gm->FadeImg = fade;
+}
+
+}  // namespace
+
+void BuildGameScene(Scene& s) {
+    if (!LevelData::loaded()) {
+        std::string error;
+        if (!LevelData::Load(LevelData::DefaultPath(), &error)) spdlog::error("{}", error);
+    }
+    buildWorld(s);
+
+    // The vehicles, side by side in the yard.
+    VehicleParts tractor = BuildVehicle(s, VehicleKind::Tractor, {0, 0.15f, 4}, 0);
+    VehicleParts wheat = BuildVehicle(s, VehicleKind::WheatHarvester, {-14, 0.15f, -4}, 15);
+    VehicleParts corn = BuildVehicle(s, VehicleKind::CornHarvester, {14, 0.15f, -4}, -15);
+
+    // Pick-up points in a row, 12 m apart, by implement index.
+    SceneObject* points = s.CreateObject("PickupPoints");
+    std::vector<Ref<SceneObject>> tools;
+    for (int t = 2; t <= 7; ++t)
+        tools.push_back(BuildPickupPoint(s, &points->transform(), static_cast<MachineType>(t),
+                                         {-36.0f + (t - 2) * 12.0f, 0, -18}, 0));
+
+    // The camera rig.
+    SceneObject* rig = s.CreateObject("Main Camera");
+    rig->transform().SetPositionAndRotation({0, 6, -8}, QuatFromEuler({20, 0, 0}));
+    auto* cam = rig->AddComponent<Camera>();
+    cam->farClipPlane = 900.0f;
+    rig->AddComponent<VehicleFollowCamera>();
+    auto* cc = rig->AddComponent<CameraController>();
+    cc->smoothFollowSettings.distance = 11.0f;
+    cc->smoothFollowSettings.height = 5.5f;
+    rig->AddComponent<AudioListener>();
+
+    // The session hub.
+    SceneObject* hubObj = s.CreateObject("GameManager");
+    Hub h{};
+    h.audio = hubObj->AddComponent<AudioManager>();
+    hubObj->AddComponent<AudioSource>();
+    for (auto name : sounds::Names()) h.audio->gameSounds.push_back({std::string(name), sounds::Named(name)});
+    h.audio->backgroundMusic = sounds::BackgroundMusic();
+    hubObj->AddComponent<TimeManager>();
+    hubObj->AddComponent<MissionDescription>();
+    SceneObject* hudObj = s.CreateObject("HUDManager");
+    h.hud = hudObj->AddComponent<VHUD_Managera>();
+
+    // The hub's references are set before any component wakes.
+    SceneObject* gmObj = s.CreateObject("Hub");
+    h.gm = gmObj->AddComponent<GameManager>();
+    h.lm = gmObj->AddComponent<LeveLManager>();
+    GameManager* gm = h.gm;
+    gm->playerVehicles = {tractor.root, wheat.root, corn.root};
+    h.hud->playerVehicles = gm->playerVehicles;
+    gm->playerCamera = rig;
+    gm->playerTools = tools;
+    gm->audio = h.audio;
+    gm->_timeManager = hubObj->GetComponent<TimeManager>();
+
+    SceneObject* hud = MakeCanvas(s, "HUD", 0);
+    SceneObject* damage = MakeCanvas(s, "DamageCanvas", 1);
+    gm->playerUI = {hud, damage};
+    buildHud(s, h, hud, rig);
+    buildPanels(s, h);
+    buildFade(s, gm);
+
+    // The target marker of target spots.
+    auto markerMat = Material::Create("Marker", Color(0.25f, 0.9f, 1.0f, 0.7f), ShaderKind::Unlit);
+    markerMat->renderMode = RenderMode::Additive;
+    SceneObject* marker = AddModel(s, nullptr, "TargetMarker", MeshBuilder::Cylinder(3.0f, 0.1f, 32), {0, 0.05f, 0},
+                                   {0, 0, 0}, markerMat);
+    AddModel(s, &marker->transform(), "Beam", MeshBuilder::Cylinder(0.4f, 10.0f, 12), {0, 5, 0}, {0, 0, 0}, markerMat);
+    marker->SetActive(false);
+    gm->Elemental = marker;
+
+    // One environment per level; only the chosen one is shown.
+    SceneObject* levels = s.CreateObject("Levels");
+    for (int i = 0; i < LevelData::kLevels; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Level %02d", i + 1);
+        SceneObject* env = s.CreateObject(name, &levels->transform());
+        GameManager::Level_Objects lo;
+        lo.EnvObject = env;
+        const LevelInfo* info = LevelData::level(i);
+        lo.levelTime = info ? info->timeLimit : 0.0f;
+        gm->env_Objects.push_back(lo);
+    }
+}
+
+}  // namespace hm::content

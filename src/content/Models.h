@@ -1,0 +1,37 @@
+#pragma once
+// The game's models, built from procedural parts with vertex colours: the three vehicles and
+// their wheels, the six implements, farm buildings and scenery.
+#include <string>
+
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/scene/Scene.h"
+
+namespace hm::content {
+
+enum class VehicleKind { Tractor, WheatHarvester, CornHarvester };
+
+// White standard material that shows the vertex colours; shared by every model.
+MaterialPtr ModelMaterial();
+
+MeshPtr VehicleBody(VehicleKind kind);
+MeshPtr Wheel(float radius, float width, const Color& rim);
+// Implements by MachineType value 2..7, as they look behind the tractor (origin at the hitch).
+MeshPtr ImplementModel(int machineType);
+const char* ImplementName(int machineType);
+
+MeshPtr Barn();
+MeshPtr Silo();
+MeshPtr Shed();
+MeshPtr FenceSegment(float length);
+MeshPtr Tree(float height, int seed);
+MeshPtr HayBale();
+MeshPtr Market();
+MeshPtr AnimalPen();
+
+// A child object with a mesh renderer.
+SceneObject* AddModel(Scene& scene, Transform* parent, const std::string& name, MeshPtr mesh,
+                      const Vec3& localPosition = Vec3(0.0f), const Vec3& localEuler = Vec3(0.0f),
+                      MaterialPtr material = nullptr);
+
+}  // namespace hm::content

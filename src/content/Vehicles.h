@@ -1,0 +1,23 @@
+#pragma once
+// The three drivable vehicles as scene objects: body, turning wheels, the physics body and
+// vehicle controller, the farming state and the implements the tractor can carry.
+#include "content/Models.h"
+#include "farming/FarmTypes.h"
+
+namespace hm::content {
+
+struct VehicleParts {
+    SceneObject* root = nullptr;
+    // Working tools (trigger volumes under the vehicle), by implement type 2..7 for the tractor,
+    // the harvester's own tool at index 0 otherwise.
+    SceneObject* tools[8] = {};
+};
+
+VehicleParts BuildVehicle(Scene& s, VehicleKind kind, const Vec3& position, float yawDegrees);
+
+// A pick-up point for an implement lying in the world: a 3 x 2 x 3 m trigger with the
+// implement's model and a ring marker.
+SceneObject* BuildPickupPoint(Scene& s, Transform* parent, MachineType implement, const Vec3& position,
+                              float yawDegrees);
+
+}  // namespace hm::content

@@ -1,0 +1,237 @@
+#include "core/GameManager.h"
+
+#include <spdlog/spdlog.h>
+
+#include "camera/CameraController.h"
+#include "core/LeveLManager.h"
+#include "guidance/DirectionalArrow.h"
+#include "hud/ImageFader.h"
+#include "hud/ObjectiveBanner.h"
+#include "platform/camera/VehicleFollowCamera.h"
+#include "platform/physics/VehicleController.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/services/AdService.h"
+#include "platform/services/Analytics.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "services/AudioManager.h"
+
+namespace hm {
+
+GameManager* GameManager::instance() {
+    if (!_instance) _instance = FindObjectOfType<GameManager>();
+    return _instance.get();
+}
+
+void GameManager::Messages(MessageTable& t) {
+    t.add("CycleVehicles", static_cast<void (GameManager::*)()>(&GameManager::CycleVehicles));
+    t.add("ActivateMachine", &GameManager::ActivateMachine);
+    t.add("FadeIn", &GameManager::FadeIn);
+    t.add("FadeOut", &GameManager::FadeOut);
+    t.add("FadeInOut", &GameManager::FadeInOut);
+    t.add("DisableDirectionalArrow", &GameManager::DisableDirectionalArrow);
+    t.add("Load_level", &GameManager::Load_level);
+    t.add("Next", &GameManager::Next);
+    t.add("ShowPromoInterstitial", &GameManager::ShowPromoInterstitial);
+    t.add("ShowObjective_Banner", &GameManager::ShowObjective_Banner);
+    t.add("ShowTutorial_Banner", &GameManager::ShowTutorial_Banner);
+}
+
+void GameManager::Awake() {
+    vehicle = 0;
+    time = 0.0f;
+    if (!playerVehicles.empty() && playerVehicles[0]) {
+        playerVehicles[0]->SetActive(true);
+        player = playerVehicles[0].get();
+    }
+    for (size_t i = 0; i < env_Objects.size(); ++i)
+        if (SceneObject* env = env_Objects[i].EnvObject.get()) env->SetActive(static_cast<int>(i) == levels);
+    if (SceneObject* cam = playerCamera.get()) {
+        Camera* c = cam->GetComponent<Camera>();
+        if (!c) c = cam->GetComponentInChildren<Camera>(true);
+        _playerCamera = c;
+    }
+    CycleVehicles(vehicle);
+    Analytics::CustomEvent("Level " + std::to_string(levels + 1) + " Loaded");
+}
+
+void GameManager::LevelEnd(int Score, bool complete, int failScenerio) {
+    StartCoroutine(LevelEndRoutine(Score, complete, failScenerio));
+}
+
+Routine GameManager::LevelEndRoutine(int Score, bool complete, int failScenerio) {
+    co_await WaitSeconds{1.0f};
+    if (LeveLManager* lm = LeveLManager::instance()) lm->LevelCompleted(Score, complete, failScenerio);
+}
+
+void GameManager::CycleVehicles(int _vehicle) {
+    vehicle = _vehicle;
+    if (vehicle < 0 || vehicle >= static_cast<int>(playerVehicles.size())) {
+        spdlog::error("GameManager.CycleVehicles: no vehicle {}", vehicle);
+        return;
+    }
+    SceneObject* driven = playerVehicles[static_cast<size_t>(vehicle)].get();
+    if (SceneObject* cam = playerCamera.get())
+        if (auto* follow = cam->GetComponentInParent<VehicleFollowCamera>(true)) follow->Follow(driven);
+    for (size_t i = 0; i < playerVehicles.size(); ++i) {
+        SceneObject* v = playerVehicles[i].get();
+        if (!v) return;
+        auto* car = v->GetComponent<VehicleController>();
+        if (!car) return;
+        car->canControl = static_cast<int>(i) == vehicle;
+    }
+}
+
+void GameManager::CycleVehicles() {
+    const int n = static_cast<int>(playerVehicles.size());
+    if (n == 0) return;
+    vehicle += 1;
+    if (vehicle >= n) vehicle -= n;
+    for (int i = 0; i < n; ++i)
+        if (SceneObject* v = playerVehicles[static_cast<size_t>(i)].get()) v->SetActive(i == vehicle);
+}
+
+void GameManager::ActivateMachine() {
+    if (vehicle < 0 || vehicle >= static_cast<int>(playerVehicles.size()) || !playerVehicles[static_cast<size_t>(vehicle)])
+        return;
+    playerVehicles[static_cast<size_t>(vehicle)]->SendMessage("ChangeMachineStatus");
+}
+
+void GameManager::ShowUI_Banners(const std::string* obj, const std::string* tutorial, const std::string* message) {
+    if (UI_updated)
+        if (AudioManager* a = audio.get()) a->PlayButtonSound("TaskComplete");
+    UI_updated = false;
+    if (bannerRoutine_) StopCoroutine(bannerRoutine_);
+    bannerRoutine_ = {};
+    if (ObjBanner.banner) ObjBanner.banner->SetActive(false);
+    if (TutorialBanner.banner) TutorialBanner.banner->SetActive(false);
+    auto opt = [](const std::string* s) { return s ? std::optional<std::string>(*s) : std::nullopt; };
+    bannerRoutine_ = StartCoroutine(Show_UI_Banners_Co(opt(obj), opt(tutorial), opt(message), 3.0f));
+}
+
+Routine GameManager::Show_UI_Banners_Co(std::optional<std::string> obj, std::optional<std::string> tutorial,
+                                        std::optional<std::string> message, float delay) {
+    auto ui0 = [this]() -> SceneObject* { return playerUI.empty() ? nullptr : playerUI[0].get(); };
+    if (obj) {
+        if (SceneObject* hud = ui0()) hud->SetActive(false);
+        SceneObject* banner = ObjBanner.banner.get();
+        if (!banner) co_return;
+        auto* ob = banner->GetComponent<ObjectiveBanner>();
+        if (!ob) co_return;
+        ob->timerDisable = false;
+        banner->SetActive(true);
+        if (!ObjBanner.msg) co_return;
+        ObjBanner.msg->text = "";
+        for (char ch : *obj) {
+            if (!ObjBanner.msg) co_return;
+            ObjBanner.msg->text = ObjBanner.msg->text + ch;
+            if (AudioManager* a = audio.get()) a->PlayButtonSound("Typing");
+            co_await WaitSeconds{0.09f};
+        }
+        if (tutorial)
+            co_await WaitSeconds{delay};
+        else if (message)
+            co_await WaitSeconds{delay - 1.0f};
+    }
+    if (tutorial) {
+        if (SceneObject* hud = ui0()) hud->SetActive(true);
+        if (ObjBanner.banner) ObjBanner.banner->SetActive(false);
+        ShowTutorial_Banner(*tutorial);
+        if (message) co_await WaitSeconds{delay - 1.0f};
+    }
+    if (message) {
+        if (SceneObject* hud = ui0()) hud->SetActive(true);
+        if (ObjBanner.banner) ObjBanner.banner->SetActive(false);
+        if (TutorialBanner.banner) TutorialBanner.banner->SetActive(false);
+    }
+    UI_updated = true;
+}
+
+void GameManager::ShowObjective_Banner(const std::string& str) {
+    if (!ObjBanner.msg) return;
+    ObjBanner.msg->text = str;
+    if (ObjBanner.banner) ObjBanner.banner->SetActive(true);
+}
+
+void GameManager::ShowTutorial_Banner(const std::string& str) {
+    if (!TutorialBanner.msg) return;
+    TutorialBanner.msg->text = str;
+    if (TutorialBanner.banner) TutorialBanner.banner->SetActive(true);
+}
+
+static ImageFader* faderOf(const Ref<SceneObject>& img) {
+    return img ? img->GetComponent<ImageFader>() : nullptr;
+}
+
+void GameManager::FadeIn() {
+    if (ImageFader* f = faderOf(FadeImg)) f->StartFadeIn();
+}
+void GameManager::FadeOut() {
+    if (ImageFader* f = faderOf(FadeImg)) f->StartFadeOut();
+}
+void GameManager::FadeInOut() {
+    if (ImageFader* f = faderOf(FadeImg)) f->StartFadeIn_Out();
+}
+
+void GameManager::UpdateDirectionalArrow(Transform* target) {
+    for (auto& a : directionalArrow)
+        if (DirectionalArrow* arrow = a.get()) arrow->UpdateTarget(target);
+}
+
+void GameManager::DisableDirectionalArrow() {
+    for (auto& a : directionalArrow)
+        if (DirectionalArrow* arrow = a.get()) {
+            arrow->gameObject().SetActive(true);
+            arrow->gameObject().SetActive(false);
+        }
+}
+
+void GameManager::Load_level(int level) {
+    levels = level;
+    SceneManager::LoadScene("Gameplay_city");
+}
+
+void GameManager::Next() {
+    levels = levels + 1 > 4 ? 0 : levels + 1;
+    SceneManager::LoadScene("Game");
+}
+
+void GameManager::ShowPromoInterstitial() { AdService::instance().ShowInterstitial(); }
+
+void GameManager::Add_Kill(EnemyType t) {
+    switch (t) {
+        case EnemyType::BattleShip:
+        case EnemyType::Crusier: ++ShipsDestroyed; break;
+        case EnemyType::Tank:
+        case EnemyType::Cannons: ++TanksDestroyed; break;
+        case EnemyType::AircraftCarrier: ++AircraftCarrierDestroyed; break;
+        case EnemyType::OilTankers: ++OilTankersDestroyed; break;
+        case EnemyType::Transport: break;
+    }
+}
+
+void GameManager::PrepareHitpointCanvas() {
+    if (!hitpoint_Canvas || playerUI.size() < 2 || !playerUI[1]) return;
+    SceneObject* copy = scene().Instantiate(*hitpoint_Canvas, &playerUI[1]->transform());
+    copy->SetActive(false);
+    _hitpoint_Canvas = copy;
+}
+
+void GameManager::ShowDamageOnCanvas(int damage, Vec3 hitpoint) {
+    SceneObject* tmpl = _hitpoint_Canvas.get();
+    Camera* cam = _playerCamera.get();
+    if (!tmpl || !cam || playerUI.size() < 2 || !playerUI[1]) return;
+    const Vec3 screen = cam->WorldToScreenPoint(hitpoint);
+    SceneObject* marker =
+        scene().Instantiate(*tmpl, screen, tmpl->transform().rotation(), &playerUI[1]->transform());
+    marker->SetActive(true);
+    marker->SendMessage("Show", damage);
+}
+
+void GameManager::ResetCamera() {
+    if (SceneObject* cam = playerCamera.get())
+        if (auto* cc = cam->GetComponent<CameraController>()) cc->ResetCamToForward();
+}
+
+}  // namespace hm

@@ -1,0 +1,83 @@
+#pragma once
+// Runs one level: starts it frozen behind the mission panel, runs the clock and fails the level
+// at 0, pays coins, unlocks the next level on completion, and serves the level's buttons and
+// the loading sequence with its progress bar.
+#include <string>
+#include <vector>
+
+#include "platform/scene/Component.h"
+
+namespace hm {
+
+class AudioListener;
+class GameManager;
+class Slider;
+class Text;
+
+class LeveLManager : public Behaviour {
+    HM_COMPONENT(LeveLManager, Behaviour)
+public:
+    static LeveLManager* instance();
+
+    Ref<Text> timeText;
+    Ref<Text> scoreText;
+    Ref<SceneObject> Next;
+    std::vector<Ref<SceneObject>> panels;
+    std::vector<Ref<SceneObject>> LevelFailedScenerios;
+    Ref<Text> objectiveText;
+    std::vector<std::string> objectiveTexts;
+    Ref<Text> totalText, unitDestroyedText, rewardText, coinsText;
+    Ref<SceneObject> loadingImage;
+    Ref<Text> loadingCounter;
+    std::vector<Ref<Slider>> loadingSlider;
+    Ref<AudioListener> mainListner;
+
+    static void Messages(MessageTable& t);
+    void Start() override;
+    void Update() override;
+
+    void LevelCompleted(int Score, bool Levelcomp, int failScenerio);
+    void LevelFailed(int LevelFailed);
+    void UpdateScore(int score);
+    void OK_run(SceneObject* diag);
+    void OnHelpClick();
+    void OnPauseClick();
+    void OnResumeClick();
+    void OnRestartClick(bool ad);
+    void OnMainMenuClick(bool ad);
+    void OnNextCLilck();
+    void LoadLevel(int i);
+    void LoadLevel();
+    void PauseClick_LogEvent(const std::string& type);
+    void LevelComplete_LogEvent(const std::string& type);
+    void LevelFail_LogEvent(const std::string& type);
+    void OnReview_Cick();
+    void OnFeedback_Cick() {}
+
+    bool levelEnded() const { return levelend; }
+    // How the running level ended: "running", "completed" or "failed".
+    static const char* Outcome();
+    float timeLimit() const { return levelTime; }
+    float savedTimescale() const { return localTimescale; }
+
+    // The label of the loading screen for a bar value in [0, 1].
+    static std::string LoadingLabel(float value);
+    // "mm:ss" for a positive number of seconds left.
+    static std::string ClockText(float seconds);
+
+private:
+    static inline Ref<LeveLManager> _instance;
+    Routine GameplayScene();
+    SceneObject* panel(size_t i) const;
+    void showOnlyScenario(int i);
+    void music(bool on);
+    static std::string levelNumber();
+
+    static inline int outcome_ = 0;  // 0 running, 1 completed, 2 failed
+    Ref<GameManager> _manager;
+    bool levelend = false;
+    float levelTime = 0.0f;
+    float localTimescale = 1.0f;
+};
+
+}  // namespace hm

@@ -1,0 +1,38 @@
+#pragma once
+// The farming vocabulary shared by fields, machines and level scripts.
+
+namespace hm {
+
+// What a vehicle currently is: a harvester, or the tractor bare or with an implement.
+enum class MachineType : int {
+    Harvestor_Wheat = 0,
+    Harvestor_Corn = 1,
+    Watering_Machine = 2,
+    Spraying_Machine = 3,
+    Plowing_Machine = 4,
+    Plaining_Machine = 5,  // clears harvested land
+    Seeding_Machine = 6,
+    Trolly = 7,
+    Tractor = 8,
+};
+
+enum class FarmType : int { Wheat = 0, Corn = 1 };
+
+// One state for a whole field. Working order: Riped, Cultivated, Plained, Plowed, SowedSeeds,
+// Waterd, Pesticide_Sprayed.
+enum class CropStatus : int {
+    Plained = 0,
+    Plowed = 1,
+    SowedSeeds = 2,
+    Waterd = 3,
+    Pesticide_Sprayed = 4,
+    Riped = 5,
+    Cultivated = 6,
+};
+
+inline bool IsImplement(MachineType t) {
+    const int v = static_cast<int>(t);
+    return v >= 2 && v <= 7;
+}
+
+}  // namespace hm

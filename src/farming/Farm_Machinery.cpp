@@ -1,0 +1,203 @@
+#include "farming/Farm_Machinery.h"
+
+#include "core/GameManager.h"
+#include "farming/Crop_Entities.h"
+#include "farming/Field_Controller.h"
+#include "hud/VHUD_Managera.h"
+#include "platform/input/Input.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/VehicleController.h"
+#include "platform/scene/Scene.h"
+#include "platform/time/Time.h"
+
+namespace hm {
+
+// ---- MachineryEquipment ----
+
+void MachineryEquipment::Enable() {
+    if (MainObject) MainObject->SetActive(true);
+    if (InteractingObject) InteractingObject->SetActive(false);
+}
+
+void MachineryEquipment::Disable() {
+    if (MainObject) MainObject->SetActive(false);
+    if (InteractingObject) InteractingObject->SetActive(false);
+}
+
+bool MachineryEquipment::ToggleInteractingObject(bool _isReady) {
+    if (!MainObject || !MainObject->activeInHierarchy()) return false;
+    if (InteractingObject) InteractingObject->SetActive(_isReady);
+    return _isReady;
+}
+
+// ---- Farm_Machinery ----
+
+void Farm_Machinery::Messages(MessageTable& t) {
+    t.add("SwitchMachines", &Farm_Machinery::SwitchMachines);
+    t.add("Dismount_Machine", &Farm_Machinery::Dismount_Machine);
+    t.add("ChangeMachineStatus", &Farm_Machinery::ChangeMachineStatus);
+}
+
+void Farm_Machinery::Start() {
+    instance = this;
+    _carController = gameObject().GetComponent<VehicleController>();
+}
+
+void Farm_Machinery::Update() {
+    VehicleController* car = _carController.get();
+    if (car && car->canControl) {
+        if (Input::GetButtonDown("Mount") && isMounted) Dismount_Machine();
+        if (VHUD_Managera* hud = VHUD_Managera::instance()) {
+            hud->MachineReady(isReady);
+            hud->MachineMounted(isMounted);
+        }
+    }
+    // Tools never work a patch while the vehicle reverses.
+    const bool forward = !car || car->direction != -1;
+    for (auto& t : triggerObject)
+        if (SceneObject* o = t.get())
+            if (auto* box = o->GetComponent<BoxCollider>()) box->setEnabled(forward);
+}
+
+MachineryEquipment* Farm_Machinery::equipmentFor(MachineType t) {
+    switch (t) {
+        case MachineType::Watering_Machine: return &WateringMachine;
+        case MachineType::Spraying_Machine: return &SprayingMachine;
+        case MachineType::Plowing_Machine: return &PlowingMachine;
+        case MachineType::Plaining_Machine: return &PlainingMachine;
+        case MachineType::Seeding_Machine: return &SeedingMachine;
+        case MachineType::Trolly: return &Trolly;
+        default: return nullptr;
+    }
+}
+
+void Farm_Machinery::SwitchMachines(MachineType _mType) {
+    if (isMounted) {
+        Dismount_Machine();
+        return;
+    }
+    _machineType = _mType;
+    if (MachineryEquipment* e = equipmentFor(_mType)) e->Enable();
+    isMounted = true;
+    ChangeMachineStatus();
+}
+
+void Farm_Machinery::Dismount_Machine() {
+    for (MachineryEquipment* e : {&PlainingMachine, &PlowingMachine, &SeedingMachine, &SprayingMachine,
+                                  &WateringMachine, &Trolly})
+        e->Disable();
+    if (IsImplement(_machineType)) {
+        const MachineType old = _machineType;
+        MachineryEquipment* e = equipmentFor(old);
+        SceneObject* model = e ? e->MainObject.get() : nullptr;
+        _machineType = MachineType::Tractor;
+        GameManager* gm = GameManager::instance();
+        const size_t slot = static_cast<size_t>(static_cast<int>(old) - 2);
+        if (model && gm && slot < gm->playerTools.size())
+            if (SceneObject* point = gm->playerTools[slot].get()) {
+                point->transform().SetPositionAndRotation(model->transform().position(), model->transform().rotation());
+                point->SetActive(true);
+            }
+    }
+    isMounted = false;
+}
+
+void Farm_Machinery::ChangeMachineStatus() {
+    const bool old = isReady;
+    isReady = !old;
+    switch (_machineType) {
+        case MachineType::Trolly:
+        case MachineType::Tractor:
+            isReady = false;
+            break;
+        case MachineType::Harvestor_Wheat:
+        case MachineType::Harvestor_Corn:
+            if (InteractingObject) InteractingObject->SetActive(!old);
+            break;
+        default:
+            if (MachineryEquipment* e = equipmentFor(_machineType)) isReady = e->ToggleInteractingObject(!old);
+            break;
+    }
+}
+
+// ---- Farm_Machinery_Parts ----
+
+void Farm_Machinery_Parts::Messages(MessageTable& t) { t.add("EnableParticle", &Farm_Machinery_Parts::EnableParticle); }
+
+void Farm_Machinery_Parts::EnableParticle() {
+    if (_particle) _particle->SetActive(true);
+}
+
+void Farm_Machinery_Parts::OnTriggerEnter(Collider& other) {
+    if (!gameObject().activeInHierarchy() || !other.gameObject().CompareTag("Tractor")) return;
+    inTrigger = true;
+    enterTransfrom = &other.transform();
+    if (Rigidbody* rb = other.attachedRigidbody()) {
+        rb->setIsKinematic(true);
+        rb->setIsKinematic(false);
+    }
+}
+
+void Farm_Machinery_Parts::OnTriggerExit(Collider& other) {
+    if (!gameObject().activeInHierarchy() || !other.gameObject().CompareTag("Tractor")) return;
+    inTrigger = false;
+    enterTransfrom = nullptr;
+}
+
+void Farm_Machinery_Parts::Update() {
+    Transform* vehicle = enterTransfrom.get();
+    if (!inTrigger || !vehicle) return;
+    if (GameManager* gm = GameManager::instance()) gm->FadeOut();
+    vehicle->setRotation(transform().rotation());
+    vehicle->gameObject().SendMessage("SwitchMachines", _machineryPart);
+    gameObject().SetActive(false);
+}
+
+void Farm_Machinery_Parts::OnDisable() { inTrigger = false; }
+
+// ---- Farm_Trigger ----
+
+void Farm_Trigger::Start() { _parent = gameObject().GetComponentInParent<Farm_Machinery>(true); }
+
+void Farm_Trigger::Update() {
+    currentTime += Time::deltaTime();
+    if (currentTime >= DisableTime && particle) particle->SetActive(false);
+}
+
+void Farm_Trigger::OnTriggerEnter(Collider& other) {
+    _crop = other.gameObject().GetComponent<Crop_Entities>();
+    Crop_Entities* crop = _crop.get();
+    if (!crop || !gameObject().activeInHierarchy()) return;
+    Field_Controller* f = crop->_fieldManager.get();
+    Farm_Machinery* m = _parent.get();
+    if (!f || !m) return;
+    struct Rule {
+        MachineType machine;
+        int crop;  // -1 either
+        CropStatus required;
+        bool burst;
+    };
+    static const Rule rules[] = {
+        {MachineType::Harvestor_Wheat, static_cast<int>(FarmType::Wheat), CropStatus::Riped, true},
+        {MachineType::Harvestor_Corn, static_cast<int>(FarmType::Corn), CropStatus::Riped, true},
+        {MachineType::Watering_Machine, -1, CropStatus::SowedSeeds, false},
+        {MachineType::Spraying_Machine, -1, CropStatus::Waterd, false},
+        {MachineType::Plowing_Machine, -1, CropStatus::Plained, true},
+        {MachineType::Plaining_Machine, -1, CropStatus::Cultivated, true},
+        {MachineType::Seeding_Machine, -1, CropStatus::Plowed, false},
+    };
+    for (const Rule& r : rules) {
+        if (r.machine != m->_machineType) continue;
+        if (r.crop >= 0 && static_cast<int>(f->farmType) != r.crop) return;
+        if (f->cropStatus != r.required) return;
+        if (r.burst) {
+            currentTime = 0.0f;
+            if (particle) particle->SetActive(true);
+        }
+        crop->ChangeCondition();
+        return;
+    }
+}
+
+}  // namespace hm

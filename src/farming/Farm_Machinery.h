@@ -1,0 +1,81 @@
+#pragma once
+// What a vehicle is in farming terms, the implements it can carry, and the switch of the
+// mounted machine's working part.
+#include <vector>
+
+#include "farming/FarmTypes.h"
+#include "platform/scene/Component.h"
+
+namespace hm {
+
+class VehicleController;
+
+struct MachineryEquipment {
+    Ref<SceneObject> MainObject;         // the implement on the vehicle; active while mounted
+    Ref<SceneObject> InteractingObject;  // its working part; active while mounted and on
+
+    void Enable();
+    void Disable();
+    bool ToggleInteractingObject(bool _isReady);
+};
+
+class Farm_Machinery : public Behaviour {
+    HM_COMPONENT(Farm_Machinery, Behaviour)
+public:
+    std::vector<Ref<SceneObject>> triggerObject;
+    static inline Ref<Farm_Machinery> instance;
+    MachineType _machineType = MachineType::Tractor;
+    bool isReady = false;
+    bool isMounted = false;
+    Ref<SceneObject> InteractingObject;
+    MachineryEquipment PlainingMachine;
+    MachineryEquipment PlowingMachine;
+    MachineryEquipment SeedingMachine;
+    MachineryEquipment WateringMachine;
+    MachineryEquipment SprayingMachine;
+    MachineryEquipment Trolly;
+    Ref<VehicleController> _carController;
+
+    static void Messages(MessageTable& t);
+    void Start() override;
+    void Update() override;
+    void SwitchMachines(MachineType _mType);
+    void Dismount_Machine();
+    void ChangeMachineStatus();
+
+    MachineryEquipment* equipmentFor(MachineType t);
+};
+
+class Farm_Machinery_Parts : public Behaviour {
+    HM_COMPONENT(Farm_Machinery_Parts, Behaviour)
+public:
+    MachineType _machineryPart = MachineType::Plowing_Machine;
+    bool inTrigger = false;
+    Ref<Transform> enterTransfrom;
+    Ref<SceneObject> _particle;
+
+    static void Messages(MessageTable& t);
+    void EnableParticle();
+    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
+    void Update() override;
+    void OnDisable() override;
+};
+
+class Crop_Entities;
+
+class Farm_Trigger : public Behaviour {
+    HM_COMPONENT(Farm_Trigger, Behaviour)
+public:
+    Ref<Farm_Machinery> _parent;
+    Ref<SceneObject> particle;
+    float DisableTime = 1.0f;
+    float currentTime = 0.0f;
+    Ref<Crop_Entities> _crop;
+
+    void Start() override;
+    void Update() override;
+    void OnTriggerEnter(Collider& other) override;
+};
+
+}  // namespace hm

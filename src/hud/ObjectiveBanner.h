@@ -1,0 +1,23 @@
+#pragma once
+// A banner panel that plays the button sound each time it is shown and, unless told
+// otherwise, hides itself again after a delay of game time.
+#include "platform/scene/Component.h"
+
+namespace hm {
+
+class AudioManager;
+
+class ObjectiveBanner : public Behaviour {
+    HM_COMPONENT(ObjectiveBanner, Behaviour)
+public:
+    float timeDelay = 3.0f;
+    bool timerDisable = true;
+    Ref<SceneObject> mask;
+    Ref<AudioManager> audio;
+
+    static void Messages(MessageTable& t);
+    void OnEnable() override;
+    Routine Wait(float time);
+};
+
+}  // namespace hm

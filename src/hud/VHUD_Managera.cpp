@@ -1,0 +1,162 @@
+#include "hud/VHUD_Managera.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/GameManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/physics/VehicleController.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/time/Time.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace hm {
+
+namespace {
+bool valid(const std::vector<Message>& list, int i) { return i >= 0 && i < static_cast<int>(list.size()); }
+std::string twoDigits(int v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d", v);
+    return buf;
+}
+}  // namespace
+
+VHUD_Managera* VHUD_Managera::instance() {
+    if (!_instance) _instance = FindObjectOfType<VHUD_Managera>();
+    return _instance.get();
+}
+
+void VHUD_Managera::Messages(MessageTable& t) {
+    t.add("controlMessage", &VHUD_Managera::controlMessage);
+    t.add("StartCinematics", &VHUD_Managera::StartCinematics);
+    t.add("EndCinematics", &VHUD_Managera::EndCinematics);
+    t.add("Disable_Hud", &VHUD_Managera::Disable_Hud);
+    t.add("Enable_Hud", &VHUD_Managera::Enable_Hud);
+    t.add("EnableDamageSprite", &VHUD_Managera::EnableDamageSprite);
+    t.add("ShowDamageSprite", &VHUD_Managera::ShowDamageSprite);
+    t.add("ClearMessage", &VHUD_Managera::ClearMessage);
+}
+
+void VHUD_Managera::SetMessage(const std::string& msg, int index) {
+    if (!valid(banners, index)) return;
+    if (banners[static_cast<size_t>(index)].used) {
+        ClearAll_Count();
+        ClearMessage(index);
+    }
+    StartFading(msg, index);
+}
+
+void VHUD_Managera::setDriving(bool on) {
+    const size_t v = static_cast<size_t>(GameManager::vehicle);
+    if (v >= playerVehicles.size() || !playerVehicles[v]) return;
+    if (auto* car = playerVehicles[v]->GetComponent<VehicleController>()) car->canControl = on;
+}
+
+void VHUD_Managera::StartFading(const std::string& msg, int index) {
+    if (!valid(banners, index)) return;
+    Message& m = banners[static_cast<size_t>(index)];
+    if (!m.mainObject) return;
+    m.mainObject->SetActive(true);
+    messageCount = index;
+    if (!m.msg) return;
+    m.msg->text = msg;
+    if (!m.anim) return;
+    m.anim->SetBool("Animate", true);
+    m.used = true;
+    checkMessage = false;
+    if (!drivingControls) return;
+    drivingControls->SetActive(false);
+    setDriving(false);
+}
+
+void VHUD_Managera::ClearMessage(int index) {
+    index = std::max(index, 0);
+    if (valid(banners, index)) banners[static_cast<size_t>(index)].used = false;
+}
+
+void VHUD_Managera::controlMessage() {
+    if (checkMessage) return;
+    checkMessage = true;
+    if (drivingControls) drivingControls->SetActive(true);
+    setDriving(true);
+    if (valid(banners, messageCount))
+        if (auto* o = banners[static_cast<size_t>(messageCount)].mainObject.get()) o->SetActive(false);
+}
+
+void VHUD_Managera::ShowCount(int id, int count, int totalCount, int index, bool show) {
+    if (!valid(counter, index)) return;
+    if (show) {
+        StartCoroutine(CountRoutine(count, totalCount, index));
+        return;
+    }
+    if (counter[static_cast<size_t>(index)].used) {
+        counter[static_cast<size_t>(index)].used = false;
+        ClearCount(index);
+    }
+}
+
+Routine VHUD_Managera::CountRoutine(int count, int totalCount, int index) {
+    if (!valid(counter, index)) co_return;
+    if (!counter[static_cast<size_t>(index)].used) {
+        Message& m = counter[static_cast<size_t>(index)];
+        if (!m.anim) co_return;
+        m.anim->gameObject().SetActive(true);
+        m.anim->SetBool("Animate", true);
+        m.used = true;
+        co_await WaitSeconds{1.0f};
+    }
+    if (!valid(counter, index)) co_return;
+    Message& m = counter[static_cast<size_t>(index)];
+    if (m.msg) m.msg->text = twoDigits(count) + "/" + twoDigits(totalCount);
+    if (count < totalCount) co_return;
+    if (!m.used) co_return;
+    m.used = false;
+    co_await WaitSeconds{1.0f};
+    ClearCount(index);
+}
+
+void VHUD_Managera::ClearCount(int index) {
+    (void)valid(counter, index);  // only checks the slot exists
+}
+
+void VHUD_Managera::ClearAll_Count() {
+    for (auto& c : counter) c.used = false;
+}
+
+void VHUD_Managera::StartCinematics() {
+    if (cinematicsBorder) cinematicsBorder->SetBool("Animate", true);
+}
+void VHUD_Managera::EndCinematics() {
+    if (cinematicsBorder) cinematicsBorder->SetBool("Animate", false);
+}
+void VHUD_Managera::Disable_Hud() {
+    if (hudCanvasGroup) hudCanvasGroup->alpha = 0.0f;
+}
+void VHUD_Managera::Enable_Hud() {
+    if (hudCanvasGroup) hudCanvasGroup->alpha = 1.0f;
+}
+void VHUD_Managera::MachineReady(bool isReady) {
+    if (machineReady) machineReady->SetActive(isReady);
+}
+void VHUD_Managera::MachineMounted(bool isMounted) {
+    if (machineMounted) machineMounted->SetActive(isMounted);
+}
+
+void VHUD_Managera::EnableDamageSprite() {
+    if (Image* img = damageImage.get()) img->setEnabled(true);
+    damaged = true;
+}
+
+void VHUD_Managera::ShowDamageSprite() {
+    Image* img = damageImage.get();
+    if (damaged) {
+        damaged = false;
+        if (img) img->color = flashColour;
+        return;
+    }
+    if (img) img->color = Color::Lerp(img->color, Color::clear(), flashSpeed * Time::deltaTime());
+}
+
+}  // namespace hm

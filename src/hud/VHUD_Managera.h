@@ -1,0 +1,70 @@
+#pragma once
+// The in-game HUD: objective banners that hold the controls until acknowledged, counters,
+// cinematic borders, the two machine indicators, the damage flash and HUD alpha.
+#include <string>
+#include <vector>
+
+#include "platform/render/Color.h"
+#include "platform/scene/Component.h"
+
+namespace hm {
+
+class Animator;
+class CanvasGroup;
+class Image;
+class Text;
+
+struct Message {
+    Ref<SceneObject> mainObject;
+    Ref<Image> img;
+    Ref<Text> msg;
+    Ref<Animator> anim;
+    bool used = false;
+};
+
+class VHUD_Managera : public Behaviour {
+    HM_COMPONENT(VHUD_Managera, Behaviour)
+public:
+    static VHUD_Managera* instance();
+
+    bool checkMessage = false;
+    int messageCount = 0;
+    Ref<SceneObject> drivingControls;
+    std::vector<Ref<SceneObject>> playerVehicles;
+    Ref<Image> damageImage;
+    float flashSpeed = 5.0f;
+    Color flashColour{1.0f, 0.0f, 0.0f, 0.1f};
+    bool damaged = false;
+    std::vector<Message> banners;
+    std::vector<Message> counter;
+    Ref<Animator> cinematicsBorder;
+    Ref<SceneObject> machineReady;
+    Ref<SceneObject> machineMounted;
+    Ref<CanvasGroup> hudCanvasGroup;
+
+    static void Messages(MessageTable& t);
+
+    void SetMessage(const std::string& msg, int index);
+    void StartFading(const std::string& msg, int index);
+    void ClearMessage(int index);
+    void controlMessage();
+    void ShowCount(int id, int count, int totalCount, int index, bool show = true);
+    void ClearCount(int index);
+    void ClearAll_Count();
+    void StartCinematics();
+    void EndCinematics();
+    void Disable_Hud();
+    void Enable_Hud();
+    void MachineReady(bool isReady);
+    void MachineMounted(bool isMounted);
+    void EnableDamageSprite();
+    void ShowDamageSprite();
+    void VehicleSelection_Pressed(int j) {}
+
+private:
+    static inline Ref<VHUD_Managera> _instance;
+    Routine CountRoutine(int count, int totalCount, int index);
+    void setDriving(bool on);
+};
+
+}  // namespace hm

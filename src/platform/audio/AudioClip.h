@@ -1,0 +1,62 @@
+#pragma once
+// A sound as 16-bit PCM in memory: loaded from a WAV or Ogg Vorbis file, or made in code.
+// Clips are shared (std::shared_ptr): components hold them and the backend uploads each one
+// once, when it is first played.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace hm {
+
+class AudioClip {
+public:
+    // Interleaved samples; `channels` is 1 or 2. Returns nullptr (and logs) for bad arguments.
+    static std::shared_ptr<AudioClip> FromPcm16(std::string name, std::vector<std::int16_t> interleaved,
+                                                int channels, int sampleRate);
+    // Float samples in [-1, 1] (clipped beyond), converted to 16 bits.
+    static std::shared_ptr<AudioClip> FromFloat(std::string name, std::span<const float> interleaved, int channels,
+                                                int sampleRate);
+    // WAV (8/16/24/32-bit integer or 32/64-bit float PCM) or Ogg Vorbis, told apart by their
+    // first bytes. A file that cannot be read or decoded gives nullptr and one log line.
+    static std::shared_ptr<AudioClip> Load(const std::filesystem::path& file);
+    static std::shared_ptr<AudioClip> LoadFromMemory(std::string name, std::span<const std::uint8_t> bytes);
+
+    const std::string& name() const { return name_; }
+    int channels() const { return channels_; }
+    int frequency() const { return sampleRate_; }
+    // Sample frames (one sample per channel).
+    std::size_t samples() const { return channels_ ? data_.size() / static_cast<std::size_t>(channels_) : 0; }
+    float length() const { return sampleRate_ ? static_cast<float>(samples()) / static_cast<float>(sampleRate_) : 0.0f; }
+    const std::vector<std::int16_t>& pcm() const { return data_; }
+    // Unique for the life of the process (the backend keys its buffers on it).
+    std::uint64_t id() const { return id_; }
+
+    // 16-bit PCM WAV; false (and a log line) when the file cannot be written.
+    bool WriteWav(const std::filesystem::path& file) const;
+
+    AudioClip(std::string name, std::vector<std::int16_t> interleaved, int channels, int sampleRate);
+
+private:
+    std::string name_;
+    std::vector<std::int16_t> data_;
+    int channels_ = 1;
+    int sampleRate_ = 44100;
+    std::uint64_t id_;
+};
+
+// A decoded WAV of any channel count, as floats in [-1, 1] (tests read what the wave writer
+// recorded with this). Empty `samples` and a message in `error` when the file is not a WAV.
+struct WavData {
+    int channels = 0;
+    int sampleRate = 0;
+    std::vector<float> samples;  // interleaved
+    std::string error;
+    std::size_t frames() const { return channels ? samples.size() / static_cast<std::size_t>(channels) : 0; }
+};
+WavData DecodeWav(std::span<const std::uint8_t> bytes);
+WavData ReadWavFile(const std::filesystem::path& file);
+
+}  // namespace hm

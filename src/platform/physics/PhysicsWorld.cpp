@@ -1,0 +1,653 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+#include <algorithm>
+#include <spdlog/spdlog.h>
+
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/VehicleController.h"
+#include "platform/scene/SceneManager.h"
+
+namespace hm {
+
+namespace {
+// What a Bullet object's user pointer stands for.
+constexpr int kKindCollider = 1;
+constexpr int kKindBody = 2;
+
+constexpr int kStaticMask = PhysicsGroup::Dynamic | PhysicsGroup::MovingTrigger | PhysicsGroup::Query;
+constexpr int kStaticTriggerMask = PhysicsGroup::Dynamic | PhysicsGroup::MovingTrigger | PhysicsGroup::Query;
+constexpr int kMovingMask = PhysicsGroup::Solids | PhysicsGroup::Triggers | PhysicsGroup::Query;
+
+// Group and mask first; then the parts of one body (its compound and the triggers it carries)
+// never pair with each other.
+struct OverlapFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        if (!o0 || !o1) return true;
+        const int a = o0->getUserIndex2();
+        return a == 0 || a != o1->getUserIndex2();
+    }
+};
+
+// Keeps the hit compound child, so a ray names the collider it hit.
+struct ClosestWithChild : btCollisionWorld::ClosestRayResultCallback {
+    using ClosestRayResultCallback::ClosestRayResultCallback;
+    int childIndex = -1;
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+};
+
+btTransform colliderWorld(const Collider& c) {
+    Transform& t = c.transform();
+    return ToBt(t.TransformPoint(c.center()), t.rotation());
+}
+
+Vec3 absScale(const Transform& t) { return glm::abs(t.lossyScale()); }
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {
+    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                       config_.get());
+    world_->setGravity(ToBt(gravity_));
+    // Static things are asleep and never move by themselves: only awake objects get new boxes.
+    world_->setForceUpdateAllAabbs(false);
+    filter_ = std::make_unique<OverlapFilter>();
+    world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (auto* v : vehicles_) v->DropVehicle(*this);
+    vehicles_.clear();
+    for (auto& [c, r] : colliders_) removeObject(*r);
+    for (auto& [rb, b] : bodies_) removeBodyFromWorld(*b);
+    colliders_.clear();
+    bodies_.clear();
+    world_.reset();
+}
+
+void PhysicsWorld::setGravity(const Vec3& g) {
+    gravity_ = g;
+    world_->setGravity(ToBt(g));
+    wakeBodies();
+}
+
+std::uint64_t PhysicsWorld::pairKey(std::uint32_t a, std::uint32_t b) {
+    if (a > b) std::swap(a, b);
+    return (static_cast<std::uint64_t>(a) << 32) | b;
+}
+
+// ---- registration --------------------------------------------------------------------------
+
+void PhysicsWorld::AddCollider(Collider& c) {
+    auto& slot = colliders_[&c];
+    if (slot) return;
+    slot = std::make_unique<ColliderRec>();
+    slot->collider = &c;
+    slot->transform = &c.transform();
+    slot->handle = nextHandle_++;
+    structureDirty_ = true;
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c) {
+    auto it = colliders_.find(&c);
+    if (it == colliders_.end()) return;
+    ColliderRec& r = *it->second;
+    const bool solid = !c.isTrigger();
+    dropPairsOf(&c);  // while it still knows its body
+    BodyRec* body = r.body;
+    if (body) detachFromBody(r);
+    removeObject(r);
+    std::erase(statics_, &r);
+    colliders_.erase(it);
+    if (solid && !body) wakeBodies();  // whatever rested on it falls
+    if (!dispatching_) deliverQueued();
+}
+
+void PhysicsWorld::ColliderChanged(Collider& c) {
+    auto it = colliders_.find(&c);
+    if (it == colliders_.end()) return;
+    it->second->dirty = true;
+    if (it->second->body) it->second->body->dirty = true;
+    structureDirty_ = true;
+}
+
+void PhysicsWorld::AddBody(Rigidbody& rb) {
+    auto& slot = bodies_[&rb];
+    if (slot) return;
+    slot = std::make_unique<BodyRec>();
+    slot->rb = &rb;
+    slot->ownerId = nextOwnerId_++;
+    structureDirty_ = attachmentsDirty_ = true;
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& rb) {
+    auto it = bodies_.find(&rb);
+    if (it == bodies_.end()) return;
+    BodyRec& b = *it->second;
+    for (auto* v : vehicles_)
+        if (v->chassis() && v->chassis() == b.body.get()) v->DropVehicle(*this);
+    removeBodyFromWorld(b);
+    // Its colliders stay registered: they become static or join an outer body at the flush.
+    for (auto* r : b.solids) r->body = nullptr, r->dirty = true, r->childIndex = -1;
+    for (auto* r : b.triggers) {
+        removeObject(*r);
+        r->body = nullptr;
+        r->dirty = true;
+    }
+    bodies_.erase(it);
+    structureDirty_ = attachmentsDirty_ = true;
+}
+
+void PhysicsWorld::BodyChanged(Rigidbody& rb) {
+    auto it = bodies_.find(&rb);
+    if (it == bodies_.end()) return;
+    it->second->dirty = true;
+    structureDirty_ = true;
+}
+
+btRigidBody* PhysicsWorld::bodyOf(const Rigidbody& rb) {
+    auto it = bodies_.find(&rb);
+    return it == bodies_.end() ? nullptr : it->second->body.get();
+}
+
+Rigidbody* PhysicsWorld::attachedBody(const Collider& c) const {
+    auto it = colliders_.find(&c);
+    return (it != colliders_.end() && it->second->body) ? it->second->body->rb : nullptr;
+}
+
+void PhysicsWorld::AddVehicle(VehicleController& v) {
+    if (std::find(vehicles_.begin(), vehicles_.end(), &v) == vehicles_.end()) vehicles_.push_back(&v);
+    structureDirty_ = true;
+}
+
+void PhysicsWorld::RemoveVehicle(VehicleController& v) {
+    v.DropVehicle(*this);
+    std::erase(vehicles_, &v);
+}
+
+void PhysicsWorld::ApplyKinematic(Rigidbody& rb) {
+    auto it = bodies_.find(&rb);
+    if (it == bodies_.end() || !it->second->body) return;
+    // Flags and mass change only safely out of the world; the halt is immediate either way.
+    rebuildBody(*it->second);
+}
+
+PhysicsWorld::BodyRec* PhysicsWorld::nearestBody(const Collider& c) const {
+    for (Transform* t = &c.transform(); t; t = t->parent()) {
+        for (auto* rb : t->gameObject().GetComponents<Rigidbody>()) {
+            auto it = bodies_.find(rb);
+            if (it != bodies_.end()) return it->second.get();
+        }
+    }
+    return nullptr;
+}
+
+// ---- building the Bullet side --------------------------------------------------------------
+
+void PhysicsWorld::removeObject(ColliderRec& r) {
+    if (r.object) {
+        world_->removeCollisionObject(r.object.get());
+        r.object.reset();
+    }
+}
+
+void PhysicsWorld::removeBodyFromWorld(BodyRec& b) {
+    if (b.body && b.inWorld) world_->removeRigidBody(b.body.get());
+    b.inWorld = false;
+}
+
+void PhysicsWorld::detachFromBody(ColliderRec& r) {
+    BodyRec* b = r.body;
+    if (!b) return;
+    std::erase(b->solids, &r);
+    std::erase(b->triggers, &r);
+    b->dirty = true;
+    structureDirty_ = true;
+    r.body = nullptr;
+    r.childIndex = -1;
+}
+
+void PhysicsWorld::rebuildCollider(ColliderRec& r) {
+    removeObject(r);
+    Collider& c = *r.collider;
+    Transform& t = c.transform();
+    r.builtScale = absScale(t);
+    r.shape = c.CreateShape(r.builtScale);
+    r.stamp = t.changeStamp();
+    r.dirty = false;
+    if (r.body) return;  // the body builds it into its compound or as a carried trigger
+    auto obj = std::make_unique<btCollisionObject>();
+    obj->setCollisionShape(r.shape.get());
+    obj->setWorldTransform(colliderWorld(c));
+    obj->setUserPointer(&r);
+    obj->setUserIndex(kKindCollider);
+    obj->setUserIndex2(0);
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    obj->setCollisionFlags(flags);
+    if (c.isTrigger())
+        world_->addCollisionObject(obj.get(), PhysicsGroup::StaticTrigger, kStaticTriggerMask);
+    else
+        world_->addCollisionObject(obj.get(), PhysicsGroup::Static, kStaticMask);
+    obj->forceActivationState(ISLAND_SLEEPING);
+    r.object = std::move(obj);
+    if (!c.isTrigger()) wakeBodies();
+}
+
+void PhysicsWorld::rebuildBody(BodyRec& b) {
+    Rigidbody& rb = *b.rb;
+    Transform& t = rb.transform();
+    const Vec3 objPos = t.position();
+    const Quat objRot = t.rotation();
+    const Vec3 com = t.TransformPoint(rb.centerOfMass());
+    const btTransform frame = ToBt(com, objRot);
+    const btTransform toBody = frame.inverse();
+    b.originOffset = glm::inverse(objRot) * (objPos - com);
+
+    btVector3 linVel(0, 0, 0), angVel(0, 0, 0);
+    const bool existed = static_cast<bool>(b.body);
+    if (existed) {
+        linVel = b.body->getLinearVelocity();
+        angVel = b.body->getAngularVelocity();
+        removeBodyFromWorld(b);
+    } else {
+        linVel = ToBt(rb.pendingVelocity_);
+        angVel = ToBt(rb.pendingAngular_);
+    }
+    // A kinematic switch halts the body, whichever way it goes.
+    if (existed && b.wasKinematic != rb.isKinematic()) linVel = angVel = btVector3(0, 0, 0);
+    b.wasKinematic = rb.isKinematic();
+
+    auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.solids.size()));
+    for (size_t i = 0; i < b.solids.size(); ++i) {
+        ColliderRec* r = b.solids[i];
+        if (r->dirty || !r->shape) rebuildCollider(*r);
+        r->childIndex = static_cast<int>(i);
+        compound->addChildShape(toBody * colliderWorld(*r->collider), r->shape.get());
+        r->stamp = r->collider->transform().changeStamp();
+    }
+    btCollisionShape* shape = compound.get();
+    if (b.solids.empty()) {
+        // Only triggers (or nothing): a body still needs a shape; this one touches nothing.
+        if (!b.placeholder) b.placeholder = std::make_unique<btSphereShape>(0.05f);
+        shape = b.placeholder.get();
+    }
+    btVector3 inertia(0, 0, 0);
+    const float mass = rb.isKinematic() ? 0.0f : rb.mass();
+    if (mass > 0.0f) {
+        shape->calculateLocalInertia(mass, inertia);
+        if (b.solids.empty()) inertia = btVector3(1, 1, 1) * (mass * 0.1f);
+    }
+
+    if (!b.body) {
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+        b.body = std::make_unique<btRigidBody>(info);
+    } else {
+        b.body->setCollisionShape(shape);
+        b.body->setMassProps(mass, inertia);
+    }
+    btRigidBody& body = *b.body;
+    body.setWorldTransform(frame);
+    body.setInterpolationWorldTransform(frame);
+    body.setUserPointer(&b);
+    body.setUserIndex(kKindBody);
+    body.setUserIndex2(b.ownerId);
+    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT |
+                                             btCollisionObject::CF_KINEMATIC_OBJECT |
+                                             btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (rb.isKinematic()) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (b.solids.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    body.setCollisionFlags(flags);
+    body.setDamping(rb.linearDamping(), rb.angularDamping());
+    body.setFlags(rb.useGravity() ? 0 : BT_DISABLE_WORLD_GRAVITY);
+    body.updateInertiaTensor();
+    body.clearForces();
+    b.compound = std::move(compound);
+
+    world_->addRigidBody(&body, PhysicsGroup::Dynamic, kMovingMask);
+    b.inWorld = true;
+    body.setGravity(rb.useGravity() ? ToBt(gravity_) : btVector3(0, 0, 0));
+    if (rb.isKinematic()) {
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+    } else {
+        body.setLinearVelocity(linVel);
+        body.setAngularVelocity(angVel);
+    }
+    body.forceActivationState((rb.isKinematic() || b.keepAwake) ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    body.setDeactivationTime(0);
+    b.stamp = t.changeStamp();
+
+    // Triggers it carries: separate objects that follow the body and touch nothing.
+    for (ColliderRec* r : b.triggers) {
+        if (r->dirty || !r->shape) rebuildCollider(*r);
+        removeObject(*r);
+        r->localToBody = toBody * colliderWorld(*r->collider);
+        auto obj = std::make_unique<btCollisionObject>();
+        obj->setCollisionShape(r->shape.get());
+        obj->setWorldTransform(frame * r->localToBody);
+        obj->setUserPointer(r);
+        obj->setUserIndex(kKindCollider);
+        obj->setUserIndex2(b.ownerId);
+        obj->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        world_->addCollisionObject(obj.get(), PhysicsGroup::MovingTrigger, kMovingMask);
+        obj->forceActivationState(DISABLE_DEACTIVATION);
+        r->object = std::move(obj);
+        r->stamp = r->collider->transform().changeStamp();
+    }
+    b.dirty = false;
+}
+
+void PhysicsWorld::KeepAwake(Rigidbody& rb) {
+    auto it = bodies_.find(&rb);
+    if (it == bodies_.end()) return;
+    it->second->keepAwake = true;
+    if (it->second->body) it->second->body->forceActivationState(DISABLE_DEACTIVATION);
+}
+
+void PhysicsWorld::Flush() {
+    if (!structureDirty_) return;
+    structureDirty_ = false;
+    const bool reattach = attachmentsDirty_;
+    attachmentsDirty_ = false;
+    for (auto& [c, rp] : colliders_) {
+        ColliderRec& r = *rp;
+        if (!reattach && !r.dirty) continue;
+        BodyRec* nb = (reattach || !r.resolved) ? nearestBody(*r.collider) : r.body;
+        r.resolved = true;
+        if (nb != r.body) {
+            detachFromBody(r);
+            removeObject(r);
+            r.dirty = true;
+        }
+        if (nb && r.body != nb) {
+            r.body = nb;
+            (r.collider->isTrigger() ? nb->triggers : nb->solids).push_back(&r);
+            nb->dirty = true;
+        }
+        if (r.dirty && r.body) {
+            // A trigger turned solid (or back) moves between the body's lists.
+            std::erase(r.body->solids, &r);
+            std::erase(r.body->triggers, &r);
+            (r.collider->isTrigger() ? r.body->triggers : r.body->solids).push_back(&r);
+            r.body->dirty = true;
+        }
+        if (r.dirty && !r.body) rebuildCollider(r);
+    }
+    for (auto& [rb, bp] : bodies_)
+        if (bp->dirty) rebuildBody(*bp);
+    for (size_t i = 0; i < vehicles_.size(); ++i) vehicles_[i]->AttachVehicle(*this);
+    statics_.clear();
+    for (auto& [c, rp] : colliders_)
+        if (!rp->body) statics_.push_back(rp.get());
+}
+
+// ---- stepping ------------------------------------------------------------------------------
+
+void PhysicsWorld::syncIn() {
+    for (auto& [rbp, bp] : bodies_) {
+        BodyRec& b = *bp;
+        if (!b.body || !b.inWorld) continue;
+        Transform& t = b.rb->transform();
+        btRigidBody& body = *b.body;
+        const bool moved = t.changeStamp() != b.stamp;
+        if (moved) {
+            // Written by the game: the body goes there at once, keeping its velocity.
+            const Vec3 com = t.TransformPoint(b.rb->centerOfMass());
+            const btTransform frame = ToBt(com, t.rotation());
+            b.originOffset = glm::inverse(t.rotation()) * (t.position() - com);
+            body.setWorldTransform(frame);
+            if (!b.rb->isKinematic()) body.setInterpolationWorldTransform(frame);
+            body.activate(true);
+            world_->updateSingleAabb(&body);
+            b.stamp = t.changeStamp();
+        }
+        const btTransform& frame = body.getWorldTransform();
+        // Colliders moved on their own under the body.
+        bool compoundChanged = false;
+        for (ColliderRec* r : b.solids) {
+            Transform& ct = r->collider->transform();
+            if (!moved && ct.changeStamp() == r->stamp) continue;
+            if (b.compound && r->childIndex >= 0 && r->childIndex < b.compound->getNumChildShapes()) {
+                b.compound->updateChildTransform(r->childIndex, frame.inverse() * colliderWorld(*r->collider), false);
+                compoundChanged = true;
+            }
+            r->stamp = ct.changeStamp();
+        }
+        if (compoundChanged) {
+            b.compound->recalculateLocalAabb();
+            world_->updateSingleAabb(&body);
+        }
+        for (ColliderRec* r : b.triggers) {
+            Transform& ct = r->collider->transform();
+            if (moved || ct.changeStamp() != r->stamp) {
+                r->localToBody = frame.inverse() * colliderWorld(*r->collider);
+                r->stamp = ct.changeStamp();
+            }
+            if (r->object) r->object->setWorldTransform(frame * r->localToBody);
+        }
+    }
+    for (ColliderRec* rp : statics_) {
+        ColliderRec& r = *rp;
+        if (r.body || !r.object) continue;
+        Transform& t = *r.transform;
+        if (t.changeStamp() == r.stamp) continue;
+        r.stamp = t.changeStamp();
+        if (absScale(t) != r.builtScale) {
+            rebuildCollider(r);
+            continue;
+        }
+        r.object->setWorldTransform(colliderWorld(*r.collider));
+        world_->updateSingleAabb(r.object.get());
+    }
+}
+
+void PhysicsWorld::syncOut() {
+    for (auto& [rbp, bp] : bodies_) {
+        BodyRec& b = *bp;
+        if (!b.body || !b.inWorld || b.rb->isKinematic() || !b.body->isActive()) continue;
+        const btTransform& frame = b.body->getCenterOfMassTransform();
+        const Quat rot = glm::normalize(FromBt(frame.getRotation()));
+        const Vec3 pos = FromBt(frame.getOrigin()) + rot * b.originOffset;
+        Transform& t = b.rb->transform();
+        t.SetPositionAndRotation(pos, rot);
+        b.stamp = t.changeStamp();
+        for (ColliderRec* r : b.solids) r->stamp = r->collider->transform().changeStamp();
+        for (ColliderRec* r : b.triggers) {
+            r->stamp = r->collider->transform().changeStamp();
+            if (r->object) r->object->setWorldTransform(frame * r->localToBody);
+        }
+    }
+}
+
+void PhysicsWorld::FixedStep(float dt) {
+    if (dt <= 0.0f) return;
+    Flush();
+    syncIn();
+    for (size_t i = 0; i < vehicles_.size(); ++i) vehicles_[i]->BeforeStep(dt);
+    world_->stepSimulation(dt, 0, dt);
+    simulated_ += dt;
+    ++steps_;
+    syncOut();
+    for (size_t i = 0; i < vehicles_.size(); ++i) vehicles_[i]->AfterStep();
+    updatePairs();
+    deliverQueued();
+}
+
+void PhysicsWorld::wakeBodies() {
+    for (auto& [rb, b] : bodies_)
+        if (b->body && b->inWorld && !b->rb->isKinematic()) b->body->activate(true);
+}
+
+// ---- trigger events ------------------------------------------------------------------------
+
+namespace {
+struct Side {
+    Collider* collider = nullptr;
+    std::uint32_t handle = 0;
+};
+}  // namespace
+
+void PhysicsWorld::updatePairs() {
+    // Which collider of an object a contact point belongs to (compound children by index).
+    auto sideOf = [](const btCollisionObject* o, int index) -> Side {
+        if (o->getUserIndex() == kKindCollider) {
+            auto* r = static_cast<ColliderRec*>(o->getUserPointer());
+            return {r->collider, r->handle};
+        }
+        if (o->getUserIndex() == kKindBody) {
+            auto* b = static_cast<BodyRec*>(o->getUserPointer());
+            if (b->solids.empty()) return {};
+            ColliderRec* r = (index >= 0 && index < static_cast<int>(b->solids.size())) ? b->solids[index]
+                                                                                         : b->solids[0];
+            return {r->collider, r->handle};
+        }
+        return {};
+    };
+
+    std::unordered_map<std::uint64_t, Pair> now;
+    now.reserve(pairs_.size() + 8);
+    const int n = dispatcher_->getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        const int points = m->getNumContacts();
+        if (points == 0) continue;
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        // Only pairs with a trigger on at least one side report anything.
+        if (o0->hasContactResponse() && o1->hasContactResponse()) continue;
+        for (int p = 0; p < points; ++p) {
+            const btManifoldPoint& pt = m->getContactPoint(p);
+            if (pt.getDistance() >= 0.0f) continue;
+            Side a = sideOf(o0, pt.m_index0);
+            Side b = sideOf(o1, pt.m_index1);
+            if (!a.collider || !b.collider || a.collider == b.collider) continue;
+            if (!a.collider->isTrigger() && !b.collider->isTrigger()) continue;
+            if (b.handle < a.handle) std::swap(a, b);  // the one registered first hears first
+            const std::uint64_t key = pairKey(a.handle, b.handle);
+            if (now.count(key)) continue;
+            auto old = pairs_.find(key);
+            now.emplace(key, old != pairs_.end() ? old->second : Pair{a.collider, b.collider, false});
+        }
+    }
+    for (auto& [key, pair] : pairs_)
+        if (!now.count(key) && pair.delivered) queueEvent(false, key, pair);
+    for (auto& [key, pair] : now)
+        if (!pair.delivered) queueEvent(true, key, pair);
+    pairs_ = std::move(now);
+}
+
+void PhysicsWorld::dropPairsOf(Collider* c) {
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        if (it->second.a == c || it->second.b == c) {
+            if (it->second.delivered) queueEvent(false, it->first, it->second);
+            it = pairs_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+Rigidbody* PhysicsWorld::bodyFor(const Collider* c) const {
+    auto it = colliders_.find(c);
+    return (it != colliders_.end() && it->second->body) ? it->second->body->rb : nullptr;
+}
+
+void PhysicsWorld::queueEvent(bool enter, std::uint64_t key, const Pair& p) {
+    queue_.push_back({enter, key, p.a, p.b, bodyFor(p.a), bodyFor(p.b)});
+}
+
+bool PhysicsWorld::eventsAllowed() const { return SceneManager::GetActiveScene() == &scene_; }
+
+void PhysicsWorld::deliverQueued() {
+    if (dispatching_) return;
+    if (!eventsAllowed()) {
+        queue_.clear();
+        return;
+    }
+    dispatching_ = true;
+    while (!queue_.empty()) {
+        Event e = queue_.front();
+        queue_.pop_front();
+        deliver(e);
+    }
+    dispatching_ = false;
+}
+
+void PhysicsWorld::deliver(const Event& e) {
+    if (e.enter) {
+        // Dropped when either side left the world before its turn came.
+        auto it = pairs_.find(e.key);
+        if (it == pairs_.end() || it->second.delivered) return;
+        it->second.delivered = true;
+    }
+    ++eventsDelivered_;
+    // The objects that hear of it: the collider's own and its body's, each once.
+    auto receivers = [](Collider* c, Rigidbody* body) {
+        std::vector<SceneObject*> out{&c->gameObject()};
+        if (body && &body->gameObject() != out[0]) out.push_back(&body->gameObject());
+        return out;
+    };
+    auto send = [&](Collider* self, Rigidbody* body, Collider* other) {
+        for (SceneObject* o : receivers(self, body)) {
+            for (Component* comp : o->GetComponents<Component>()) {
+                if (!comp->awakeCalled()) continue;
+                if (e.enter)
+                    comp->OnTriggerEnter(*other);
+                else
+                    comp->OnTriggerExit(*other);
+            }
+        }
+    };
+    send(e.a, e.aBody, e.b);
+    send(e.b, e.bBody, e.a);
+}
+
+// ---- queries -------------------------------------------------------------------------------
+
+bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit* hit,
+                           bool hitTriggers) {
+    const float len = glm::length(direction);
+    if (len <= 0.0f || !(maxDistance > 0.0f)) return false;
+    Flush();
+    const Vec3 dir = direction / len;
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = ToBt(origin + dir * maxDistance);
+    ClosestWithChild cb(from, to);
+    cb.m_collisionFilterGroup = PhysicsGroup::Query;
+    cb.m_collisionFilterMask = PhysicsGroup::Solids | (hitTriggers ? PhysicsGroup::Triggers : 0);
+    world_->rayTest(from, to, cb);
+    if (!cb.hasHit()) return false;
+    if (hit) {
+        const btCollisionObject* o = cb.m_collisionObject;
+        hit->collider = nullptr;
+        if (o->getUserIndex() == kKindCollider) {
+            hit->collider = static_cast<ColliderRec*>(o->getUserPointer())->collider;
+        } else if (o->getUserIndex() == kKindBody) {
+            auto* b = static_cast<BodyRec*>(o->getUserPointer());
+            if (cb.childIndex >= 0 && cb.childIndex < static_cast<int>(b->solids.size()))
+                hit->collider = b->solids[cb.childIndex]->collider;
+            else if (!b->solids.empty())
+                hit->collider = b->solids[0]->collider;
+        }
+        hit->point = FromBt(cb.m_hitPointWorld);
+        hit->normal = glm::normalize(FromBt(cb.m_hitNormalWorld));
+        hit->distance = cb.m_closestHitFraction * maxDistance;
+    }
+    return true;
+}
+
+}  // namespace hm

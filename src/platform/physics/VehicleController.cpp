@@ -1,0 +1,296 @@
+#include "platform/physics/VehicleController.h"
+
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include <btBulletDynamicsCommon.h>
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <spdlog/spdlog.h>
+
+#include "platform/input/Input.h"
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/SceneObject.h"
+
+namespace hm {
+
+namespace {
+// Wheel rays see solid things only, never the chassis itself: a crop patch (a trigger) under
+// a wheel must not lift the vehicle off the ground.
+class SolidGroundRaycaster : public btVehicleRaycaster {
+public:
+    SolidGroundRaycaster(btCollisionWorld& world, const btCollisionObject* self) : world_(world), self_(self) {}
+
+    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+        struct Callback : btCollisionWorld::ClosestRayResultCallback {
+            Callback(const btVector3& a, const btVector3& b, const btCollisionObject* s)
+                : ClosestRayResultCallback(a, b), self(s) {}
+            const btCollisionObject* self;
+            bool needsCollision(btBroadphaseProxy* proxy) const override {
+                auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+                if (o == self || (o && !o->hasContactResponse())) return false;
+                return ClosestRayResultCallback::needsCollision(proxy);
+            }
+        };
+        Callback cb(from, to, self_);
+        cb.m_collisionFilterGroup = PhysicsGroup::Query;
+        cb.m_collisionFilterMask = PhysicsGroup::Solids;
+        world_.rayTest(from, to, cb);
+        if (!cb.hasHit()) return nullptr;
+        result.m_hitPointInWorld = cb.m_hitPointWorld;
+        result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
+        result.m_distFraction = cb.m_closestHitFraction;
+        return const_cast<btCollisionObject*>(cb.m_collisionObject);
+    }
+
+private:
+    btCollisionWorld& world_;
+    const btCollisionObject* self_;
+};
+
+float approach(float value, float target, float maxStep) {
+    if (value < target) return std::min(value + maxStep, target);
+    return std::max(value - maxStep, target);
+}
+}  // namespace
+
+VehicleController::VehicleController() = default;
+VehicleController::VehicleController(std::string tuning) : tuningName(std::move(tuning)) {}
+
+// A copy is parked and unbuilt: it gets its own Bullet vehicle when it wakes.
+VehicleController::VehicleController(const VehicleController& o)
+    : Behaviour(o),
+      tuningName(o.tuningName),
+      wheels(o.wheels),
+      readPlayerInput(o.readPlayerInput),
+      canControl(o.canControl),
+      direction(1),
+      controls(o.controls) {}
+
+VehicleController::~VehicleController() = default;
+
+Rigidbody* VehicleController::body() const { return gameObject().GetComponent<Rigidbody>(); }
+
+void VehicleController::applyTuningToBody() {
+    Rigidbody* rb = body();
+    if (!rb || !tuning_) return;
+    rb->setMass(tuning_->mass);
+    rb->setCenterOfMass(tuning_->centerOfMass);
+    rb->setDamping(tuning_->linearDamping, tuning_->angularDamping);
+}
+
+void VehicleController::OnEnable() {
+    tuning_ = VehicleTuningTable::Find(tuningName);
+    if (!tuning_) spdlog::error("VehicleController on '{}': no vehicle tuning named '{}'", name(), tuningName);
+    if (!body()) spdlog::error("VehicleController on '{}': the object has no Rigidbody", name());
+    applyTuningToBody();
+    world_ = &scene().system<PhysicsWorld>();
+    world_->AddVehicle(*this);
+}
+
+void VehicleController::OnDisable() {
+    if (!world_) return;
+    PhysicsWorld* w = world_;
+    world_ = nullptr;
+    w->RemoveVehicle(*this);
+}
+
+void VehicleController::DropVehicle(PhysicsWorld& world) {
+    if (vehicle_) world.bullet().removeAction(vehicle_.get());
+    vehicle_.reset();
+    raycaster_.reset();
+    chassis_ = nullptr;
+    grounded_.clear();
+}
+
+void VehicleController::AttachVehicle(PhysicsWorld& world) {
+    Rigidbody* rb = body();
+    btRigidBody* b = rb ? world.bodyOf(*rb) : nullptr;
+    if (vehicle_ && b == chassis_) return;
+    DropVehicle(world);
+    if (!b || !tuning_) return;
+    world.KeepAwake(*rb);
+    const VehicleTuning& t = *tuning_;
+
+    raycaster_ = std::make_unique<SolidGroundRaycaster>(world.bullet(), b);
+    btRaycastVehicle::btVehicleTuning bt;
+    bt.m_suspensionStiffness = t.suspensionStiffness;
+    bt.m_suspensionCompression = t.dampingCompression;
+    bt.m_suspensionDamping = t.dampingRelaxation;
+    bt.m_maxSuspensionTravelCm = t.suspensionTravel * 100.0f;
+    bt.m_frictionSlip = t.frictionSlip;
+    bt.m_maxSuspensionForce = t.maxSuspensionForce;
+    vehicle_ = std::make_unique<btRaycastVehicle>(bt, b, raycaster_.get());
+    vehicle_->setCoordinateSystem(0, 1, 2);
+
+    // Wheel positions are given at ride height: mount each one higher by the average static
+    // compression so the body settles where the model expects it.
+    const float sag = 9.81f / (static_cast<float>(t.wheels.size()) * t.suspensionStiffness);
+    const float mount = std::max(0.0f, t.suspensionRestLength - sag);
+    for (const WheelTuning& w : t.wheels) {
+        const Vec3 cs = w.position + Vec3(0.0f, mount, 0.0f) - t.centerOfMass;
+        btWheelInfo& wi = vehicle_->addWheel(ToBt(cs), btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                                             t.suspensionRestLength, w.radius, bt, w.steer != 0.0f);
+        wi.m_rollInfluence = t.rollInfluence;
+        wi.m_wheelsDampingCompression = t.dampingCompression;
+        wi.m_wheelsDampingRelaxation = t.dampingRelaxation;
+    }
+    vehicle_->resetSuspension();
+    world.bullet().addAction(vehicle_.get());
+    chassis_ = b;
+}
+
+float VehicleController::speed() const {
+    if (!chassis_) return 0.0f;
+    const btVector3 fwd = chassis_->getCenterOfMassTransform().getBasis().getColumn(2);
+    return static_cast<float>(chassis_->getLinearVelocity().dot(fwd));
+}
+
+int VehicleController::wheelCount() const { return vehicle_ ? vehicle_->getNumWheels() : 0; }
+
+bool VehicleController::isGrounded(int wheel) const {
+    if (!vehicle_ || wheel < 0 || wheel >= static_cast<int>(grounded_.size())) return false;
+    return grounded_[static_cast<size_t>(wheel)];
+}
+
+int VehicleController::groundedWheels() const {
+    int n = 0;
+    for (int i = 0; i < wheelCount(); ++i) n += isGrounded(i) ? 1 : 0;
+    return n;
+}
+
+void VehicleController::BeforeStep(float dt) {
+    if (!vehicle_ || !tuning_ || !chassis_) return;
+    const VehicleTuning& t = *tuning_;
+
+    if (canControl && readPlayerInput && isActiveAndEnabled()) {
+        controls.steer = Input::GetAxis("Horizontal");
+        controls.throttle = Input::GetAxis("Vertical");
+        controls.brake = Input::GetButton("Brake") ? 1.0f : 0.0f;
+        controls.handbrake = Input::GetButton("Handbrake");
+    }
+    VehicleControls c = controls;
+    if (!canControl) {
+        c = VehicleControls{};
+        c.brake = 1.0f;
+        c.handbrake = true;
+    }
+    c.steer = std::isfinite(c.steer) ? std::clamp(c.steer, -1.0f, 1.0f) : 0.0f;
+    c.throttle = std::isfinite(c.throttle) ? std::clamp(c.throttle, -1.0f, 1.0f) : 0.0f;
+    c.brake = std::isfinite(c.brake) ? std::clamp(c.brake, 0.0f, 1.0f) : 0.0f;
+
+    const float v = speed();
+    const float still = t.standstillSpeed;
+    // The gearbox changes direction only near standstill; pushing against the motion brakes.
+    if (!reverse_ && c.throttle < -0.05f && v < still) reverse_ = true;
+    if (reverse_ && c.throttle > 0.05f && v > -still) reverse_ = false;
+    direction = reverse_ ? -1 : 1;
+    const float drive = reverse_ ? std::max(0.0f, -c.throttle) : std::max(0.0f, c.throttle);
+    const float against = reverse_ ? std::max(0.0f, c.throttle) : std::max(0.0f, -c.throttle);
+    const float brake = std::max(c.brake, against);
+
+    const float speedAbs = std::abs(v);
+    const int gears = static_cast<int>(t.forwardGears.size());
+    if (reverse_) {
+        gear_ = 0;
+    } else {
+        while (gear_ < gears - 1 && speedAbs > t.shiftUp * t.forwardGears[gear_].topSpeed) ++gear_;
+        while (gear_ > 0 && speedAbs < t.shiftDown * t.forwardGears[gear_ - 1].topSpeed) --gear_;
+    }
+    const GearTuning& g = reverse_ ? t.reverseGear : t.forwardGears[static_cast<size_t>(gear_)];
+    // Governed engine: full pull up to 85% of the gear's top speed, none at it.
+    const float governor = std::clamp((g.topSpeed - speedAbs) / (0.15f * g.topSpeed), 0.0f, 1.0f);
+    const bool driving = drive > 0.02f && brake < 0.02f && canControl;
+    const float force = driving ? drive * g.force * governor * (reverse_ ? -1.0f : 1.0f) : 0.0f;
+
+    // Brakes are impulse limits per wheel and step in Bullet: turn decelerations into those.
+    const int n = vehicle_->getNumWheels();
+    int driven = 0, handbraked = 0;
+    for (const WheelTuning& w : t.wheels) {
+        driven += w.drive ? 1 : 0;
+        handbraked += w.handbrake ? 1 : 0;
+    }
+    const float mass = 1.0f / std::max(chassis_->getInvMass(), 1e-6f);
+    const float perWheel = mass * dt / static_cast<float>(n);
+    // Standstill with no pull, or parked: held firmly so it neither creeps nor rolls.
+    const bool held = !canControl || (!driving && speedAbs < still);
+    float common = brake * t.brakeDeceleration * perWheel;
+    if (!driving) common = std::max(common, t.coastDeceleration * perWheel);
+    if (held) common = std::max(common, t.holdDeceleration * perWheel);
+    if (held) holdAgainstSlope(t.holdDeceleration * mass);
+    const float handbrake =
+        c.handbrake && handbraked > 0 ? t.handbrakeDeceleration * mass * dt / static_cast<float>(handbraked) : 0.0f;
+
+    for (int i = 0; i < n; ++i) {
+        const WheelTuning& w = t.wheels[static_cast<size_t>(i)];
+        // Bullet's wheel either drives or brakes in a step, never both.
+        const bool pulls = w.drive && force != 0.0f;
+        vehicle_->applyEngineForce(pulls ? force / static_cast<float>(driven) : 0.0f, i);
+        float b = pulls ? 0.0f : common;
+        if (w.handbrake) b = std::max(b, handbrake);
+        if (pulls && w.handbrake && handbrake > 0.0f) {
+            vehicle_->applyEngineForce(0.0f, i);
+            b = handbrake;
+        }
+        vehicle_->setBrake(b, i);
+    }
+
+    // Steering: narrower with speed, turned at a limited rate.
+    const float share = std::clamp(speedAbs / t.topForwardSpeed(), 0.0f, 1.0f);
+    const float maxAngle = t.maxSteerAngle + (t.steerAngleAtTopSpeed - t.maxSteerAngle) * share;
+    steer_ = approach(steer_, c.steer * maxAngle, t.steerSpeed * dt);
+    for (int i = 0; i < n; ++i)
+        vehicle_->setSteeringValue(glm::radians(steer_ * t.wheels[static_cast<size_t>(i)].steer), i);
+}
+
+// Bullet's raycast vehicle brakes after the step has moved the body, so a held vehicle on a
+// slope would creep by gravity's share of every step. Held wheels act like static friction:
+// cancel gravity along the ground (up to what the hold brake can give).
+void VehicleController::holdAgainstSlope(float maxForce) {
+    btVector3 normal(0, 0, 0);
+    int contacts = 0;
+    for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
+        if (!isGrounded(i)) continue;
+        normal += vehicle_->getWheelInfo(i).m_raycastInfo.m_contactNormalWS;
+        ++contacts;
+    }
+    if (contacts < 3 || normal.length2() < 1e-6f) return;
+    normal.normalize();
+    // Nearly still: lock the motion along the ground and all turning outright, or the wheels'
+    // separate friction and spring impulses keep the body rocking by fractions of a millimetre.
+    // The springs still move it along the normal, so it settles on them.
+    const btVector3 v = chassis_->getLinearVelocity();
+    const btVector3 vAlong = v - normal * normal.dot(v);
+    if (vAlong.length() < tuning_->standstillSpeed) {
+        chassis_->setLinearVelocity(normal * normal.dot(v));
+        chassis_->setAngularVelocity(btVector3(0, 0, 0));
+    }
+    const btVector3 g = chassis_->getGravity();
+    btVector3 along = (g - normal * normal.dot(g)) * (1.0f / std::max(chassis_->getInvMass(), 1e-6f));
+    if (along.length() > maxForce) along *= maxForce / along.length();
+    chassis_->applyCentralForce(-along);
+}
+
+void VehicleController::AfterStep() {
+    if (!vehicle_) return;
+    const int n = vehicle_->getNumWheels();
+    // Read before the wheel transforms are refreshed: Bullet clears the contact flag there.
+    grounded_.assign(static_cast<size_t>(n), false);
+    for (int i = 0; i < n; ++i) grounded_[static_cast<size_t>(i)] = vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact;
+    for (int i = 0; i < n && i < static_cast<int>(wheels.size()); ++i) {
+        Transform* w = wheels[static_cast<size_t>(i)].get();
+        if (!w) continue;
+        vehicle_->updateWheelTransform(i, false);
+        const btTransform& wt = vehicle_->getWheelInfo(i).m_worldTransform;
+        w->SetPositionAndRotation(FromBt(wt.getOrigin()), glm::normalize(FromBt(wt.getRotation())));
+    }
+}
+
+void VehicleController::DumpFields(nlohmann::json& out) const {
+    Behaviour::DumpFields(out);
+    out["canControl"] = canControl;
+    out["direction"] = direction;
+}
+
+}  // namespace hm

@@ -1,0 +1,91 @@
+#pragma once
+// A drivable vehicle on Bullet's raycast vehicle: the Rigidbody on the same object is the
+// chassis, the wheels are suspension rays that see solid ground only (never trigger volumes).
+// The player's input, the autopilot and tests all drive it through one plain controls struct
+// read every physics step; the tuning comes from data/vehicles.json by name. Wheel objects
+// (children) are turned and steered from the physics, so the renderer only reads transforms.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/physics/VehicleTuning.h"
+#include "platform/scene/Component.h"
+
+class btRaycastVehicle;
+class btRigidBody;
+struct btVehicleRaycaster;
+
+namespace hm {
+
+class PhysicsWorld;
+class Rigidbody;
+
+struct VehicleControls {
+    float steer = 0.0f;     // -1 full left .. 1 full right
+    float throttle = 0.0f;  // -1 .. 1: forward or backward; against the motion it brakes first
+    float brake = 0.0f;     // 0 .. 1 service brake
+    bool handbrake = false;
+};
+
+class VehicleController : public Behaviour {
+    HM_COMPONENT(VehicleController, Behaviour)
+public:
+    VehicleController();
+    explicit VehicleController(std::string tuning);
+    VehicleController(const VehicleController& other);
+    ~VehicleController() override;
+
+    // Scene data.
+    std::string tuningName = "tractor";
+    // Wheel objects in the tuning's wheel order (may be empty or shorter).
+    std::vector<Ref<Transform>> wheels;
+    // While true and canControl, the player's input is written into `controls` every step.
+    // The autopilot and tests turn it off and write `controls` themselves.
+    bool readPlayerInput = true;
+
+    // The game's switches: when canControl is false the vehicle ignores its controls and holds
+    // its brakes. direction is -1 while in reverse gear, 1 otherwise.
+    bool canControl = true;
+    int direction = 1;
+
+    VehicleControls controls;
+
+    // Read back.
+    float speed() const;  // m/s along the vehicle's forward axis (negative backward)
+    float speedKmh() const { return speed() * 3.6f; }
+    int gear() const { return reverse_ ? -1 : gear_ + 1; }  // 1.. forward, -1 reverse
+    float steerAngle() const { return steer_; }             // degrees, right positive
+    int wheelCount() const;
+    bool isGrounded(int wheel) const;
+    int groundedWheels() const;
+    const VehicleTuning* tuning() const { return tuning_; }
+    Rigidbody* body() const;
+    bool ready() const { return vehicle_ != nullptr; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void DumpFields(nlohmann::json& out) const override;
+
+    // Physics world side.
+    btRigidBody* chassis() const { return chassis_; }
+    void AttachVehicle(PhysicsWorld& world);
+    void DropVehicle(PhysicsWorld& world);
+    void BeforeStep(float dt);
+    void AfterStep();
+
+private:
+    void applyTuningToBody();
+    void holdAgainstSlope(float maxForce);
+
+    const VehicleTuning* tuning_ = nullptr;
+    PhysicsWorld* world_ = nullptr;
+    btRigidBody* chassis_ = nullptr;
+    std::unique_ptr<btVehicleRaycaster> raycaster_;
+    std::unique_ptr<btRaycastVehicle> vehicle_;
+    std::vector<bool> grounded_;  // wheel contact of the last step
+    bool reverse_ = false;
+    int gear_ = 0;
+    float steer_ = 0.0f;
+};
+
+}  // namespace hm

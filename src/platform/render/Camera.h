@@ -1,0 +1,66 @@
+#pragma once
+// A camera: perspective or orthographic, what it clears to, and the conversions between the
+// world, the viewport (0..1) and the screen (pixels from the bottom-left corner, as the user
+// interface's coordinates are).
+#include <vector>
+
+#include "platform/render/Color.h"
+#include "platform/scene/Component.h"
+
+namespace hm {
+
+enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
+
+struct Ray {
+    Vec3 origin{0.0f};
+    Vec3 direction{0, 0, 1};
+    Vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+// Normalized viewport rectangle of a camera.
+struct ViewRect {
+    float x = 0, y = 0, width = 1, height = 1;
+};
+
+class Camera : public Behaviour {
+    HM_COMPONENT(Camera, Behaviour)
+public:
+    float fieldOfView = 60.0f;  // vertical, degrees
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000.0f;
+    bool orthographic = false;
+    float orthographicSize = 5.0f;  // half the view height in metres
+    CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+    Color backgroundColor = Color(0.19f, 0.30f, 0.47f, 1.0f);
+    float depth = 0.0f;  // cameras draw in increasing depth
+    ViewRect rect;
+
+    // The enabled camera tagged "MainCamera" in the active scene, else the first enabled one.
+    static Camera* main();
+    // Enabled cameras of the active scene in drawing order.
+    static std::vector<Camera*> allCameras();
+
+    int pixelWidth() const;
+    int pixelHeight() const;
+    float aspect() const;
+
+    // Camera space keeps the scene's convention: +z ahead, +x right, +y up.
+    Mat4 worldToCameraMatrix() const;
+    // Camera space to clip space (depth -1..1).
+    Mat4 projectionMatrix() const;
+    Mat4 viewProjectionMatrix() const { return projectionMatrix() * worldToCameraMatrix(); }
+
+    // x, y in screen pixels (bottom-left origin), z the distance ahead of the camera in metres.
+    Vec3 WorldToScreenPoint(const Vec3& world) const;
+    Vec3 WorldToViewportPoint(const Vec3& world) const;
+    // z is the distance ahead of the camera.
+    Vec3 ScreenToWorldPoint(const Vec3& screen) const;
+    Vec3 ViewportToWorldPoint(const Vec3& viewport) const;
+    Ray ScreenPointToRay(const Vec2& screen) const;
+    Ray ViewportPointToRay(const Vec2& viewport) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}  // namespace hm

@@ -1,0 +1,284 @@
+#include "platform/render/GlRenderer.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <spdlog/spdlog.h>
+
+#include "platform/app/Screen.h"
+#include "platform/app/SdlEvents.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/render/Texture.h"
+#include "platform/render/gl/GlResources.h"
+#include "platform/render/gl/GlSceneRenderer.h"
+#include "platform/render/gl/GlTargets.h"
+#include "platform/render/gl/GlUiRenderer.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Sprites.h"
+#include "platform/ui/UiDrawList.h"
+#include "platform/ui/UiTree.h"
+
+namespace hm {
+
+namespace {
+
+// The game's icon for the window: a gold coin on a green field.
+void setIcon(SDL_Window* w) {
+    SpritePtr coin = Sprites::Get("coin");
+    if (!coin || !coin->texture) return;
+    const Texture2D& t = *coin->texture;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, t.width(), t.height(), 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return;
+    auto* px = static_cast<std::uint8_t*>(s->pixels);
+    for (int y = 0; y < t.height(); ++y)
+        for (int x = 0; x < t.width(); ++x) {
+            const Color c = t.GetPixel(x, t.height() - 1 - y);
+            std::uint8_t* p = px + y * s->pitch + x * 4;
+            p[0] = static_cast<std::uint8_t>(c.r * 255);
+            p[1] = static_cast<std::uint8_t>(c.g * 255);
+            p[2] = static_cast<std::uint8_t>(c.b * 255);
+            p[3] = static_cast<std::uint8_t>(c.a * 255);
+        }
+    SDL_SetWindowIcon(w, s);
+    SDL_FreeSurface(s);
+}
+
+}  // namespace
+
+bool GlRenderer::ProbeDisplay(std::string* error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (error) *error = SDL_GetError();
+        return false;
+    }
+    const bool ok = SDL_GetNumVideoDisplays() > 0;
+    if (!ok && error) *error = "no display";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return ok;
+}
+
+std::shared_ptr<GlRenderer> GlRenderer::Create(const WindowOptions& o, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        spdlog::error("window: {}", why);
+        return nullptr;
+    };
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("no video device: ") + SDL_GetError());
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // The window itself needs no depth or samples: the world is drawn into our own targets.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* w = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    if (!w) {
+        std::string why = std::string("cannot open a window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return fail(why);
+    }
+    SDL_GLContext ctx = SDL_GL_CreateContext(w);
+    if (!ctx) {
+        std::string why = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        SDL_DestroyWindow(w);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return fail(why);
+    }
+    std::shared_ptr<GlRenderer> r(new GlRenderer());
+    r->window_ = w;
+    r->context_ = ctx;
+    r->fullscreen_ = o.fullscreen;
+    r->screenshotOnExit_ = o.screenshotOnExit;
+    SDL_GL_MakeCurrent(w, ctx);
+    r->SetVSync(o.vsync);
+    r->res_ = std::make_unique<gl::GlResources>();
+    r->targets_ = std::make_unique<gl::GlTargets>();
+    r->scene_ = std::make_unique<gl::GlSceneRenderer>();
+    r->ui_ = std::make_unique<gl::GlUiRenderer>();
+    r->uiList_ = std::make_unique<UiDrawList>();
+    if (!r->scene_->Init() || !r->ui_->Init()) {
+        r->release();
+        return fail("the shaders do not compile on this GL");
+    }
+    setIcon(w);
+    r->refreshSize();
+    Screen::SetFullScreenFlag(o.fullscreen);
+    EventSystem::InstallClickHandler();
+    spdlog::info("window {}x{}: {} ({})", Screen::width(), Screen::height(),
+                 reinterpret_cast<const char*>(glGetString(GL_VERSION)), SDL_GetCurrentVideoDriver());
+    return r;
+}
+
+GlRenderer::~GlRenderer() { release(); }
+
+void GlRenderer::release() {
+    if (!window_) return;
+    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+    uiList_.reset();
+    ui_.reset();
+    scene_.reset();
+    targets_.reset();
+    res_.reset();
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    window_ = nullptr;
+    context_ = nullptr;
+}
+
+std::string GlRenderer::glVersion() const {
+    const auto* v = glGetString(GL_VERSION);
+    return v ? reinterpret_cast<const char*>(v) : "";
+}
+
+bool GlRenderer::SetVSync(bool on) {
+    if (!on) return SDL_GL_SetSwapInterval(0) == 0;
+    // Adaptive first (late frames tear instead of halving the rate), then plain vsync.
+    if (SDL_GL_SetSwapInterval(-1) == 0) return true;
+    return SDL_GL_SetSwapInterval(1) == 0;
+}
+
+void GlRenderer::refreshSize() {
+    int dw = 0, dh = 0, ww = 0, wh = 0;
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (dw <= 0 || dh <= 0) return;
+    Screen::SetSize(dw, dh);
+    EventSystem::SetWindowScale(Vec2(ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f,
+                                     wh > 0 ? static_cast<float>(dh) / static_cast<float>(wh) : 1.0f));
+}
+
+void GlRenderer::SetFullScreen(bool on) {
+    if (!window_ || on == fullscreen_) return;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        spdlog::warn("window: fullscreen {} failed: {}", on ? "on" : "off", SDL_GetError());
+        return;
+    }
+    fullscreen_ = on;
+    Screen::SetFullScreenFlag(on);
+    refreshSize();
+}
+
+void GlRenderer::SetWindowSize(int w, int h) {
+    if (!window_) return;
+    SDL_SetWindowSize(window_, w, h);
+    refreshSize();
+}
+
+void GlRenderer::BeginFrame() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        SdlEvents::Dispatch(e);
+        switch (e.type) {
+            case SDL_QUIT:
+                spdlog::info("window closed");
+                Engine::instance().RequestQuit();
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) refreshSize();
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) Engine::instance().RequestQuit();
+                break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat && (e.key.keysym.sym == SDLK_F11 ||
+                                      (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))))
+                    ToggleFullScreen();
+                break;
+            default:
+                break;
+        }
+    }
+    if (Scene* s = SceneManager::GetActiveScene()) {
+        UiLayout::Update(*s);
+        EventSystem::Process(*s);
+    }
+}
+
+void GlRenderer::Render(Scene& scene) {
+    if (!window_) return;
+    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+    ++frame_;
+    res_->SetFrame(frame_);
+    stats_ = RenderStats{};
+    const QualityLevel& q = QualitySettings::current();
+    targets_->Ensure(Screen::width(), Screen::height(), q.renderScale, q.msaaSamples, q.shadowMapSize);
+    stats_.viewWidth = targets_->sceneWidth();
+    stats_.viewHeight = targets_->sceneHeight();
+    stats_.msaaSamples = targets_->samples();
+    stats_.shadowMapSize = std::max(targets_->shadowSize(), 0);
+
+    scene_->Render(&scene, *targets_, *res_, stats_);
+    BuildUiDrawList(scene, *uiList_);
+    glBindFramebuffer(GL_FRAMEBUFFER, targets_->frameFbo());
+    ui_->Draw(*uiList_, targets_->frameWidth(), targets_->frameHeight(), *res_, stats_);
+
+    // Present.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_->frameFbo());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, targets_->frameWidth(), targets_->frameHeight(), 0, 0, targets_->frameWidth(),
+                      targets_->frameHeight(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    SDL_GL_SwapWindow(window_);
+    drewFrame_ = true;
+
+    if (frame_ % 300 == 0) res_->Collect(frame_);
+    if (glErrorsLogged_ < 10)
+        if (const GLenum err = glGetError(); err != GL_NO_ERROR) {
+            spdlog::error("GL error 0x{:x} in frame {}", err, frame_);
+            ++glErrorsLogged_;
+        }
+}
+
+void GlRenderer::Finish() {
+    if (window_) glFinish();
+}
+
+std::vector<std::uint8_t> GlRenderer::ReadFrame(int& w, int& h) {
+    w = h = 0;
+    if (!window_ || !drewFrame_) return {};
+    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+    w = targets_->frameWidth();
+    h = targets_->frameHeight();
+    return targets_->ReadFrame();
+}
+
+bool GlRenderer::SaveScreenshot(const std::filesystem::path& file) {
+    int w = 0, h = 0;
+    auto px = ReadFrame(w, h);
+    if (px.empty()) {
+        spdlog::error("screenshot: no frame has been drawn yet");
+        return false;
+    }
+    if (!WritePng(file, w, h, px.data())) return false;
+    spdlog::info("screenshot written to {} ({}x{})", file.string(), w, h);
+    return true;
+}
+
+bool GlRenderer::CheckShaders(gl::ShaderDialect dialect) {
+    if (!window_) return false;
+    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+    gl::GlSceneRenderer s;
+    gl::GlUiRenderer u;
+    return s.Init(dialect) && u.Init(dialect);
+}
+
+void GlRenderer::Shutdown() {
+    if (!screenshotOnExit_.empty()) SaveScreenshot(screenshotOnExit_);
+    release();
+}
+
+namespace Window {
+bool IsOpen() {
+    auto* r = Engine::instance().module<GlRenderer>();
+    return r && r->hasWindow();
+}
+void SetFullScreen(bool on) {
+    if (auto* r = Engine::instance().module<GlRenderer>()) r->SetFullScreen(on);
+}
+void ToggleFullScreen() {
+    if (auto* r = Engine::instance().module<GlRenderer>()) r->ToggleFullScreen();
+}
+}  // namespace Window
+
+}  // namespace hm

@@ -1,0 +1,41 @@
+#pragma once
+// The renderer as the engine sees it: the GL window backend or the null backend of headless
+// runs. Both lay the interface out and deliver pointer events to it every frame, so buttons
+// work the same with or without a window.
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "platform/app/Engine.h"
+#include "platform/render/RenderStats.h"
+
+namespace hm {
+
+class RenderBackend : public EngineModule {
+public:
+    // The backend the engine runs with, or null.
+    static RenderBackend* Current() { return Engine::instance().module<RenderBackend>(); }
+
+    virtual bool hasWindow() const = 0;
+    virtual const RenderStats& lastFrameStats() const = 0;
+    // The last frame as RGBA8 rows, top row first; empty without a window.
+    virtual std::vector<std::uint8_t> ReadFrame(int& width, int& height) { width = height = 0; return {}; }
+    // A PNG of the last frame; false without a window.
+    virtual bool SaveScreenshot(const std::filesystem::path& file) { (void)file; return false; }
+};
+
+// Headless: no window, no GL; the interface is still laid out at the screen size (1280x720)
+// and hit-tested, so tests and the autopilot can press buttons.
+class NullRenderer : public RenderBackend {
+public:
+    const char* name() const override { return "null-renderer"; }
+    void BeginFrame() override;
+    void Render(Scene& scene) override;
+    bool hasWindow() const override { return false; }
+    const RenderStats& lastFrameStats() const override { return stats_; }
+
+private:
+    RenderStats stats_;
+};
+
+}  // namespace hm

@@ -1,0 +1,127 @@
+#include "platform/render/Texture.h"
+
+#include <atomic>
+#include <cmath>
+#include <fstream>
+#include <spdlog/spdlog.h>
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+namespace hm {
+
+namespace {
+std::atomic<std::uint64_t> nextTextureId{1};
+std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+}  // namespace
+
+Texture2D::Texture2D(int w, int h, TextureFormat f, bool mips)
+    : width_(std::max(w, 1)), height_(std::max(h, 1)), format_(f), mipmaps_(mips), id_(nextTextureId++) {
+    pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * static_cast<size_t>(channels()), 255);
+}
+
+Texture2D::Texture2D(const Texture2D& o)
+    : name(o.name),
+      filterMode(o.filterMode),
+      wrapMode(o.wrapMode),
+      width_(o.width_),
+      height_(o.height_),
+      format_(o.format_),
+      mipmaps_(o.mipmaps_),
+      pixels_(o.pixels_),
+      id_(nextTextureId++) {}
+
+void Texture2D::Resize(int w, int h) {
+    width_ = std::max(w, 1);
+    height_ = std::max(h, 1);
+    pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * static_cast<size_t>(channels()), 0);
+    ++version_;
+}
+
+Color Texture2D::GetPixel(int x, int y) const {
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) *
+                     static_cast<size_t>(channels());
+    if (format_ == TextureFormat::R8) {
+        const float v = pixels_[i] / 255.0f;
+        return {v, v, v, v};
+    }
+    return Color::FromBytes(pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]);
+}
+
+void Texture2D::SetPixel(int x, int y, const Color& c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) *
+                     static_cast<size_t>(channels());
+    if (format_ == TextureFormat::R8) {
+        pixels_[i] = toByte(c.a);
+        return;
+    }
+    pixels_[i] = toByte(c.r);
+    pixels_[i + 1] = toByte(c.g);
+    pixels_[i + 2] = toByte(c.b);
+    pixels_[i + 3] = toByte(c.a);
+}
+
+std::shared_ptr<Texture2D> Texture2D::LoadFromMemory(const void* bytes, size_t size, const std::string& name) {
+    int w = 0, h = 0, n = 0;
+    stbi_set_flip_vertically_on_load(1);  // row 0 at the bottom
+    stbi_uc* px = stbi_load_from_memory(static_cast<const stbi_uc*>(bytes), static_cast<int>(size), &w, &h, &n, 4);
+    if (!px) {
+        spdlog::error("texture '{}': cannot decode the image ({})", name, stbi_failure_reason());
+        return nullptr;
+    }
+    auto t = std::make_shared<Texture2D>(w, h);
+    std::copy(px, px + static_cast<size_t>(w) * static_cast<size_t>(h) * 4, t->pixels_.begin());
+    stbi_image_free(px);
+    t->name = name;
+    return t;
+}
+
+std::shared_ptr<Texture2D> Texture2D::Load(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        spdlog::error("texture: cannot open {}", file.string());
+        return nullptr;
+    }
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return LoadFromMemory(bytes.data(), bytes.size(), file.filename().string());
+}
+
+std::shared_ptr<Texture2D> Texture2D::Solid(const Color& c, int size) {
+    auto t = std::make_shared<Texture2D>(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) t->SetPixel(x, y, c);
+    t->name = "solid";
+    return t;
+}
+
+std::shared_ptr<Texture2D> Texture2D::Checker(int size, int cells, const Color& a, const Color& b) {
+    cells = std::max(cells, 1);
+    return Generate(size, size, [&](float u, float v) {
+        const int cx = static_cast<int>(u * static_cast<float>(cells));
+        const int cy = static_cast<int>(v * static_cast<float>(cells));
+        return ((cx + cy) % 2 == 0) ? a : b;
+    }, "checker");
+}
+
+std::shared_ptr<Texture2D> Texture2D::Generate(int w, int h, const std::function<Color(float, float)>& fn,
+                                               const std::string& name) {
+    auto t = std::make_shared<Texture2D>(w, h);
+    for (int y = 0; y < t->height_; ++y)
+        for (int x = 0; x < t->width_; ++x)
+            t->SetPixel(x, y, fn((static_cast<float>(x) + 0.5f) / static_cast<float>(t->width_),
+                                 (static_cast<float>(y) + 0.5f) / static_cast<float>(t->height_)));
+    t->name = name;
+    return t;
+}
+
+bool WritePng(const std::filesystem::path& file, int w, int h, const std::uint8_t* rgba) {
+    if (!stbi_write_png(file.string().c_str(), w, h, 4, rgba, w * 4)) {
+        spdlog::error("cannot write the PNG {}", file.string());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace hm

@@ -1,0 +1,72 @@
+#pragma once
+// Textures on the CPU side: RGBA8 (or one-channel) pixels made in code or loaded from an image
+// file with stb_image. The GL backend uploads a texture when its version changes.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/Color.h"
+
+namespace hm {
+
+enum class TextureFormat { RGBA8, R8 };
+enum class FilterMode { Point, Bilinear, Trilinear };
+enum class WrapMode { Repeat, Clamp };
+
+class Texture2D {
+public:
+    Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA8, bool mipmaps = true);
+    Texture2D(const Texture2D& other);  // a copy is a new texture (own id)
+    Texture2D& operator=(const Texture2D&) = delete;
+
+    // stb_image: PNG, JPEG, BMP, TGA. Null and a log line when the file cannot be read.
+    static std::shared_ptr<Texture2D> Load(const std::filesystem::path& file);
+    static std::shared_ptr<Texture2D> LoadFromMemory(const void* bytes, size_t size, const std::string& name = "memory");
+    static std::shared_ptr<Texture2D> Solid(const Color& c, int size = 4);
+    static std::shared_ptr<Texture2D> Checker(int size, int cells, const Color& a, const Color& b);
+    // Pixel centres at u, v in [0, 1] (v up from the bottom row).
+    static std::shared_ptr<Texture2D> Generate(int width, int height, const std::function<Color(float u, float v)>& fn,
+                                               const std::string& name = "generated");
+
+    std::string name = "Texture";
+    FilterMode filterMode = FilterMode::Trilinear;
+    WrapMode wrapMode = WrapMode::Repeat;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    TextureFormat format() const { return format_; }
+    bool mipmaps() const { return mipmaps_; }
+    int channels() const { return format_ == TextureFormat::RGBA8 ? 4 : 1; }
+
+    // Row 0 is the bottom row, as uv (0, 0) is the bottom-left corner.
+    Color GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, const Color& c);
+    std::vector<std::uint8_t>& data() { return pixels_; }
+    const std::vector<std::uint8_t>& data() const { return pixels_; }
+    // After SetPixel/data() edits: the backend uploads again.
+    void Apply() { ++version_; }
+    // Keeps the pixels, changes the size (contents undefined until written).
+    void Resize(int width, int height);
+
+    std::uint64_t id() const { return id_; }
+    std::uint64_t version() const { return version_; }
+
+private:
+    int width_, height_;
+    TextureFormat format_;
+    bool mipmaps_;
+    std::vector<std::uint8_t> pixels_;
+    std::uint64_t id_;
+    std::uint64_t version_ = 1;
+};
+
+using Texture = Texture2D;
+using TexturePtr = std::shared_ptr<Texture2D>;
+
+// Writes RGBA8 rows (top row first) as a PNG; false and a log line on failure.
+bool WritePng(const std::filesystem::path& file, int width, int height, const std::uint8_t* rgbaTopDown);
+
+}  // namespace hm

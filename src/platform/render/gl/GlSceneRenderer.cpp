@@ -1,0 +1,498 @@
+#include "platform/render/gl/GlSceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/render/gl/GlResources.h"
+#include "platform/render/gl/GlTargets.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+
+namespace hm::gl {
+
+struct GlSceneRenderer::FrameParams {
+    Mat4 viewProj{1.0f};
+    Mat4 shadowMatrix{1.0f};
+    Vec3 cameraPos{0.0f};
+    Vec3 toSun{0, 1, 0};
+    Vec3 sunColor{0.0f};
+    int shadowMode = 0;
+    float shadowStrength = 0.0f;
+    float shadowTexel = 0.0f;
+    float shadowFadeStart = 0.0f, shadowFadeEnd = 1.0f;
+    float shadowDepthBias = 0.0f;
+    float normalBias = 0.0f;
+    GLuint shadowTex = 0;
+    const RenderSettings* settings = nullptr;
+    int pointCount = 0;
+    Vec4 pointPos[4];
+    Vec4 pointColor[4];
+};
+
+GlSceneRenderer::~GlSceneRenderer() {
+    if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
+    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
+    if (particleQuad_) glDeleteBuffers(1, &particleQuad_);
+    if (particleInstances_) glDeleteBuffers(1, &particleInstances_);
+}
+
+bool GlSceneRenderer::Init(ShaderDialect d) {
+    lit_ = GlProgram(BuildProgram("lit", LitVertexSource(), LitFragmentSource(), "", d));
+    litSkinned_ = GlProgram(BuildProgram("lit skinned", LitVertexSource(), LitFragmentSource(), "#define SKINNED\n", d));
+    unlit_ = GlProgram(BuildProgram("unlit", LitVertexSource(), LitFragmentSource(), "#define UNLIT\n", d));
+    unlitSkinned_ = GlProgram(
+        BuildProgram("unlit skinned", LitVertexSource(), LitFragmentSource(), "#define UNLIT\n#define SKINNED\n", d));
+    shadow_ = GlProgram(BuildProgram("shadow", ShadowVertexSource(), ShadowFragmentSource(), "", d));
+    shadowSkinned_ =
+        GlProgram(BuildProgram("shadow skinned", ShadowVertexSource(), ShadowFragmentSource(), "#define SKINNED\n", d));
+    sky_ = GlProgram(BuildProgram("sky", SkyVertexSource(), SkyFragmentSource(), "", d));
+    particle_ = GlProgram(BuildProgram("particle", ParticleVertexSource(), ParticleFragmentSource(), "", d));
+    post_ = GlProgram(BuildProgram("post", PostVertexSource(), PostFragmentSource(), "", d));
+    if (!lit_ || !litSkinned_ || !unlit_ || !unlitSkinned_ || !shadow_ || !shadowSkinned_ || !sky_ || !particle_ || !post_)
+        return false;
+
+    glGenBuffers(1, &instanceVbo_);
+    glGenVertexArrays(1, &emptyVao_);
+
+    // Particles: one unit quad, instanced per particle.
+    glGenVertexArrays(1, &particleVao_);
+    glBindVertexArray(particleVao_);
+    glGenBuffers(1, &particleQuad_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleQuad_);
+    const float corners[8] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glGenBuffers(1, &particleInstances_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleInstances_);
+    const GLsizei stride = 9 * sizeof(float);
+    glEnableVertexAttribArray(6);
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glVertexAttribDivisor(6, 1);
+    glEnableVertexAttribArray(7);
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(4 * sizeof(float)));
+    glVertexAttribDivisor(7, 1);
+    glEnableVertexAttribArray(8);
+    glVertexAttribPointer(8, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(8 * sizeof(float)));
+    glVertexAttribDivisor(8, 1);
+    glBindVertexArray(0);
+
+    dot_ = Texture2D::Generate(64, 64, [](float u, float v) {
+        const float d = std::min(1.0f, std::hypot(u - 0.5f, v - 0.5f) * 2.0f);
+        const float a = std::pow(1.0f - d, 1.6f);
+        return Color(1, 1, 1, a);
+    }, "particle dot");
+    dot_->wrapMode = WrapMode::Clamp;
+    return true;
+}
+
+GlProgram& GlSceneRenderer::programFor(bool unlit, bool skinned) {
+    if (unlit) return skinned ? unlitSkinned_ : unlit_;
+    return skinned ? litSkinned_ : lit_;
+}
+
+void GlSceneRenderer::uploadInstances(const RenderQueue& q) {
+    const size_t bytes = q.instances.size() * sizeof(InstanceData);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    if (bytes > instanceCapacity_) instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+    // Orphan the old storage so the driver need not wait for last frame's draws.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(std::max<size_t>(instanceCapacity_, 64)), nullptr,
+                 GL_STREAM_DRAW);
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), q.instances.data());
+}
+
+void GlSceneRenderer::setFrameUniforms(GlProgram& p, const FrameParams& fp) {
+    const RenderSettings& s = *fp.settings;
+    p.use();
+    p.set("uViewProj", fp.viewProj);
+    p.set("uShadowMatrix", fp.shadowMatrix);
+    p.set("uNormalBias", fp.normalBias);
+    p.set("uCameraPos", fp.cameraPos);
+    p.set("uToSun", fp.toSun);
+    p.set("uSunColor", fp.sunColor);
+    const float amb = s.ambientIntensity;
+    p.set("uAmbientSky", s.ambientSkyColor.rgb() * amb);
+    p.set("uAmbientEquator", s.ambientEquatorColor.rgb() * amb);
+    p.set("uAmbientGround", s.ambientGroundColor.rgb() * amb);
+    p.set("uShadowStrength", fp.shadowStrength);
+    p.set("uShadowTexel", fp.shadowTexel);
+    p.set("uShadowFadeStart", fp.shadowFadeStart);
+    p.set("uShadowFadeEnd", fp.shadowFadeEnd);
+    p.set("uShadowDepthBias", fp.shadowDepthBias);
+    p.set("uFogColor", s.fogColor);
+    const float mode = !s.fog ? 0.0f : s.fogMode == FogMode::Linear ? 1.0f : s.fogMode == FogMode::Exponential ? 2.0f : 3.0f;
+    p.set("uFog", Vec4(mode, s.fogDensity, s.fogStartDistance, s.fogEndDistance));
+    p.set("uPointCount", fp.pointCount);
+    if (fp.pointCount > 0) {
+        glUniform4fv(p.loc("uPointPos"), fp.pointCount, &fp.pointPos[0].x);
+        glUniform4fv(p.loc("uPointColor"), fp.pointCount, &fp.pointColor[0].x);
+    }
+    p.set("uMainTex", 0);
+    p.set("uEmissionMap", 1);
+    p.set("uShadowMap", 2);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, fp.shadowTex);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void GlSceneRenderer::drawQueue(const std::vector<DrawBatch>& batches, const RenderQueue& q, FrameParams& fp,
+                                GlResources& res, RenderStats& stats) {
+    GlProgram* current = nullptr;
+    for (const DrawBatch& b : batches) {
+        const Material& m = *b.material;
+        GlProgram& p = programFor(m.shader == ShaderKind::Unlit, b.skinned != nullptr);
+        if (&p != current) {
+            setFrameUniforms(p, fp);
+            current = &p;
+        }
+        const GpuMesh* g = res.mesh(*b.mesh, instanceVbo_);
+        if (!g) continue;
+        switch (m.renderMode) {
+            case RenderMode::Opaque:
+            case RenderMode::Cutout:
+                glDisable(GL_BLEND);
+                glDepthMask(GL_TRUE);
+                break;
+            case RenderMode::Transparent:
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+                break;
+            case RenderMode::Additive:
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+                glDepthMask(GL_FALSE);
+                break;
+        }
+        if (m.doubleSided) glDisable(GL_CULL_FACE);
+        else glEnable(GL_CULL_FACE);
+        p.set("uColor", m.color());
+        p.set("uMainTexST", Vec4(m.mainTextureScale, m.mainTextureOffset));
+        p.set("uGloss", std::clamp(m.GetFloat("_Glossiness"), 0.0f, 1.0f));
+        p.set("uCutoff", m.renderMode == RenderMode::Cutout ? m.GetFloat("_Cutoff") : -1.0f);
+        p.set("uEmission", m.GetColor("_EmissionColor").rgb());
+        p.set("uShadowMode", b.receiveShadows ? fp.shadowMode : 0);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, res.texture(m.GetTexture("_EmissionMap").get()));
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, res.texture(m.mainTexture().get()));
+        if (b.skinned) {
+            b.skinned->BoneMatrices(bones_);
+            glUniformMatrix4fv(p.loc("uBones"), static_cast<GLsizei>(bones_.size()), GL_FALSE, &bones_[0][0][0]);
+        }
+        glBindVertexArray(g->vao);
+        PointInstanceAttributes(instanceVbo_, b.firstInstance * sizeof(InstanceData));
+        const SubMesh sm = b.mesh->subMesh(b.subMesh);
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(static_cast<size_t>(sm.indexStart) * 4),
+                                static_cast<GLsizei>(b.instanceCount));
+        ++stats.drawCalls;
+        ++stats.sceneDrawCalls;
+        stats.instances += b.instanceCount;
+        stats.triangles += static_cast<std::int64_t>(sm.indexCount / 3) * b.instanceCount;
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+}
+
+bool GlSceneRenderer::shadowPass(Camera& cam, RenderWorld& world, RenderSettings& settings, Light& sun,
+                                 GlTargets& targets, GlResources& res, RenderStats& stats, FrameParams& fp) {
+    const QualityLevel& q = QualitySettings::current();
+    if (q.shadowMapSize <= 0 || sun.shadows == LightShadows::None || !targets.shadowFbo()) return false;
+    const float dist = std::min({settings.shadowDistance, q.shadowDistance, cam.farClipPlane});
+    if (dist <= cam.nearClipPlane) return false;
+
+    // A sphere around the part of the view that gets shadows; a sphere's box does not change
+    // size as the camera turns, so the shadows do not swim.
+    Vec3 corners[8];
+    {
+        const Mat4 view = cam.worldToCameraMatrix();
+        Mat4 proj;
+        if (cam.orthographic) {
+            const float h = cam.orthographicSize, w = h * cam.aspect();
+            proj = glm::orthoLH_NO(-w, w, -h, h, cam.nearClipPlane, dist);
+        } else {
+            proj = glm::perspectiveLH_NO(glm::radians(cam.fieldOfView), cam.aspect(), cam.nearClipPlane, dist);
+        }
+        const Mat4 inv = glm::inverse(proj * view);
+        int i = 0;
+        for (float z : {-1.0f, 1.0f})
+            for (float y : {-1.0f, 1.0f})
+                for (float x : {-1.0f, 1.0f}) {
+                    Vec4 p = inv * Vec4(x, y, z, 1.0f);
+                    corners[i++] = Vec3(p) / p.w;
+                }
+    }
+    Vec3 center(0.0f);
+    for (auto& c : corners) center += c;
+    center /= 8.0f;
+    float radius = 0.0f;
+    for (auto& c : corners) radius = std::max(radius, glm::length(c - center));
+    radius = std::ceil(radius);
+
+    const Vec3 toSun = -glm::normalize(sun.direction());
+    const Vec3 up = std::fabs(toSun.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    const float back = radius + 120.0f;  // casters above the view still throw shadows into it
+    const int size = targets.shadowSize();
+    const float texel = 2.0f * radius / static_cast<float>(size);
+    Mat4 lightView = glm::lookAtLH(center + toSun * back, center, up);
+    // Snap the centre to whole texels.
+    Vec4 lc = lightView * Vec4(center, 1.0f);
+    const Vec2 snapped = glm::floor(Vec2(lc) / texel) * texel;
+    lightView = glm::translate(Mat4(1.0f), Vec3(snapped - Vec2(lc), 0.0f)) * lightView;
+    const float depthRange = back + radius;
+    const Mat4 lightProj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, depthRange);
+    const Mat4 lightViewProj = lightProj * lightView;
+
+    BuildRenderQueue(world, Frustum::FromMatrix(lightViewProj), center, QueuePass::ShadowCasters, shadowQueue_);
+    uploadInstances(shadowQueue_);
+    glBindFramebuffer(GL_FRAMEBUFFER, targets.shadowFbo());
+    glViewport(0, 0, size, size);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glDisable(GL_CULL_FACE);  // thin parts (leaves, panels) must cast from both sides
+    for (const DrawBatch& b : shadowQueue_.opaque) {
+        GlProgram& p = b.skinned ? shadowSkinned_ : shadow_;
+        p.use();
+        p.set("uLightViewProj", lightViewProj);
+        p.set("uMainTexST", Vec4(b.material->mainTextureScale, b.material->mainTextureOffset));
+        p.set("uCutoff", b.material->renderMode == RenderMode::Cutout ? b.material->GetFloat("_Cutoff") : -1.0f);
+        p.set("uMainTex", 0);
+        glBindTexture(GL_TEXTURE_2D, res.texture(b.material->mainTexture().get()));
+        if (b.skinned) {
+            b.skinned->BoneMatrices(bones_);
+            glUniformMatrix4fv(p.loc("uBones"), static_cast<GLsizei>(bones_.size()), GL_FALSE, &bones_[0][0][0]);
+        }
+        const GpuMesh* g = res.mesh(*b.mesh, instanceVbo_);
+        if (!g) continue;
+        glBindVertexArray(g->vao);
+        PointInstanceAttributes(instanceVbo_, b.firstInstance * sizeof(InstanceData));
+        const SubMesh sm = b.mesh->subMesh(b.subMesh);
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(static_cast<size_t>(sm.indexStart) * 4),
+                                static_cast<GLsizei>(b.instanceCount));
+        ++stats.drawCalls;
+        ++stats.shadowDrawCalls;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_CULL_FACE);
+
+    fp.shadowMatrix = lightViewProj;
+    fp.shadowMode = (sun.shadows == LightShadows::Soft && q.softShadows) ? 2 : 1;
+    fp.shadowStrength = std::clamp(sun.shadowStrength, 0.0f, 1.0f);
+    fp.shadowTexel = 1.0f / static_cast<float>(size);
+    fp.shadowFadeEnd = dist;
+    fp.shadowFadeStart = dist * 0.8f;
+    fp.shadowDepthBias = sun.shadowBias / depthRange;
+    fp.normalBias = sun.shadowNormalBias * texel;
+    fp.shadowTex = targets.shadowTexture();
+    return true;
+}
+
+void GlSceneRenderer::drawSky(const FrameParams& fp) {
+    const RenderSettings& s = *fp.settings;
+    sky_.use();
+    sky_.set("uInvViewProj", glm::inverse(fp.viewProj));
+    sky_.set("uCameraPos", fp.cameraPos);
+    sky_.set("uTop", s.skyTopColor.rgb());
+    sky_.set("uHorizon", s.skyHorizonColor.rgb());
+    sky_.set("uGround", s.skyGroundColor.rgb());
+    sky_.set("uToSun", fp.toSun);
+    sky_.set("uSunColor", fp.sunColor);
+    sky_.set("uSunSize", s.sunSize);
+    sky_.set("uSunGlow", s.sunGlow);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void GlSceneRenderer::drawParticles(RenderWorld& world, Camera& cam, FrameParams& fp, GlResources& res,
+                                    RenderStats& stats) {
+    const Frustum frustum = Frustum::FromMatrix(fp.viewProj);
+    const Vec3 right = cam.transform().right(), up = cam.transform().up(), fwd = cam.transform().forward();
+    particle_.use();
+    particle_.set("uViewProj", fp.viewProj);
+    particle_.set("uCamRight", right);
+    particle_.set("uCamUp", up);
+    particle_.set("uCameraPos", fp.cameraPos);
+    particle_.set("uMainTex", 0);
+    const RenderSettings& s = *fp.settings;
+    particle_.set("uFogColor", s.fogColor);
+    const float mode = !s.fog ? 0.0f : s.fogMode == FogMode::Linear ? 1.0f : s.fogMode == FogMode::Exponential ? 2.0f : 3.0f;
+    particle_.set("uFog", Vec4(mode, s.fogDensity, s.fogStartDistance, s.fogEndDistance));
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(particleVao_);
+    // Far systems first.
+    std::vector<std::pair<float, ParticleSystem*>> order;
+    for (ParticleSystem* ps : world.particleSystems())
+        if (ps->particleCount() > 0)
+            order.emplace_back(glm::dot(ps->transform().position() - fp.cameraPos, fwd), ps);
+    std::sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    struct P {
+        float depth;
+        size_t i;
+    };
+    std::vector<P> sorted;
+    for (auto& [d, ps] : order) {
+        const auto& list = ps->particles();
+        sorted.clear();
+        Bounds box;
+        for (size_t i = 0; i < list.size(); ++i) {
+            const Vec3 w = ps->WorldPosition(list[i]);
+            box.Encapsulate(w);
+            sorted.push_back({glm::dot(w - fp.cameraPos, fwd), i});
+        }
+        box.min -= Vec3(2.0f);
+        box.max += Vec3(2.0f);
+        if (!frustum.Intersects(box)) continue;
+        if (ps->blend == ParticleBlend::Alpha)
+            std::sort(sorted.begin(), sorted.end(), [](const P& a, const P& b) { return a.depth > b.depth; });
+        particleData_.clear();
+        for (const P& p : sorted) {
+            const auto& pt = list[p.i];
+            const Vec3 w = ps->WorldPosition(pt);
+            const Color c = ps->ColorAt(pt);
+            particleData_.insert(particleData_.end(), {w.x, w.y, w.z, ps->SizeAt(pt), c.r, c.g, c.b, c.a,
+                                                       glm::radians(pt.rotation)});
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, particleInstances_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleData_.size() * sizeof(float)), particleData_.data(),
+                     GL_STREAM_DRAW);
+        if (ps->blend == ParticleBlend::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBindTexture(GL_TEXTURE_2D, res.texture(ps->texture ? ps->texture.get() : dot_.get()));
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(sorted.size()));
+        ++stats.drawCalls;
+        ++stats.particleDrawCalls;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+}
+
+void GlSceneRenderer::renderCamera(Camera& cam, RenderWorld& world, RenderSettings& settings, GlTargets& targets,
+                                   GlResources& res, RenderStats& stats) {
+    FrameParams fp;
+    fp.settings = &settings;
+    fp.viewProj = cam.viewProjectionMatrix();
+    fp.cameraPos = cam.transform().position();
+    Light* sun = world.sun();
+    if (sun) {
+        fp.toSun = -glm::normalize(sun->direction());
+        fp.sunColor = sun->color.rgb() * sun->intensity;
+        shadowPass(cam, world, settings, *sun, targets, res, stats, fp);
+    }
+    if (!fp.shadowTex) fp.shadowTex = res.white();  // any texture keeps the sampler valid
+    // Up to four point lights, nearest first.
+    std::vector<std::pair<float, Light*>> points;
+    for (Light* l : world.lights())
+        if (l->type == LightType::Point) points.emplace_back(glm::length(l->transform().position() - fp.cameraPos), l);
+    std::sort(points.begin(), points.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    for (auto& [d, l] : points) {
+        if (fp.pointCount == 4) break;
+        fp.pointPos[fp.pointCount] = Vec4(l->transform().position(), std::max(l->range, 0.01f));
+        fp.pointColor[fp.pointCount] = Vec4(l->color.rgb() * l->intensity, 1.0f);
+        ++fp.pointCount;
+    }
+
+    // Viewport of the camera inside the view target.
+    const int tw = targets.sceneWidth(), th = targets.sceneHeight();
+    const int vx = static_cast<int>(cam.rect.x * static_cast<float>(tw));
+    const int vy = static_cast<int>(cam.rect.y * static_cast<float>(th));
+    const int vw = std::max(1, static_cast<int>(cam.rect.width * static_cast<float>(tw)));
+    const int vh = std::max(1, static_cast<int>(cam.rect.height * static_cast<float>(th)));
+    glBindFramebuffer(GL_FRAMEBUFFER, targets.sceneFbo());
+    glViewport(vx, vy, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vx, vy, vw, vh);
+    glDepthMask(GL_TRUE);
+    switch (cam.clearFlags) {
+        case CameraClearFlags::Skybox:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            drawSky(fp);
+            break;
+        case CameraClearFlags::SolidColor:
+            glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // clockwise fronts, the left-handed convention of the scene
+
+    BuildRenderQueue(world, Frustum::FromMatrix(fp.viewProj), fp.cameraPos, QueuePass::Camera, queue_);
+    for (Renderer* r : queue_.visible) r->markVisible(true);
+    uploadInstances(queue_);
+    stats.batches += static_cast<int>(queue_.opaque.size() + queue_.transparent.size());
+    stats.visibleRenderers += static_cast<int>(queue_.visible.size());
+    drawQueue(queue_.opaque, queue_, fp, res, stats);
+    drawParticles(world, cam, fp, res, stats);
+    drawQueue(queue_.transparent, queue_, fp, res, stats);
+    glDisable(GL_SCISSOR_TEST);
+    ++stats.cameras;
+}
+
+void GlSceneRenderer::Render(Scene* scene, GlTargets& targets, GlResources& res, RenderStats& stats) {
+    RenderWorld* world = scene ? scene->findSystem<RenderWorld>() : nullptr;
+    glBindFramebuffer(GL_FRAMEBUFFER, targets.sceneFbo());
+    glViewport(0, 0, targets.sceneWidth(), targets.sceneHeight());
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.06f, 0.07f, 0.09f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (world) {
+        RenderSettings& settings = RenderSettings::Of(*scene);
+        for (Renderer* r : world->renderers()) r->markVisible(false);
+        for (Camera* cam : world->cameras())
+            if (cam->isActiveAndEnabled()) renderCamera(*cam, *world, settings, targets, res, stats);
+    }
+    targets.Resolve();
+
+    // The graded view, scaled to the frame.
+    glBindFramebuffer(GL_FRAMEBUFFER, targets.frameFbo());
+    glViewport(0, 0, targets.frameWidth(), targets.frameHeight());
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    post_.use();
+    post_.set("uScene", 0);
+    post_.set("uVignette", 0.35f);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, targets.resolveTexture());
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    ++stats.drawCalls;
+}
+
+}  // namespace hm::gl

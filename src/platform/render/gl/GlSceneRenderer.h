@@ -1,0 +1,63 @@
+#pragma once
+// Draws the 3D world of a scene: for each camera the sun's shadow map, the sky, the opaque
+// batches (instanced), the transparent ones back to front and the particles; then scales and
+// grades the view into the frame.
+#include <epoxy/gl.h>
+#include <vector>
+
+#include "platform/render/RenderQueue.h"
+#include "platform/render/RenderStats.h"
+#include "platform/render/Texture.h"
+#include "platform/render/gl/GlProgram.h"
+#include "platform/render/gl/GlShaders.h"
+
+namespace hm {
+class Scene;
+class Camera;
+class RenderWorld;
+class RenderSettings;
+class Light;
+}  // namespace hm
+
+namespace hm::gl {
+
+class GlResources;
+class GlTargets;
+
+class GlSceneRenderer {
+public:
+    GlSceneRenderer() = default;
+    ~GlSceneRenderer();
+    GlSceneRenderer(const GlSceneRenderer&) = delete;
+    GlSceneRenderer& operator=(const GlSceneRenderer&) = delete;
+
+    // Compiles the programs in `dialect`; false when one fails.
+    bool Init(ShaderDialect dialect = ShaderDialect::Glsl330Core);
+    // Renders into the targets' view, then the graded view into the frame.
+    void Render(Scene* scene, GlTargets& targets, GlResources& res, RenderStats& stats);
+
+private:
+    struct FrameParams;
+    void renderCamera(Camera& cam, RenderWorld& world, RenderSettings& settings, GlTargets& targets, GlResources& res,
+                      RenderStats& stats);
+    bool shadowPass(Camera& cam, RenderWorld& world, RenderSettings& settings, Light& sun, GlTargets& targets,
+                    GlResources& res, RenderStats& stats, FrameParams& fp);
+    void drawQueue(const std::vector<DrawBatch>& batches, const RenderQueue& q, FrameParams& fp, GlResources& res,
+                   RenderStats& stats);
+    void drawParticles(RenderWorld& world, Camera& cam, FrameParams& fp, GlResources& res, RenderStats& stats);
+    void drawSky(const FrameParams& fp);
+    void uploadInstances(const RenderQueue& q);
+    void setFrameUniforms(GlProgram& p, const FrameParams& fp);
+    GlProgram& programFor(bool unlit, bool skinned);
+
+    GlProgram lit_, litSkinned_, unlit_, unlitSkinned_, shadow_, shadowSkinned_, sky_, particle_, post_;
+    GLuint instanceVbo_ = 0, emptyVao_ = 0;
+    GLuint particleVao_ = 0, particleQuad_ = 0, particleInstances_ = 0;
+    size_t instanceCapacity_ = 0;
+    RenderQueue queue_, shadowQueue_;
+    TexturePtr dot_;
+    std::vector<Mat4> bones_;
+    std::vector<float> particleData_;
+};
+
+}  // namespace hm::gl

@@ -1,0 +1,30 @@
+#pragma once
+// Draws the interface's draw list over the frame: one draw call per batch.
+#include <epoxy/gl.h>
+
+#include "platform/render/RenderStats.h"
+#include "platform/render/gl/GlProgram.h"
+#include "platform/render/gl/GlShaders.h"
+#include "platform/ui/UiDrawList.h"
+
+namespace hm::gl {
+
+class GlResources;
+
+class GlUiRenderer {
+public:
+    GlUiRenderer() = default;
+    ~GlUiRenderer();
+    GlUiRenderer(const GlUiRenderer&) = delete;
+    GlUiRenderer& operator=(const GlUiRenderer&) = delete;
+
+    bool Init(ShaderDialect dialect = ShaderDialect::Glsl330Core);
+    // Into the bound framebuffer of `width` x `height` pixels.
+    void Draw(const UiDrawList& list, int width, int height, GlResources& res, RenderStats& stats);
+
+private:
+    GlProgram program_;
+    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+};
+
+}  // namespace hm::gl

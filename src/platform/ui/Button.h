@@ -1,0 +1,22 @@
+#pragma once
+// A push button: onClick fires when it is pressed and released while interactable (or pressed
+// by the input script's "click").
+#include "platform/ui/Selectable.h"
+#include "platform/ui/UiEvent.h"
+
+namespace hm {
+
+class Button : public Selectable {
+    HM_COMPONENT(Button, Selectable)
+public:
+    Button();
+
+    UiEvent<> onClick;
+
+    // Fires onClick when active and interactable; false otherwise.
+    bool Press();
+    void OnPointerClick(const PointerEventData& e) override;
+    void DumpFields(nlohmann::json& out) const override;
+};
+
+}  // namespace hm

@@ -1,0 +1,154 @@
+#include "platform/ui/Font.h"
+
+#include <cmath>
+#include <fstream>
+#include <spdlog/spdlog.h>
+#include <stb_truetype.h>
+
+namespace hm {
+
+Font::~Font() = default;
+
+std::unique_ptr<Font> Font::Load(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        spdlog::error("font: cannot open {}", file.string());
+        return nullptr;
+    }
+    std::unique_ptr<Font> f(new Font());
+    f->data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    f->info_ = std::make_unique<stbtt_fontinfo>();
+    const int offset = stbtt_GetFontOffsetForIndex(f->data_.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(f->info_.get(), f->data_.data(), offset)) {
+        spdlog::error("font: {} is not a TrueType font", file.string());
+        return nullptr;
+    }
+    stbtt_GetFontVMetrics(f->info_.get(), &f->ascent_, &f->descent_, &f->lineGap_);
+    f->name_ = file.stem().string();
+    return f;
+}
+
+Font* Font::Default(bool bold) {
+    static std::unique_ptr<Font> regular, boldFont;
+    static bool triedRegular = false, triedBold = false;
+    const char* dir = "/usr/share/fonts/truetype/dejavu/";
+    if (bold) {
+        if (!triedBold) {
+            triedBold = true;
+            boldFont = Load(std::string(dir) + "DejaVuSans-Bold.ttf");
+        }
+        if (boldFont) return boldFont.get();
+    }
+    if (!triedRegular) {
+        triedRegular = true;
+        regular = Load(std::string(dir) + "DejaVuSans.ttf");
+    }
+    return regular.get();
+}
+
+float Font::scaleFor(float size) const { return stbtt_ScaleForMappingEmToPixels(info_.get(), size); }
+float Font::ascent(float size) const { return static_cast<float>(ascent_) * scaleFor(size); }
+float Font::descent(float size) const { return static_cast<float>(descent_) * scaleFor(size); }
+float Font::lineHeight(float size) const { return static_cast<float>(ascent_ - descent_ + lineGap_) * scaleFor(size); }
+
+float Font::advance(int cp, float size) const {
+    auto it = advanceCache_.find(cp);
+    int adv;
+    if (it != advanceCache_.end()) {
+        adv = it->second;
+    } else {
+        int lsb = 0;
+        stbtt_GetCodepointHMetrics(info_.get(), cp, &adv, &lsb);
+        advanceCache_.emplace(cp, adv);
+    }
+    return static_cast<float>(adv) * scaleFor(size);
+}
+
+float Font::kerning(int a, int b, float size) const {
+    return static_cast<float>(stbtt_GetCodepointKernAdvance(info_.get(), a, b)) * scaleFor(size);
+}
+
+bool Font::hasGlyph(int cp) const { return stbtt_FindGlyphIndex(info_.get(), cp) != 0; }
+
+// ---- atlas ----------------------------------------------------------------------------------
+
+FontAtlas& FontAtlas::Shared() {
+    static FontAtlas atlas;
+    return atlas;
+}
+
+FontAtlas::FontAtlas(int size) { reset(size); }
+
+void FontAtlas::reset(int size) {
+    texture_ = std::make_shared<Texture2D>(size, size, TextureFormat::R8, false);
+    std::fill(texture_->data().begin(), texture_->data().end(), 0);
+    texture_->name = "font atlas";
+    texture_->filterMode = FilterMode::Bilinear;
+    texture_->wrapMode = WrapMode::Clamp;
+    glyphs_.clear();
+    shelfX_ = shelfY_ = 1;
+    shelfH_ = 0;
+}
+
+bool FontAtlas::consumeReset() {
+    const bool r = wasReset_;
+    wasReset_ = false;
+    return r;
+}
+
+bool FontAtlas::place(int w, int h, int& x, int& y) {
+    const int size = texture_->width();
+    if (shelfX_ + w + 1 > size) {
+        shelfX_ = 1;
+        shelfY_ += shelfH_ + 1;
+        shelfH_ = 0;
+    }
+    if (shelfY_ + h + 1 > size) return false;
+    x = shelfX_;
+    y = shelfY_;
+    shelfX_ += w + 1;
+    shelfH_ = std::max(shelfH_, h);
+    return true;
+}
+
+const FontAtlas::Glyph& FontAtlas::Get(const Font& font, int cp, int px) {
+    px = std::clamp(px, 1, 512);
+    const std::uint64_t key = (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&font)) << 24) ^
+                              (static_cast<std::uint64_t>(static_cast<std::uint32_t>(cp)) << 10) ^
+                              static_cast<std::uint64_t>(px);
+    if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
+
+    const float scale = font.scaleFor(static_cast<float>(px));
+    int x0, y0, x1, y1;
+    stbtt_GetCodepointBitmapBox(&font.info(), cp, scale, scale, &x0, &y0, &x1, &y1);
+    Glyph g;
+    const int w = x1 - x0, h = y1 - y0;
+    if (w > 0 && h > 0) {
+        int ax, ay;
+        if (!place(w, h, ax, ay)) {
+            // Full: grow once, then start over (the next frame lays its text out again).
+            const int next = texture_->width() < 4096 ? texture_->width() * 2 : texture_->width();
+            spdlog::debug("font atlas full at {} glyphs; now {}x{}", glyphs_.size(), next, next);
+            reset(next);
+            wasReset_ = true;
+            if (!place(w, h, ax, ay)) return glyphs_[key] = g;
+        }
+        std::vector<unsigned char> bmp(static_cast<size_t>(w * h));
+        stbtt_MakeCodepointBitmap(&font.info(), bmp.data(), w, h, w, scale, scale, cp);
+        const int size = texture_->width();
+        auto& data = texture_->data();
+        // Bitmap rows run top-down; the texture's bottom-up.
+        for (int r = 0; r < h; ++r)
+            std::copy_n(bmp.begin() + r * w, w, data.begin() + (ay + (h - 1 - r)) * size + ax);
+        texture_->Apply();
+        const float inv = 1.0f / static_cast<float>(size);
+        g.uvMin = Vec2(static_cast<float>(ax), static_cast<float>(ay)) * inv;
+        g.uvMax = Vec2(static_cast<float>(ax + w), static_cast<float>(ay + h)) * inv;
+        g.offset = Vec2(static_cast<float>(x0), static_cast<float>(-y1));
+        g.size = Vec2(static_cast<float>(w), static_cast<float>(h));
+        g.empty = false;
+    }
+    return glyphs_[key] = g;
+}
+
+}  // namespace hm

@@ -1,0 +1,77 @@
+#pragma once
+// TrueType fonts through stb_truetype (DejaVu Sans and its bold cut by default) and the glyph
+// atlas the interface draws text from. Layout needs only metrics, so headless runs never
+// rasterize; glyphs are rasterized at their on-screen pixel size the first time they are drawn.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/Texture.h"
+#include "platform/ui/Rect.h"
+
+struct stbtt_fontinfo;
+
+namespace hm {
+
+class Font {
+public:
+    ~Font();
+    // Null and a log line when the file is missing or not a font.
+    static std::unique_ptr<Font> Load(const std::filesystem::path& file);
+    // DejaVu Sans (regular, bold); null when fonts-dejavu-core is not installed.
+    static Font* Default(bool bold = false);
+
+    const std::string& name() const { return name_; }
+    // Metrics at an em size of `size` units.
+    float ascent(float size) const;
+    float descent(float size) const;  // negative
+    float lineHeight(float size) const;
+    float advance(int codepoint, float size) const;
+    float kerning(int a, int b, float size) const;
+    bool hasGlyph(int codepoint) const;
+    const stbtt_fontinfo& info() const { return *info_; }
+    float scaleFor(float size) const;
+
+private:
+    Font() = default;
+    std::string name_;
+    std::vector<unsigned char> data_;
+    std::unique_ptr<stbtt_fontinfo> info_;
+    int ascent_ = 0, descent_ = 0, lineGap_ = 0;
+    mutable std::unordered_map<int, int> advanceCache_;  // font units
+};
+
+// Rasterized glyphs packed into one one-channel texture.
+class FontAtlas {
+public:
+    struct Glyph {
+        Vec2 uvMin{0.0f}, uvMax{0.0f};
+        Vec2 offset{0.0f};  // bottom-left of the bitmap from the pen on the baseline, pixels (y up)
+        Vec2 size{0.0f};    // pixels
+        bool empty = true;
+    };
+
+    static FontAtlas& Shared();
+    explicit FontAtlas(int size = 1024);
+
+    // The glyph at `pixelSize` pixels per em.
+    const Glyph& Get(const Font& font, int codepoint, int pixelSize);
+    const TexturePtr& texture() const { return texture_; }
+    // Set when the atlas filled up and was emptied: glyphs handed out before are stale, and the
+    // drawer must lay its text out again.
+    bool consumeReset();
+    int glyphCount() const { return static_cast<int>(glyphs_.size()); }
+
+private:
+    bool place(int w, int h, int& x, int& y);
+    void reset(int size);
+
+    TexturePtr texture_;
+    std::unordered_map<std::uint64_t, Glyph> glyphs_;
+    int shelfX_ = 1, shelfY_ = 1, shelfH_ = 0;
+    bool wasReset_ = false;
+};
+
+}  // namespace hm

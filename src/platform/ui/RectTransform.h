@@ -1,0 +1,54 @@
+#pragma once
+// The rectangle of a user-interface object inside its parent's rectangle: anchors (fractions
+// of the parent), pivot (fraction of its own size), size and position. The object's Transform
+// stays the one truth for where it is: its local position is the pivot's place in the parent's
+// space, so tweens and code that move the Transform move the widget. anchoredPosition is the
+// pivot's offset from the anchor point; when the parent's size changes (a new window size) the
+// next layout keeps anchoredPosition and moves the Transform.
+//
+// Units are canvas units (reference pixels of 1280x720); world coordinates of an overlay
+// canvas are screen pixels with the origin at the bottom-left corner.
+#include "platform/scene/Component.h"
+#include "platform/ui/Rect.h"
+
+namespace hm {
+
+class RectTransform : public Component {
+    HM_COMPONENT(RectTransform, Component)
+public:
+    Vec2 anchorMin{0.5f};
+    Vec2 anchorMax{0.5f};
+    Vec2 pivot{0.5f};
+    // Size beyond the anchors' span (the whole size when both anchors meet).
+    Vec2 sizeDelta{100.0f, 100.0f};
+
+    static RectTransform* Of(const SceneObject& o);
+
+    Vec2 anchoredPosition() const;
+    void setAnchoredPosition(const Vec2& p);
+    // Fills the parent, inset by the given margins.
+    void Stretch(float left = 0, float bottom = 0, float right = 0, float top = 0);
+    // Anchors and pivot at one point of the parent (0..1 each), placed at `offset` from it.
+    void AnchorAt(const Vec2& anchor, const Vec2& offset, const Vec2& size, const Vec2& pivotPoint = Vec2(0.5f));
+
+    // In local units, relative to the pivot.
+    Rect rect() const;
+    Vec2 size() const { return rect().size(); }
+    // Bottom-left, top-left, top-right, bottom-right, in world (screen) coordinates.
+    void GetWorldCorners(Vec3 out[4]) const;
+    // Screen point (pixels, bottom-left origin) to local units; false when the plane is edge-on.
+    bool ScreenToLocal(const Vec2& screen, Vec2& local) const;
+    bool ContainsScreenPoint(const Vec2& screen) const;
+
+    // Re-applies anchors and anchoredPosition against the parent's current rectangle.
+    void Layout();
+
+private:
+    Rect parentRect() const;
+    Vec2 anchorOffset() const;
+
+    Vec2 writtenOffset_{0.0f};
+    bool written_ = false;
+};
+
+}  // namespace hm

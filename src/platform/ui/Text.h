@@ -1,0 +1,68 @@
+#pragma once
+// A text label in DejaVu Sans. With richText on, <b>, <i>, <size=N>, <color=...> tags style
+// parts of it (see RichText.h). Optional shadow and outline help text read over busy
+// backgrounds. The layout is kept until the text, style or rectangle changes.
+#include <string>
+
+#include "platform/ui/Graphic.h"
+#include "platform/ui/TextLayout.h"
+
+namespace hm {
+
+class Text : public Graphic {
+    HM_COMPONENT(Text, Graphic)
+public:
+    Text() { color = Color(0.2f, 0.2f, 0.2f, 1.0f); }
+
+    std::string text;
+    float fontSize = 28.0f;  // canvas units per em
+    bool bold = false;
+    bool italic = false;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool richText = true;
+    bool wrap = true;              // false: lines run past the rectangle
+    bool truncateVertical = false; // drop lines below the rectangle
+    float lineSpacing = 1.0f;
+    // Shrinks the size (down to bestFitMinSize) until the text fits its rectangle.
+    bool bestFit = false;
+    float bestFitMinSize = 10.0f;
+
+    bool shadow = false;
+    Color shadowColor = Color(0, 0, 0, 0.5f);
+    Vec2 shadowOffset{2.0f, -2.0f};
+    bool outline = false;
+    Color outlineColor = Color(0, 0, 0, 0.8f);
+    float outlineWidth = 2.0f;
+
+    // The laid-out text for the current rectangle (local units).
+    const TextLayoutResult& layout() const;
+    const RichText& parsed() const;
+    // Width of the text on one line at the current size.
+    float preferredWidth() const;
+    // The size used after best fit.
+    float effectiveFontSize() const;
+
+    void Populate(UiDrawContext& ctx) const override;
+    void DumpFields(nlohmann::json& out) const override;
+
+protected:
+    // The link under a local point, -1 for none.
+    int linkAt(const Vec2& local) const;
+
+private:
+    void refresh() const;
+    struct Cache {
+        std::string text;
+        Rect rect;
+        float size = -1, spacing = 0;
+        bool bold = false, italic = false, rich = true, wrap = true, truncate = false, fit = false;
+        Color color;
+        TextAnchor alignment = TextAnchor::UpperLeft;
+        float effective = 0;
+        RichText parsed;
+        TextLayoutResult layout;
+    };
+    mutable Cache cache_;
+};
+
+}  // namespace hm

@@ -1,0 +1,95 @@
+#include "platform/ui/UiTree.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Slider.h"
+
+namespace hm {
+
+std::vector<Canvas*> RootCanvases(Scene& scene) {
+    std::vector<Canvas*> out;
+    scene.visit([&](SceneObject& o) {
+        if (!o.activeInHierarchy()) return false;
+        if (Canvas* c = o.GetComponent<Canvas>()) {
+            if (c->enabled()) out.push_back(c);
+            return false;  // nested canvases belong to this one
+        }
+        return true;
+    });
+    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return out;
+}
+
+namespace {
+
+void walk(SceneObject& o, UiNode node, const std::function<void(const UiNode&)>& fn, int& order) {
+    if (!o.activeInHierarchy()) return;
+    node.object = &o;
+    node.rect = RectTransform::Of(o);
+    for (CanvasGroup* g : o.GetComponents<CanvasGroup>()) {
+        if (!g->enabled()) continue;
+        if (g->ignoreParentGroups) {
+            node.alpha = g->clampedAlpha();
+            node.blocksRaycasts = g->blocksRaycasts;
+        } else {
+            node.alpha *= g->clampedAlpha();
+            node.blocksRaycasts = node.blocksRaycasts && g->blocksRaycasts;
+        }
+    }
+    node.order = order++;
+    fn(node);
+    if (Selectable* s = o.GetComponent<Selectable>(); s && node.rect && s->enabled()) {
+        const float k = s->visualScale();
+        if (std::fabs(k - 1.0f) > 1e-4f) {
+            const Rect r = node.rect->rect();
+            const Vec3 c = o.transform().TransformPoint(Vec3(r.center(), 0.0f));
+            const Vec3 cs = Vec3(node.visual * Vec4(c, 1.0f));
+            node.visual = glm::translate(Mat4(1.0f), cs) * glm::scale(Mat4(1.0f), Vec3(k, k, 1.0f)) *
+                          glm::translate(Mat4(1.0f), -cs) * node.visual;
+        }
+    }
+    Transform& t = o.transform();
+    for (int i = 0; i < t.childCount(); ++i) walk(t.GetChild(i)->gameObject(), node, fn, order);
+}
+
+void layout(SceneObject& o) {
+    if (!o.activeInHierarchy()) return;
+    if (Slider* s = o.GetComponent<Slider>()) s->UpdateVisuals();
+    if (RectTransform* rt = RectTransform::Of(o)) rt->Layout();
+    Transform& t = o.transform();
+    for (int i = 0; i < t.childCount(); ++i) layout(t.GetChild(i)->gameObject());
+}
+
+}  // namespace
+
+void WalkUi(Scene& scene, const std::function<void(const UiNode&)>& fn) {
+    int order = 0;
+    for (Canvas* c : RootCanvases(scene)) {
+        UiNode root;
+        root.canvas = c;
+        walk(c->gameObject(), root, fn, order);
+    }
+}
+
+namespace UiLayout {
+
+void Update(Scene& scene) {
+    for (Canvas* c : RootCanvases(scene)) {
+        c->Layout();
+        Transform& t = c->transform();
+        // Sliders on the canvas object itself are unusual; children carry the layout.
+        if (Slider* s = c->gameObject().GetComponent<Slider>()) s->UpdateVisuals();
+        for (int i = 0; i < t.childCount(); ++i) layout(t.GetChild(i)->gameObject());
+    }
+}
+
+}  // namespace UiLayout
+
+}  // namespace hm

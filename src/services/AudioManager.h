@@ -1,0 +1,56 @@
+#pragma once
+// The scene's sound bank and music player: named clips played as one-shots on its own source
+// (2D or 3D) or at a point in the world, the looping background music (silent while sound is
+// switched off), one-shot pitch following the time scale, and the sound on/off button.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/scene/Component.h"
+
+namespace hm {
+
+class AudioClip;
+class AudioSource;
+class Text;
+struct Sprite;
+
+class AudioManager : public Behaviour {
+    HM_COMPONENT(AudioManager, Behaviour)
+public:
+    struct GameSounds {
+        std::string soundName;
+        std::shared_ptr<AudioClip> sound;
+    };
+
+    Ref<SceneObject> soundButton;
+    std::shared_ptr<Sprite> soundOn, soundOff;
+    Ref<Text> soundText;
+    std::vector<GameSounds> gameSounds;
+    std::shared_ptr<AudioClip> backgroundMusic;
+    Ref<SceneObject> BGMusic;
+    Ref<AudioSource> BGsource;
+    Ref<AudioSource> AttachedSource;
+    float musicVolume = 0.5f;
+
+    static void Messages(MessageTable& t);
+    static bool soundIsOn();
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    void SetVolume();
+    void PlaySound(const std::string& name, bool sound2D);
+    void PlaySoundLoop(const std::string& name, bool sound2D);
+    void PlaySoundAtLocation(const std::string& name, Vec3 location);
+    void PlayClip(const std::shared_ptr<AudioClip>& clip, Vec3 position, float volume);
+    void PlayButtonSound();
+    void PlayButtonSound(const std::string& name);
+    void ToggleSound();
+
+private:
+    void showSound(bool on);
+};
+
+}  // namespace hm

@@ -1,0 +1,220 @@
+// The window backend end to end: what a frame looks like, what pressing its buttons does,
+// what the frame costs, and that quality levels and window size change the real targets.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "Showcase.h"
+#include "WindowFixture.h"
+#include "platform/app/Screen.h"
+#include "platform/input/InputModule.h"
+#include "platform/input/InputScript.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/render/Texture.h"
+
+namespace hm::test {
+namespace {
+
+Vec2 CenterOf(Scene& s, const char* path) {
+    SceneObject* o = s.Find(path, true);
+    EXPECT_NE(o, nullptr) << path;
+    if (!o) return {};
+    Vec3 c[4];
+    RectTransform::Of(*o)->GetWorldCorners(c);
+    return Vec2((c[0] + c[2]) * 0.5f);
+}
+
+Rect ScreenRectOf(Scene& s, const char* path) {
+    SceneObject* o = s.Find(path, true);
+    Vec3 c[4];
+    RectTransform::Of(*o)->GetWorldCorners(c);
+    return Rect::MinMax(Vec2(c[0]), Vec2(c[2]));
+}
+
+class ShowcaseTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        if (IsSkipped()) return;
+        QualitySettings::SetQualityLevel(QualitySettings::kDefaultLevel);
+        Load(BuildShowcase, "Showcase");
+        Step(3);
+    }
+    void TearDown() override {
+        QualitySettings::Reset();
+        WindowTest::TearDown();
+    }
+    // Rows of the rectangle holding pixels darker than the panel (text strokes).
+    int InkHeight(const Rect& r) {
+        int top = -1, bottom = -1;
+        for (int y = static_cast<int>(r.yMin()); y < static_cast<int>(r.yMax()); ++y)
+            for (int x = static_cast<int>(r.xMin()); x < static_cast<int>(r.xMax()); ++x)
+                if (At(x, y).r < 110) {
+                    if (bottom < 0) bottom = y;
+                    top = y;
+                    break;
+                }
+        return bottom < 0 ? 0 : top - bottom + 1;
+    }
+};
+
+TEST_F(ShowcaseTest, ScreenshotShowsTheLitSceneAndTheInterface) {
+    // Kept for looking at by eye.
+    ASSERT_TRUE(window_->SaveScreenshot("showcase.png"));
+    int w = 0, h = 0;
+    auto px = window_->ReadFrame(w, h);
+    ASSERT_EQ(w, 1280);
+    ASSERT_EQ(h, 720);
+    std::set<std::uint32_t> colours;
+    for (size_t i = 0; i < px.size(); i += 4 * 97) colours.insert(px[i] | px[i + 1] << 8 | px[i + 2] << 16);
+    EXPECT_GT(colours.size(), 500u) << "the frame is nearly one colour";
+
+    Scene& s = scene();
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+
+    const Pixel sky = At(640, 720 - 130);
+    EXPECT_GT(sky.b, sky.r + 25) << "sky";
+    EXPECT_GT(sky.b, 150);
+
+    const Vec3 groundAt = cam->WorldToScreenPoint({-6.5f, 0.0f, -1.0f});
+    ASSERT_FALSE(ScreenRectOf(s, "Canvas/Panel").Contains(Vec2(groundAt)));
+    const Pixel ground = At(Vec2(groundAt));
+    EXPECT_GT(ground.g, ground.r + 20) << "ground";
+    EXPECT_GT(ground.g, ground.b + 40) << "ground";
+
+    // The red box's top face, lit from above.
+    const Pixel red = At(Vec2(cam->WorldToScreenPoint({-2.4f, 1.5f, 1.0f})));
+    EXPECT_GT(red.r, 150) << "red box";
+    EXPECT_GT(red.r, red.g * 2) << "red box";
+    EXPECT_GT(red.r, red.b * 2) << "red box";
+    // Its shadow darkens the grass behind it, away from the sun.
+    const Pixel lit = At(Vec2(cam->WorldToScreenPoint({-6.5f, 0.0f, 1.0f})));
+    const Vec3 sunDir = s.Find("Sun")->transform().forward();
+    const Vec3 shadowAt = Vec3(-2.4f, 0.0f, 1.0f) + glm::normalize(Vec3(sunDir.x, 0, sunDir.z)) * 1.6f;
+    const Pixel shade = At(Vec2(cam->WorldToScreenPoint(shadowAt)));
+    EXPECT_LT(shade.g, lit.g - 25) << "no shadow behind the red box";
+
+    const Pixel play = At(CenterOf(s, "Canvas/Panel/Play") + Vec2(60, 0));
+    EXPECT_GT(play.r, 200) << "play button";
+    EXPECT_GT(play.g, 110) << "play button";
+    EXPECT_LT(play.g, 190) << "play button";
+    EXPECT_LT(play.b, 80) << "play button";
+
+    // The locked button shows its disabled look: the blue is washed out.
+    const Pixel locked = At(CenterOf(s, "Canvas/Panel/Locked") + Vec2(50, 0));
+    EXPECT_LT(locked.b - locked.r, 80) << "locked button";
+
+    // Slider at 3 of 5: green up to 60 %, grey after.
+    const Rect track = ScreenRectOf(s, "Canvas/Panel/Quality");
+    const Pixel fill = At(track.xMin() + track.width * 0.3f, track.center().y);
+    EXPECT_GT(fill.g, fill.r + 50) << "slider fill";
+    const Pixel rest = At(track.xMin() + track.width * 0.85f, track.center().y);
+    EXPECT_LT(std::abs(rest.r - rest.b), 20) << "slider track";
+    EXPECT_GT(rest.r, 170) << "slider track";
+
+    // The coin icon keeps its own gold colour.
+    const Pixel coin = At(CenterOf(s, "Canvas/TopBar/CoinIcon"));
+    EXPECT_GT(coin.r, 200);
+    EXPECT_GT(coin.g, 120);
+    EXPECT_LT(coin.b, 90);
+}
+
+TEST_F(ShowcaseTest, SizeTagDrawsLargerLetters) {
+    const int small = InkHeight(ScreenRectOf(scene(), "Canvas/Panel/SizeSmall"));
+    const int big = InkHeight(ScreenRectOf(scene(), "Canvas/Panel/SizeBig"));
+    EXPECT_GE(small, 15);
+    EXPECT_GE(big, small * 17 / 10) << "small " << small << " big " << big;
+}
+
+TEST_F(ShowcaseTest, InputScriptPressesOnlyTheInteractableButton) {
+    int play = 0, locked = 0;
+    Scene& s = scene();
+    s.Find("Canvas/Panel/Play")->GetComponent<Button>()->onClick.AddListener([&] { ++play; });
+    s.Find("Canvas/Panel/Locked")->GetComponent<Button>()->onClick.AddListener([&] { ++locked; });
+    // Taps are in reference pixels from the top-left corner.
+    auto tapAt = [](Vec2 screen) {
+        return fmt::format("[{:.0f}, {:.0f}]", screen.x, 720.0f - screen.y);
+    };
+    const std::uint64_t f = Time::frameCount();
+    const std::string text = fmt::format(
+        "{{\"frame\": {}, \"click\": \"Canvas/Panel/Play\"}}\n"
+        "{{\"frame\": {}, \"click\": \"Canvas/Panel/Locked\"}}\n"
+        "{{\"frame\": {}, \"tap\": {}}}\n"
+        "{{\"frame\": {}, \"tap\": {}}}\n",
+        f + 1, f + 1, f + 2, tapAt(CenterOf(s, "Canvas/Panel/Play")), f + 3, tapAt(CenterOf(s, "Canvas/Panel/Locked")));
+    std::string err;
+    auto script = InputScript::Parse(text, "test", &err);
+    ASSERT_TRUE(script) << err;
+    InputScript::Install(std::move(*script));
+    Engine::instance().RemoveModules();
+    window_.reset();
+    // Input first, then the window, as the game installs them.
+    Engine::instance().AddModule(std::make_shared<InputModule>(false));
+    WindowOptions o;
+    o.hidden = true;
+    o.vsync = false;
+    window_ = GlRenderer::Create(o);
+    ASSERT_TRUE(window_);
+    Engine::instance().AddModule(window_);
+    Step(5);
+    InputScript::Uninstall();
+    EXPECT_EQ(play, 2) << "the click and the tap";
+    EXPECT_EQ(locked, 0);
+}
+
+TEST_F(ShowcaseTest, InstancedPlantsAreOneDrawCall) {
+    const RenderStats& st = window_->lastFrameStats();
+    // Ground, three boxes with their own materials, 192 plants sharing one.
+    EXPECT_EQ(st.batches, 5);
+    EXPECT_EQ(st.sceneDrawCalls, 5);
+    EXPECT_GE(st.instances, 196);
+    EXPECT_GT(st.shadowDrawCalls, 0);
+    EXPECT_GT(st.uiDrawCalls, 0);
+}
+
+TEST_F(ShowcaseTest, QualityLevelsChangeTheTargets) {
+    for (int level = 0; level < QualitySettings::count(); ++level) {
+        QualitySettings::SetQualityLevel(level);
+        Step(1);
+        const QualityLevel& q = QualitySettings::levels()[static_cast<size_t>(level)];
+        const RenderStats& st = window_->lastFrameStats();
+        SCOPED_TRACE(q.name);
+        EXPECT_EQ(st.viewWidth, static_cast<int>(std::lround(1280 * q.renderScale)));
+        EXPECT_EQ(st.shadowMapSize, q.shadowMapSize);
+        EXPECT_EQ(st.shadowDrawCalls > 0, q.shadowMapSize > 0);
+        EXPECT_GE(st.msaaSamples, 1);
+        EXPECT_LE(st.msaaSamples, q.msaaSamples);
+        // The frame stays whole-window and drawn at every level.
+        const Pixel sky = At(640, 720 - 130);
+        EXPECT_GT(sky.b, sky.r + 25);
+    }
+}
+
+TEST_F(ShowcaseTest, ShadersCompileAsGlslEs3) {
+    EXPECT_TRUE(window_->CheckShaders(gl::ShaderDialect::Glsl300Es));
+    EXPECT_TRUE(window_->CheckShaders(gl::ShaderDialect::Glsl330Core));
+}
+
+TEST_F(ShowcaseTest, ResizedWindowScalesTheInterface) {
+    window_->SetWindowSize(960, 540);
+    Step(2);
+    ASSERT_EQ(Screen::width(), 960);
+    ASSERT_EQ(Screen::height(), 540);
+    int w = 0, h = 0;
+    window_->ReadFrame(w, h);
+    EXPECT_EQ(w, 960);
+    EXPECT_EQ(h, 540);
+    // The 1280x720 layout scaled by 0.75: the button sits at 3/4 of its old place.
+    const Vec2 c = CenterOf(scene(), "Canvas/Panel/Play");
+    EXPECT_NEAR(c.x, (640 - 100) * 0.75f, 1.0f);
+    EXPECT_NEAR(c.y, (180 - 20) * 0.75f, 1.0f);
+    const Pixel play = At(c + Vec2(45, 0));
+    EXPECT_GT(play.r, 200);
+    EXPECT_LT(play.b, 80);
+    window_->SetWindowSize(1280, 720);
+}
+
+}  // namespace
+}  // namespace hm::test
