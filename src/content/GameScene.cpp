@@ -157,7 +157,7 @@ struct Hub {
 };
 
 // Click on `b` plays the button sound and then calls `method` on `target`.
-void bind(Button* b, Component* target, const std::string& method, MessageArg arg = {}, AudioManager* audio = nullptr) {
+void bindClick(Button* b, Component* target, const std::string& method, MessageArg arg = {}, AudioManager* audio = nullptr) {
     if (audio) b->onClick.AddPersistentListener(audio, "PlayButtonSound");
     b->onClick.AddPersistentListener(target, method, std::move(arg));
 }
@@ -198,7 +198,7 @@ void buildBanners(Scene& s, Transform* hudT, Hub& h) {
         msg->gameObject().GetComponent<RectTransform>()->pivot = {0, 0.5f};
         Button* ok = MakeButton(s, &slot->transform(), "Ok", "OK", Right, {-12, 0}, {104, 64}, palette::green);
         ok->gameObject().GetComponent<RectTransform>()->pivot = {1, 0.5f};
-        bind(ok, h.hud, "controlMessage", {}, h.audio);
+        bindClick(ok, h.hud, "controlMessage", {}, h.audio);
         Message m;
         m.mainObject = slot;
         m.img = strip;
@@ -270,7 +270,7 @@ void buildDrivingControls(Scene& s, Transform* hudT, Hub& h) {
     MakeLabel(s, &mount->transform(), "Key", "DROP", 16, palette::paper, Bottom, {0, -22}, {92, 24}, TextAnchor::MiddleCenter,
               true);
     Button* work = MakeIconButton(s, t, "Work", "gear", BottomRight, {-36, 322}, 92, Color(0.3f, 0.69f, 0.31f, 0.85f));
-    bind(work, h.gm, "ActivateMachine", {}, h.audio);
+    bindClick(work, h.gm, "ActivateMachine", {}, h.audio);
     MakeLabel(s, &work->transform(), "Key", "WORK", 16, palette::paper, Bottom, {0, -22}, {92, 24}, TextAnchor::MiddleCenter,
               true);
     h.hud->drivingControls = dc;
@@ -296,12 +296,12 @@ void buildHud(Scene& s, Hub& h, SceneObject* hudCanvas, SceneObject* cameraRig) 
 
     SceneObject* hudButtons = MakeFill(s, hudT, "HudButtons");
     Button* pause = MakeIconButton(s, &hudButtons->transform(), "Pause", "pause", TopRight, {-18, -14}, 78, palette::orange);
-    bind(pause, h.lm, "OnPauseClick", {}, h.audio);
+    bindClick(pause, h.lm, "OnPauseClick", {}, h.audio);
     Button* help = MakeIconButton(s, &hudButtons->transform(), "Help", "info", TopRight, {-106, -14}, 78, palette::blue);
-    bind(help, h.lm, "OnHelpClick", {}, h.audio);
+    bindClick(help, h.lm, "OnHelpClick", {}, h.audio);
     Button* camera = MakeIconButton(s, &hudButtons->transform(), "Camera", "restart", TopRight, {-194, -14}, 78,
                                     Color::Hex(0x6d5dd3));
-    if (auto* cc = cameraRig->GetComponent<CameraController>()) bind(camera, cc, "ChangeCamera", {}, h.audio);
+    if (auto* cc = cameraRig->GetComponent<CameraController>()) bindClick(camera, cc, "ChangeCamera", {}, h.audio);
 
     buildBanners(s, hudT, h);
     h.hud->machineMounted = indicator(s, hudT, "MachineMounted", "MOUNTED", "check", palette::blue, {-300, 96});
@@ -401,7 +401,7 @@ void buildPanels(Scene& s, Hub& h) {
     h.lm->objectiveText = objective;
     h.lm->objectiveTexts = {"mission"};
     Button* start = MakeButton(s, mc, "Ok", "START", Bottom, {0, 34}, {300, 86}, palette::green, "play");
-    bind(start, h.lm, "OK_run", mission, h.audio);
+    bindClick(start, h.lm, "OK_run", mission, h.audio);
     panels[8] = mission;
 
     // 0: pause.

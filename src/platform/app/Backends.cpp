@@ -7,6 +7,7 @@
 #include "platform/input/InputModule.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/services/AdService.h"
+#include "platform/services/HouseAds.h"
 #include "platform/services/LocalDate.h"
 #include "platform/services/OsServices.h"
 #include "platform/services/ServiceSettings.h"
@@ -37,6 +38,12 @@ void InstallBackends(const CommandLine& options) {
 
     // Outside services: headless, nothing leaves the program (no browser, no share service).
     OsServices::Install(options.headless ? std::make_unique<NullOsBackend>() : MakeSystemOsBackend());
+    // House ads are drawn in a window; headless they are only recorded.
+    if (!options.headless) {
+        auto ads = std::make_shared<HouseAds>();
+        Engine::instance().AddModule(ads);
+        AdService::instance().SetPresenter(ads->MakePresenter());
+    }
     const auto today = LocalDate::Today();
     spdlog::info("services: app {}, house ads {}, local date {} (day {} of the year{})",
                  ServiceSettings::Current().appId, AdService::instance().enabled() ? "on" : "off",

@@ -160,7 +160,9 @@ void PhysicsWorld::BodyChanged(Rigidbody& rb) {
 
 btRigidBody* PhysicsWorld::bodyOf(const Rigidbody& rb) {
     auto it = bodies_.find(&rb);
-    return it == bodies_.end() ? nullptr : it->second->body.get();
+    if (it == bodies_.end() || !it->second->body) return nullptr;
+    syncBodyIn(*it->second);  // a transform written since the last step counts already
+    return it->second->body.get();
 }
 
 Rigidbody* PhysicsWorld::attachedBody(const Collider& c) const {
@@ -397,49 +399,55 @@ void PhysicsWorld::Flush() {
 
 // ---- stepping ------------------------------------------------------------------------------
 
-void PhysicsWorld::syncIn() {
-    for (auto& [rbp, bp] : bodies_) {
-        BodyRec& b = *bp;
-        if (!b.body || !b.inWorld) continue;
-        Transform& t = b.rb->transform();
-        btRigidBody& body = *b.body;
-        const bool moved = t.changeStamp() != b.stamp;
-        if (moved) {
-            // Written by the game: the body goes there at once, keeping its velocity.
-            const Vec3 com = t.TransformPoint(b.rb->centerOfMass());
-            const btTransform frame = ToBt(com, t.rotation());
-            b.originOffset = glm::inverse(t.rotation()) * (t.position() - com);
-            body.setWorldTransform(frame);
-            if (!b.rb->isKinematic()) body.setInterpolationWorldTransform(frame);
-            body.activate(true);
-            world_->updateSingleAabb(&body);
-            b.stamp = t.changeStamp();
+// A body whose transform the game wrote goes there at once, keeping its velocity; colliders
+// moved on their own under it are re-placed in it.
+void PhysicsWorld::syncBodyIn(BodyRec& b) {
+    if (!b.body || !b.inWorld) return;
+    Transform& t = b.rb->transform();
+    btRigidBody& body = *b.body;
+    const bool moved = t.changeStamp() != b.stamp;
+    if (moved) {
+        const Vec3 com = t.TransformPoint(b.rb->centerOfMass());
+        const btTransform frame = ToBt(com, t.rotation());
+        b.originOffset = glm::inverse(t.rotation()) * (t.position() - com);
+        body.setWorldTransform(frame);
+        if (!b.rb->isKinematic()) body.setInterpolationWorldTransform(frame);
+        body.activate(true);
+        world_->updateSingleAabb(&body);
+        b.stamp = t.changeStamp();
+    }
+    const btTransform& frame = body.getWorldTransform();
+    bool compoundChanged = false;
+    for (ColliderRec* r : b.solids) {
+        Transform& ct = *r->transform;
+        if (!moved && ct.changeStamp() == r->stamp) continue;
+        if (b.compound && r->childIndex >= 0 && r->childIndex < b.compound->getNumChildShapes()) {
+            b.compound->updateChildTransform(r->childIndex, frame.inverse() * colliderWorld(*r->collider), false);
+            compoundChanged = true;
         }
-        const btTransform& frame = body.getWorldTransform();
-        // Colliders moved on their own under the body.
-        bool compoundChanged = false;
-        for (ColliderRec* r : b.solids) {
-            Transform& ct = r->collider->transform();
-            if (!moved && ct.changeStamp() == r->stamp) continue;
-            if (b.compound && r->childIndex >= 0 && r->childIndex < b.compound->getNumChildShapes()) {
-                b.compound->updateChildTransform(r->childIndex, frame.inverse() * colliderWorld(*r->collider), false);
-                compoundChanged = true;
-            }
+        r->stamp = ct.changeStamp();
+    }
+    if (compoundChanged) {
+        b.compound->recalculateLocalAabb();
+        world_->updateSingleAabb(&body);
+    }
+    for (ColliderRec* r : b.triggers) {
+        Transform& ct = *r->transform;
+        if (moved || ct.changeStamp() != r->stamp) {
+            r->localToBody = frame.inverse() * colliderWorld(*r->collider);
             r->stamp = ct.changeStamp();
         }
-        if (compoundChanged) {
-            b.compound->recalculateLocalAabb();
-            world_->updateSingleAabb(&body);
-        }
-        for (ColliderRec* r : b.triggers) {
-            Transform& ct = r->collider->transform();
-            if (moved || ct.changeStamp() != r->stamp) {
-                r->localToBody = frame.inverse() * colliderWorld(*r->collider);
-                r->stamp = ct.changeStamp();
-            }
-            if (r->object) r->object->setWorldTransform(frame * r->localToBody);
-        }
+        if (r->object) r->object->setWorldTransform(frame * r->localToBody);
     }
+}
+
+void PhysicsWorld::SyncBody(const Rigidbody& rb) {
+    auto it = bodies_.find(&rb);
+    if (it != bodies_.end()) syncBodyIn(*it->second);
+}
+
+void PhysicsWorld::syncIn() {
+    for (auto& [rbp, bp] : bodies_) syncBodyIn(*bp);
     for (ColliderRec* rp : statics_) {
         ColliderRec& r = *rp;
         if (r.body || !r.object) continue;

@@ -84,7 +84,9 @@ public:
     void ApplyKinematic(Rigidbody& rb);
     // Vehicles: never put to sleep.
     void KeepAwake(Rigidbody& rb);
+    // The body as of now: a transform written since the last step has already moved it.
     btRigidBody* bodyOf(const Rigidbody& rb);
+    void SyncBody(const Rigidbody& rb);
     Rigidbody* attachedBody(const Collider& c) const;
     bool hasCollider(const Collider& c) const { return colliders_.count(&c) > 0; }
     void AddVehicle(VehicleController& v);
@@ -145,6 +147,7 @@ private:
     void removeObject(ColliderRec& r);
     void removeBodyFromWorld(BodyRec& b);
     void syncIn();
+    void syncBodyIn(BodyRec& b);
     void syncOut();
     void updatePairs();
     void dropPairsOf(Collider* c);

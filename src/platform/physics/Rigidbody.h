@@ -37,7 +37,7 @@ public:
     void setAngularVelocity(const Vec3& w);
     void AddForce(const Vec3& force);
     void AddForceAtPosition(const Vec3& force, const Vec3& worldPoint);
-    // The body's pose now (the object's origin), whatever the transform says.
+    // The body's pose now (the object's origin); a transform written a moment ago counts.
     Vec3 position() const;
     Quat rotation() const;
     Vec3 worldCenterOfMass() const;

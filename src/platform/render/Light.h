@@ -18,7 +18,7 @@ public:
     LightShadows shadows = LightShadows::Soft;
     float shadowStrength = 0.8f;
     float shadowBias = 0.05f;  // metres along the light
-    float shadowNormalBias = 0.4f;  // shadow-map texels along the surface normal
+    float shadowNormalBias = 1.0f;  // shadow-map texels along the surface normal
 
     // Where a directional light shines (its forward axis).
     Vec3 direction() const { return transform().forward(); }

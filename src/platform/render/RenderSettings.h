@@ -21,14 +21,14 @@ public:
 
     bool fog = true;
     FogMode fogMode = FogMode::ExponentialSquared;
-    Color fogColor = Color(0.74f, 0.84f, 0.93f);
+    Color fogColor = Color(0.72f, 0.84f, 0.95f);
     float fogDensity = 0.006f;
     float fogStartDistance = 40.0f;
     float fogEndDistance = 400.0f;
 
     // The sky drawn by cameras that clear to the sky.
-    Color skyTopColor = Color(0.25f, 0.50f, 0.86f);
-    Color skyHorizonColor = Color(0.74f, 0.84f, 0.93f);
+    Color skyTopColor = Color(0.22f, 0.48f, 0.88f);
+    Color skyHorizonColor = Color(0.72f, 0.84f, 0.95f);
     Color skyGroundColor = Color(0.46f, 0.50f, 0.45f);
     float sunSize = 0.035f;  // radians of the disc
     float sunGlow = 0.35f;

@@ -116,6 +116,42 @@ std::shared_ptr<Texture2D> Texture2D::Generate(int w, int h, const std::function
     return t;
 }
 
+std::shared_ptr<Texture2D> Texture2D::Noise(int size, int cells, int octaves, const Color& a, const Color& b,
+                                            std::uint32_t seed) {
+    cells = std::max(cells, 1);
+    octaves = std::clamp(octaves, 1, 8);
+    // Lattice values hashed from the cell coordinates, wrapped so the texture tiles.
+    auto hash = [seed](int x, int y, int period) {
+        x = ((x % period) + period) % period;
+        y = ((y % period) + period) % period;
+        std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u + seed * 2246822519u;
+        h = (h ^ (h >> 13)) * 1274126177u;
+        return static_cast<float>((h ^ (h >> 16)) & 0xffffu) / 65535.0f;
+    };
+    auto noise = [&](float u, float v, int period) {
+        const float x = u * static_cast<float>(period), y = v * static_cast<float>(period);
+        const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+        float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
+        fx = fx * fx * (3 - 2 * fx);
+        fy = fy * fy * (3 - 2 * fy);
+        const float n00 = hash(x0, y0, period), n10 = hash(x0 + 1, y0, period);
+        const float n01 = hash(x0, y0 + 1, period), n11 = hash(x0 + 1, y0 + 1, period);
+        return (n00 + (n10 - n00) * fx) + ((n01 + (n11 - n01) * fx) - (n00 + (n10 - n00) * fx)) * fy;
+    };
+    auto t = Generate(size, size, [&](float u, float v) {
+        float sum = 0, amp = 1, total = 0;
+        int period = cells;
+        for (int o = 0; o < octaves; ++o) {
+            sum += noise(u, v, period) * amp;
+            total += amp;
+            amp *= 0.5f;
+            period *= 2;
+        }
+        return Color::Lerp(a, b, sum / total);
+    }, "noise");
+    return t;
+}
+
 bool WritePng(const std::filesystem::path& file, int w, int h, const std::uint8_t* rgba) {
     if (!stbi_write_png(file.string().c_str(), w, h, 4, rgba, w * 4)) {
         spdlog::error("cannot write the PNG {}", file.string());

@@ -27,6 +27,10 @@ public:
     static std::shared_ptr<Texture2D> LoadFromMemory(const void* bytes, size_t size, const std::string& name = "memory");
     static std::shared_ptr<Texture2D> Solid(const Color& c, int size = 4);
     static std::shared_ptr<Texture2D> Checker(int size, int cells, const Color& a, const Color& b);
+    // Tileable value noise between two colours (`cells` noise cells across at the coarsest of
+    // `octaves` layers): grass, soil, gravel.
+    static std::shared_ptr<Texture2D> Noise(int size, int cells, int octaves, const Color& a, const Color& b,
+                                            std::uint32_t seed = 1);
     // Pixel centres at u, v in [0, 1] (v up from the bottom row).
     static std::shared_ptr<Texture2D> Generate(int width, int height, const std::function<Color(float u, float v)>& fn,
                                                const std::string& name = "generated");

@@ -53,10 +53,11 @@ SpritePtr outline(const std::string& name, float r, float width) {
 }
 
 SpritePtr shadow(const std::string& name) {
-    const int size = 96;
+    // A soft drop shadow: place it a little larger than the panel and a little lower.
+    const int size = 128;
     SpriteCanvas c(size, size);
-    c.FillSoft([&](const Vec2& p) { return Box(p, c.center(), Vec2(24.0f), 12.0f); }, Color(0, 0, 0, 0.55f), 36.0f);
-    return make(c, name, Vec4(44.0f), 200.0f);
+    c.FillSoft([&](const Vec2& p) { return Box(p, c.center(), Vec2(20.0f), 16.0f); }, Color(0, 0, 0, 0.40f), 80.0f);
+    return make(c, name, Vec4(60.0f), 200.0f);
 }
 
 SpritePtr icon(const std::string& name, const std::function<void(SpriteCanvas&)>& draw) {

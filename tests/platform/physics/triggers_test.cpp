@@ -59,6 +59,7 @@ TEST_F(Triggers, ABodyAsleepInsideAVolumeStaysInsideUntilMovedOut) {
     EXPECT_EQ(log, (Log{"Zone: Enter Crate"}));
     // Writing the transform moves the body at once.
     mover->transform().setPosition(Vec3(20, 0.5f, 0));
+    EXPECT_NEAR(rb->position().x, 20.0f, 1e-4f);
     Run(1);
     EXPECT_NEAR(rb->position().x, 20.0f, 0.01f);
     EXPECT_EQ(log, (Log{"Zone: Enter Crate", "Zone: Exit Crate"}));
@@ -170,7 +171,7 @@ TEST_F(Triggers, StaticPairsCostNothingAndReportNothing) {
         Ground(s);
         for (int i = 0; i < 3; ++i) {
             // Overlapping each other and the ground.
-            SceneObject* t = Box(s, "T" + std::to_string(i), Vec3(i * 0.5f, 0, 0), Vec3(2, 2, 2), true);
+            SceneObject* t = Box(s, std::string(1, static_cast<char>('A' + i)), Vec3(i * 0.5f, 0, 0), Vec3(2, 2, 2), true);
             t->AddComponent<TriggerLog>(&log);
         }
         Box(s, "Wall", Vec3(0, 1, 0), Vec3(1, 2, 1), false)->AddComponent<TriggerLog>(&log);

@@ -60,7 +60,7 @@ inline Button* MakeButton(Scene& s, const std::string& name, Transform* parent, 
 
 inline void BuildShowcase(Scene& s) {
     RenderSettings& rs = RenderSettings::Of(s);
-    rs.fogDensity = 0.012f;
+    rs.fogDensity = 0.009f;
 
     SceneObject* cam = s.CreateObject("Main Camera");
     cam->tag = "MainCamera";
@@ -75,17 +75,14 @@ inline void BuildShowcase(Scene& s) {
     sun->transform().setEulerAngles({48, -38, 0});
 
     // Grass with a little noise so the ground does not look flat.
-    auto grassTex = Texture2D::Generate(64, 64, [](float u, float v) {
-        const float n = 0.5f + 0.25f * std::sin(u * 37.0f + std::cos(v * 23.0f) * 3.0f) + 0.25f * std::sin(v * 41.0f + u * 7.0f);
-        return Color::Lerp(Color(0.86f, 0.92f, 0.80f), Color(1.0f, 1.0f, 1.0f), n);
-    }, "grass");
+    auto grassTex = Texture2D::Noise(128, 4, 5, Color(0.80f, 0.88f, 0.74f), Color(1.0f, 1.0f, 0.95f));
     auto grass = Material::Create("Grass", Color(0.40f, 0.66f, 0.27f));
     grass->setMainTexture(grassTex);
-    grass->mainTextureScale = Vec2(40.0f);
+    grass->mainTextureScale = Vec2(60.0f);
     grass->SetFloat("_Glossiness", 0.05f);
     SceneObject* ground = s.CreateObject("Ground");
     auto* gr = ground->AddComponent<MeshRenderer>();
-    gr->mesh = MeshBuilder::Plane(200, 200, 4, 4);
+    gr->mesh = MeshBuilder::Plane(800, 800, 8, 8);
     gr->setSharedMaterial(grass);
     gr->castShadows = false;
 
@@ -109,7 +106,8 @@ inline void BuildShowcase(Scene& s) {
     // Wheat plants: one mesh and one material, so one instanced draw.
     ModelBuilder plant;
     plant.AddCylinder({0, 0.35f, 0}, 0.03f, 0.7f, Color::Hex(0x9CB84A), 0, Vec3(0), 6);
-    plant.AddSphere({0, 0.78f, 0}, 0.12f, Color::Hex(0xE8C25A), 0, 5, 8);
+    static const MeshPtr head = MeshBuilder::Sphere(1.0f, 6, 8);
+    plant.Add(*head, Trs({0, 0.82f, 0}, Quat(1, 0, 0, 0), {0.09f, 0.2f, 0.09f}), Color::Hex(0xE8C25A));
     auto plantMesh = plant.Build("Wheat");
     auto plantMat = Material::Create("Wheat", Color::white());
     for (int z = 0; z < 8; ++z)
@@ -141,7 +139,7 @@ inline void BuildShowcase(Scene& s) {
                         {190, 0}, {340, 70}, TextAnchor::MiddleLeft);
     title->shadow = true;
 
-    SceneObject* shadowObj = UiObject(s, "PanelShadow", ct, {0.5f, 0}, {0, 186}, {620, 300});
+    SceneObject* shadowObj = UiObject(s, "PanelShadow", ct, {0.5f, 0}, {0, 172}, {660, 310});
     auto* sh = shadowObj->AddComponent<Image>();
     sh->sprite = Sprites::Get("shadow");
     sh->type = ImageType::Sliced;
@@ -149,7 +147,7 @@ inline void BuildShowcase(Scene& s) {
     auto* pi = panel->AddComponent<Image>();
     pi->sprite = Sprites::Get("panel");
     pi->type = ImageType::Sliced;
-    pi->color = Color(1, 1, 1, 0.96f);
+    pi->color = Color(0.98f, 0.98f, 0.97f, 1.0f);
     Transform* pt = &panel->transform();
     Label(s, "Heading", pt, "Field <b>1</b>: <color=#2E7D32>ready to sow</color>", 28, {0.5f, 1}, {0, -38}, {540, 44},
           TextAnchor::MiddleCenter, Color(0.18f, 0.2f, 0.22f));
@@ -157,9 +155,10 @@ inline void BuildShowcase(Scene& s) {
     Label(s, "SizeBig", pt, "<size=56>Mm</size>", 28, {1, 1}, {-70, -92}, {120, 70}, TextAnchor::MiddleCenter,
           Color(0.1f, 0.1f, 0.1f));
     MakeButton(s, "Play", pt, "PLAY", kButtonOrange, {-100, -20}, {220, 76});
-    Button* locked = MakeButton(s, "Locked", pt, "LOCKED", Color::Hex(0x5DADE2), {130, -20}, {200, 76});
+    Button* locked = MakeButton(s, "Locked", pt, "SHOP", Color::Hex(0x5DADE2), {130, -20}, {200, 76});
     locked->interactable = false;
-    SceneObject* lock = UiObject(s, "Lock", &locked->transform(), {0, 0.5f}, {30, 0}, {36, 36});
+    locked->transform().Find("Label")->gameObject().GetComponent<RectTransform>()->setAnchoredPosition({18, 2});
+    SceneObject* lock = UiObject(s, "Lock", &locked->transform(), {0, 0.5f}, {40, 0}, {38, 38});
     lock->AddComponent<Image>()->sprite = Sprites::Get("lock");
 
     SceneObject* sl = UiObject(s, "Quality", pt, {0.5f, 0}, {0, 46}, {440, 30});

@@ -264,7 +264,7 @@ bool GlSceneRenderer::shadowPass(Camera& cam, RenderWorld& world, RenderSettings
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 2.0f);
+    glPolygonOffset(2.0f, 4.0f);
     glDisable(GL_CULL_FACE);  // thin parts (leaves, panels) must cast from both sides
     for (const DrawBatch& b : shadowQueue_.opaque) {
         GlProgram& p = b.skinned ? shadowSkinned_ : shadow_;
@@ -318,6 +318,7 @@ void GlSceneRenderer::drawSky(const FrameParams& fp) {
     sky_.set("uSunSize", s.sunSize);
     sky_.set("uSunGlow", s.sunGlow);
     glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);

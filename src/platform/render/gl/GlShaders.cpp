@@ -205,7 +205,7 @@ void main() {
         light += uPointColor[i].rgb * max(dot(n, normalize(d)), 0.0) * att * att;
     }
     // Rim light from the sky reads well on small screens.
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18;
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18 * (1.0 - n.y * n.y);
     vec3 col = base.rgb * light + uSunColor * spec * 0.6 * shadow + uAmbientSky * rim + emission;
 #endif
     fragColor = vec4(applyFog(col, dist), base.a);
@@ -288,7 +288,7 @@ void main() {
     vec3 dir = normalize(far.xyz / far.w - uCameraPos);
     float up = dir.y;
     vec3 col;
-    if (up >= 0.0) col = mix(uHorizon, uTop, pow(up, 0.55));
+    if (up >= 0.0) col = mix(uHorizon, uTop, pow(up, 0.4));
     else col = mix(uHorizon, uGround, pow(min(-up * 4.0, 1.0), 0.7));
     float s = max(dot(dir, uToSun), 0.0);
     float angle = acos(min(s, 1.0));
