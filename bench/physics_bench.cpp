@@ -62,9 +62,11 @@ void BuildField(Scene& s, int vehicles, int patches) {
     }
 }
 
+// range(2): 0 the whole engine frame (scene phases included), 1 the physics step alone.
 void DriveOverField(benchmark::State& state) {
     const int vehicles = static_cast<int>(state.range(0));
     const int patches = static_cast<int>(state.range(1));
+    const bool physicsOnly = state.range(2) != 0;
     spdlog::set_level(spdlog::level::warn);
     Time::Reset();
     SceneManager::Shutdown();
@@ -75,9 +77,12 @@ void DriveOverField(benchmark::State& state) {
     engine.Step(50, kStep);  // settle on the suspension
     PatchCounter::entered = 0;
 
-    for (auto _ : state) engine.Step(1, kStep);
-
     PhysicsWorld& world = SceneManager::GetActiveScene()->system<PhysicsWorld>();
+    if (physicsOnly)
+        for (auto _ : state) world.FixedStep(kStep);
+    else
+        for (auto _ : state) engine.Step(1, kStep);
+
     state.counters["sim_s_per_wall_s"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * kStep, benchmark::Counter::kIsRate);
     state.counters["patch_enters"] = static_cast<double>(PatchCounter::entered);
@@ -88,8 +93,16 @@ void DriveOverField(benchmark::State& state) {
 }
 
 // Three vehicles over 1,000 trigger boxes (the figure asked for), and one over 500 to compare
-// with the measurement noted for Bullet on these machines.
-BENCHMARK(DriveOverField)->Args({3, 1000})->Args({1, 500})->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+// with the measurement noted for Bullet on these machines; each as a whole frame and as the
+// physics step alone.
+BENCHMARK(DriveOverField)
+    ->ArgNames({"vehicles", "patches", "physics_only"})
+    ->Args({3, 1000, 0})
+    ->Args({3, 1000, 1})
+    ->Args({1, 500, 0})
+    ->Args({1, 500, 1})
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(3.0);
 
 }  // namespace
 

@@ -68,23 +68,20 @@ RichText ParseRichText(std::string_view text, const TextStyle& base, bool rich) 
             out.spans.push_back({current, style});
         current.clear();
     };
-    // Closes the innermost open tag of `kind`, restoring the style it replaced.
+    // Closes the innermost open tag of `kind`: only its own attribute goes back to what it
+    // was, so tags closed out of order leave the others alone.
     auto close = [&](TagKind kind) {
         for (size_t i = stack.size(); i-- > 0;)
             if (stack[i].kind == kind) {
                 flush();
-                // Styles opened after it stay in force.
-                TextStyle restored = stack[i].before;
-                for (size_t j = i + 1; j < stack.size(); ++j) {
-                    switch (stack[j].kind) {
-                        case TagKind::Bold: restored.bold = style.bold; break;
-                        case TagKind::Italic: restored.italic = style.italic; break;
-                        case TagKind::Size: restored.size = style.size; break;
-                        case TagKind::Color: restored.color = style.color; break;
-                        case TagKind::Link: restored.link = style.link; break;
-                    }
+                const TextStyle& b = stack[i].before;
+                switch (kind) {
+                    case TagKind::Bold: style.bold = b.bold; break;
+                    case TagKind::Italic: style.italic = b.italic; break;
+                    case TagKind::Size: style.size = b.size; break;
+                    case TagKind::Color: style.color = b.color; break;
+                    case TagKind::Link: style.link = b.link; break;
                 }
-                style = restored;
                 stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(i));
                 return true;
             }

@@ -50,7 +50,20 @@ void Selectable::applyLook(float dt) {
     scale_ += (want - scale_) * (dt < 0.0f ? 1.0f : k);
     if (!g) return;
     if (transition == SelectableTransition::ColorTint) {
-        tint_ = dt < 0.0f ? targetTint() : Color::Lerp(tint_, targetTint(), k);
+        // A straight fade over fadeDuration from the tint shown when the state changed.
+        const Color want = targetTint();
+        if (dt < 0.0f) {
+            tint_ = fadeFrom_ = fadeTo_ = want;
+            fadeT_ = 1.0f;
+        } else {
+            if (want != fadeTo_) {
+                fadeFrom_ = tint_;
+                fadeTo_ = want;
+                fadeT_ = 0.0f;
+            }
+            fadeT_ = colors.fadeDuration > 0.0f ? std::min(1.0f, fadeT_ + dt / colors.fadeDuration) : 1.0f;
+            tint_ = Color::Lerp(fadeFrom_, fadeTo_, fadeT_);
+        }
         g->setStateTint(tint_);
     } else {
         g->setStateTint(Color::white());

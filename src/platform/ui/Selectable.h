@@ -59,6 +59,8 @@ private:
     bool pressed_ = false;
     bool inside_ = false;
     Color tint_ = Color::white();
+    Color fadeFrom_ = Color::white(), fadeTo_ = Color::white();
+    float fadeT_ = 1.0f;
     float scale_ = 1.0f;
 };
 

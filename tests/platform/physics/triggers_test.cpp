@@ -247,6 +247,21 @@ TEST_F(Triggers, EachSolidOfABodyIsNamedOnItsOwn) {
     EXPECT_EQ(log, (Log{"Gate: Enter Rear"}));
 }
 
+TEST_F(Triggers, ADisabledSolidNoLongerHoldsAnything) {
+    SceneObject* shelf = nullptr;
+    Load([&](Scene& s) {
+        Ground(s);
+        shelf = Box(s, "Shelf", Vec3(0, 2, 0), Vec3(4, 0.2f, 4), false);
+        mover = Box(s, "Crate", Vec3(0, 2.7f, 0), Vec3(1, 1, 1), false);
+        rb = Body(mover);
+    });
+    Run(300);  // settled on the shelf, asleep
+    ASSERT_NEAR(mover->transform().position().y, 2.6f, 0.02f);
+    shelf->GetComponent<BoxCollider>()->setEnabled(false);
+    Run(100);
+    EXPECT_NEAR(mover->transform().position().y, 0.5f, 0.02f) << "it fell through to the ground";
+}
+
 TEST_F(Triggers, InactiveCollidersAreOutOfTheWorld) {
     Load([&](Scene& s) {
         Ground(s);

@@ -104,7 +104,7 @@ TEST_F(RenderTest, RenderersSharingMeshAndMaterialBecomeOneInstancedBatch) {
     MaterialPtr mat = Material::Create("Crop", Color::green());
     std::vector<MeshRenderer*> all;
     Load([&](Scene& s) {
-        cam = AddCamera(s, {0, 10, -10}, {0, 0, 20});
+        cam = AddCamera(s, {0, 60, -40}, {0, 0, 20});
         for (int i = 0; i < 5000; ++i) {
             SceneObject* o = s.CreateObject("Plant");
             auto* r = o->AddComponent<MeshRenderer>();
@@ -237,7 +237,7 @@ TEST_F(RenderTest, ProceduralMeshesFaceOutwards) {
     } cases[] = {
         {"box", MeshBuilder::Box({2, 1, 3}), {2, 1, 3}},
         {"cylinder", MeshBuilder::Cylinder(0.5f, 2.0f, 12), {1, 2, 1}},
-        {"cone", MeshBuilder::Cone(1.0f, 2.0f, 10), {2, 2, 2}},
+        {"cone", MeshBuilder::Cone(1.0f, 2.0f, 12), {2, 2, 2}},
         {"sphere", MeshBuilder::Sphere(1.0f, 8, 12), {2, 2, 2}},
         {"plane", MeshBuilder::Plane(4, 6, 3, 2), {4, 0, 6}},
         {"quad", MeshBuilder::Quad(2, 1), {2, 1, 0}},

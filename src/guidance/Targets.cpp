@@ -1,0 +1,56 @@
+#include "guidance/Targets.h"
+
+#include <algorithm>
+
+#include "core/GameManager.h"
+#include "farming/Farm_Machinery.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/SceneObject.h"
+
+namespace hm {
+
+void DetectTriggerTag::Messages(MessageTable& t) { t.add("Check_Completed", &DetectTriggerTag::Check_Completed); }
+
+void DetectTriggerTag::OnEnable() {
+    GameManager* gm = GameManager::instance();
+    if (!gm) return;
+    if (SceneObject* marker = gm->Elemental.get()) {
+        Elemental = marker;
+        marker->transform().setPosition(transform().position());
+        marker->SetActive(true);
+    }
+    if (HasDirection) gm->UpdateDirectionalArrow(&transform());
+}
+
+void DetectTriggerTag::OnTriggerEnter(Collider& other) {
+    const std::string& tag = other.gameObject().tag;
+    if (std::find(tagtoDetect.begin(), tagtoDetect.end(), tag) == tagtoDetect.end()) return;
+    if (done || !gameObject().activeInHierarchy()) return;
+    auto* fm = other.gameObject().GetComponent<Farm_Machinery>();
+    if (!fm || fm->_machineType != machineType) return;
+    done = true;
+    gameObject().SetActive(false);
+    if (SceneObject* marker = Elemental.get()) marker->SetActive(false);
+    if (HasDirection)
+        if (GameManager* gm = GameManager::instance()) gm->DisableDirectionalArrow();
+}
+
+void DetectTriggerTag::Check_Completed() {
+    done = true;
+    gameObject().SetActive(false);
+}
+
+void TargetPod::Messages(MessageTable& t) { t.add("setarowtarget", &TargetPod::setarowtarget); }
+
+void TargetPod::Update() {
+    if (SceneObject* t = arrowTarget.get()) transform().LookAt(t->transform().position());
+}
+
+void tigger_objects::OnTriggerEnter(Collider& col) {
+    const std::string& tag = col.gameObject().tag;
+    if (tag == "Drive") LevelZoneFlags::checkTriggers = 1;
+    if (tag == "Feild" && LevelZoneFlags::checkTriggers == 2) LevelZoneFlags::checkTriggers = 3;
+    if (tag == "Shop") LevelZoneFlags::checkPoints = 2;
+}
+
+}  // namespace hm
