@@ -19,7 +19,7 @@ float lerpAngle(float a, float b, float t) {
 }
 }  // namespace
 
-void CameraController::Messages(MessageTable& t) {
+void CameraController::RegisterMessages(MessageTable& t) {
     t.add("ChangeCamera", &CameraController::ChangeCamera);
     t.add("ResetCamera", &CameraController::ResetCamera);
     t.add("ResetCamToForward", &CameraController::ResetCamToForward);

@@ -42,7 +42,7 @@ public:
     CameraOrbitSettings orbitSettings;
     CameraSmoothFollowSettings smoothFollowSettings;
 
-    static void Messages(MessageTable& t);
+    static void RegisterMessages(MessageTable& t);
     void OnEnable() override;
     void LateUpdate() override;
 

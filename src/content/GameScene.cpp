@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "camera/CameraController.h"
+#include "content/LevelContent.h"
 #include "content/LevelData.h"
 #include "content/Models.h"
 #include "content/Sounds.h"
@@ -193,7 +194,7 @@ void buildBanners(Scene& s, Transform* hudT, Hub& h) {
         Image* strip = MakeImage(s, &slot->transform(), "Icon", Left, {14, 0}, {60, 60}, "circle", palette::green);
         strip->gameObject().GetComponent<RectTransform>()->pivot = {0, 0.5f};
         MakeImage(s, &strip->transform(), "Glyph", Center, {0, 0}, {34, 34}, "info", palette::paper);
-        Text* msg = MakeLabel(s, &slot->transform(), "Text", "", 25, palette::ink, Left, {88, 0}, {340, 84},
+        Text* msg = MakeLabel(s, &slot->transform(), "Text", "", 22, palette::ink, Left, {88, 0}, {340, 84},
                               TextAnchor::MiddleLeft, true);
         msg->gameObject().GetComponent<RectTransform>()->pivot = {0, 0.5f};
         Button* ok = MakeButton(s, &slot->transform(), "Ok", "OK", Right, {-12, 0}, {104, 64}, palette::green);
@@ -597,18 +598,10 @@ void BuildGameScene(Scene& s) {
     marker->SetActive(false);
     gm->Elemental = marker;
 
-    // One environment per level; only the chosen one is shown.
-    SceneObject* levels = s.CreateObject("Levels");
-    for (int i = 0; i < LevelData::kLevels; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "Level %02d", i + 1);
-        SceneObject* env = s.CreateObject(name, &levels->transform());
-        GameManager::Level_Objects lo;
-        lo.EnvObject = env;
-        const LevelInfo* info = LevelData::level(i);
-        lo.levelTime = info ? info->timeLimit : 0.0f;
-        gm->env_Objects.push_back(lo);
-    }
+    // Routes, then one environment per level; only the chosen one is shown.
+    LevelWorld lw{gm, tractor.root, wheat.root, corn.root};
+    BuildRoutes(s, lw);
+    BuildLevelEnvironments(s, lw, BuildCropLooks(s));
 }
 
 }  // namespace hm::content

@@ -5,18 +5,161 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "guidance/PathSystem.h"
+
 namespace hm::content {
 
 namespace {
-std::vector<LevelInfo>& table() {
-    static std::vector<LevelInfo> t;
-    return t;
+
+struct Store {
+    std::vector<LevelInfo> levels;
+    RouteTable routes;
+    bool loaded = false;
+};
+Store& store() {
+    static Store s;
+    return s;
 }
-bool& isLoaded() {
-    static bool l = false;
-    return l;
+
+const char* kCrop[] = {"Plained", "Plowed", "SowedSeeds", "Waterd", "Pesticide_Sprayed", "Riped", "Cultivated"};
+const char* kMachine[] = {"Harvestor_Wheat", "Harvestor_Corn", "Watering_Machine", "Spraying_Machine", "Plowing_Machine",
+                          "Plaining_Machine", "Seeding_Machine", "Trolly", "Tractor"};
+
+// A failed check: the message already names the place.
+struct Bad {
+    std::string what;
+};
+
+using J = nlohmann::json;
+
+const J& need(const J& o, const char* key, const std::string& at) {
+    if (!o.is_object() || !o.contains(key)) throw Bad{at + ": field \"" + key + "\": missing"};
+    return o[key];
 }
+std::string str(const J& o, const char* key, const std::string& at) {
+    const J& v = need(o, key, at);
+    if (!v.is_string()) throw Bad{at + ": field \"" + key + "\": expected a text"};
+    return v.get<std::string>();
+}
+float num(const J& o, const char* key, const std::string& at) {
+    const J& v = need(o, key, at);
+    if (!v.is_number() || !std::isfinite(v.get<double>())) throw Bad{at + ": field \"" + key + "\": expected a number"};
+    return v.get<float>();
+}
+int integer(const J& o, const char* key, const std::string& at) {
+    const J& v = need(o, key, at);
+    if (!v.is_number_integer()) throw Bad{at + ": field \"" + key + "\": expected a whole number"};
+    return v.get<int>();
+}
+bool flag(const J& o, const char* key, const std::string& at, bool dflt) {
+    if (!o.contains(key)) return dflt;
+    if (!o[key].is_boolean()) throw Bad{at + ": field \"" + key + "\": expected true or false"};
+    return o[key].get<bool>();
+}
+Vec2 vec2(const J& o, const char* key, const std::string& at) {
+    const J& v = need(o, key, at);
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+        throw Bad{at + ": field \"" + key + "\": expected [x, z]"};
+    return {v[0].get<float>(), v[1].get<float>()};
+}
+Vec3 vec3(const J& o, const char* key, const std::string& at) {
+    const J& v = need(o, key, at);
+    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
+        throw Bad{at + ": field \"" + key + "\": expected [x, y, z]"};
+    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+}
+CropStatus crop(const J& o, const char* key, const std::string& at) {
+    const std::string s = str(o, key, at);
+    for (int i = 0; i < 7; ++i)
+        if (s == kCrop[i]) return static_cast<CropStatus>(i);
+    throw Bad{at + ": field \"" + key + "\": \"" + s + "\" is not a crop state"};
+}
+MachineType machine(const J& o, const char* key, const std::string& at) {
+    const J& v = need(o, key, at);
+    int value = -1;
+    if (v.is_number_integer()) value = v.get<int>();
+    if (v.is_string())
+        for (int i = 0; i < 9; ++i)
+            if (v.get<std::string>() == kMachine[i]) value = i;
+    if (value < 2 || value > 7)
+        throw Bad{at + ": field \"" + key + "\": " + v.dump() + " is not an implement (machine types 2 to 7)"};
+    return static_cast<MachineType>(value);
+}
+std::vector<std::string> texts(const J& o, const char* key, const std::string& at) {
+    std::vector<std::string> out;
+    if (!o.contains(key)) return out;
+    if (!o[key].is_array()) throw Bad{at + ": field \"" + key + "\": expected a list of texts"};
+    for (auto& e : o[key]) {
+        if (!e.is_string()) throw Bad{at + ": field \"" + key + "\": expected a list of texts"};
+        out.push_back(e.get<std::string>());
+    }
+    return out;
+}
+
+std::vector<RouteGroup> routeGroups(const J& routes, const char* key, const std::string& at) {
+    std::vector<RouteGroup> out;
+    if (!routes.contains(key)) return out;
+    const J& arr = routes[key];
+    if (!arr.is_array()) throw Bad{at + ": field \"" + key + "\": expected a list of groups"};
+    for (size_t g = 0; g < arr.size(); ++g) {
+        const std::string gat = at + "." + key + "[" + std::to_string(g) + "]";
+        const J& pts = need(arr[g], "points", gat);
+        if (!pts.is_array() || pts.empty()) throw Bad{gat + ": field \"points\": expected at least one [x, z]"};
+        RouteGroup rg;
+        for (auto& p : pts) {
+            if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
+                throw Bad{gat + ": field \"points\": expected [x, z] pairs"};
+            rg.points.push_back({p[0].get<float>(), p[1].get<float>()});
+        }
+        out.push_back(std::move(rg));
+    }
+    return out;
+}
+
+ScriptData script(const J& s, const LevelInfo& L, const std::string& at) {
+    ScriptData d;
+    d.type = str(s, "type", at);
+    if (d.type != "L1_Script") throw Bad{at + ": field \"type\": \"" + d.type + "\" is not a level script of this game"};
+    d.machineType = machine(s, "machineType", at);
+    d.checkWheat = flag(s, "checkWheat", at, false);
+    d.checkCorn = flag(s, "checkCorn", at, false);
+    d.wheatCropStatus = crop(s, "wheatCropStatus", at);
+    d.cornCropStatus = crop(s, "cornCropStatus", at);
+    d.objectives = integer(s, "objectives", at);
+    d.texts = texts(s, "texts", at);
+    d.activities = texts(s, "activities", at);
+    if (s.contains("toolCollider")) d.toolCollider = str(s, "toolCollider", at);
+    // What the script's steps reach into must be there.
+    if (d.objectives < 2) throw Bad{at + ": field \"objectives\": L1_Script has 2 steps, found " + std::to_string(d.objectives)};
+    const size_t textsNeeded = d.checkWheat && d.checkCorn ? 3 : 2;
+    if (d.texts.size() < textsNeeded)
+        throw Bad{at + ": field \"texts\": the steps post " + std::to_string(textsNeeded) + " texts, found " +
+                  std::to_string(d.texts.size())};
+    if (d.activities.empty()) throw Bad{at + ": field \"activities\": the field step shows activity 0, found none"};
+    for (auto& a : d.activities) {
+        bool found = false;
+        for (auto& la : L.activities) found = found || la.name == a;
+        if (!found) throw Bad{at + ": field \"activities\": no activity named \"" + a + "\" in the level"};
+    }
+    auto hasField = [&](const char* slot) {
+        for (auto& f : L.fields)
+            if (f.slot == slot) return true;
+        return false;
+    };
+    if (d.checkWheat && !hasField("wheat")) throw Bad{at + ": field \"checkWheat\": set, but the level has no wheat-slot field"};
+    if (d.checkCorn && !hasField("corn")) throw Bad{at + ": field \"checkCorn\": set, but the level has no corn-slot field"};
+    if (!d.toolCollider.empty()) {
+        bool found = false;
+        for (auto& z : L.zones) found = found || z.name == d.toolCollider;
+        if (!found) throw Bad{at + ": field \"toolCollider\": no zone named \"" + d.toolCollider + "\" in the level"};
+    }
+    return d;
+}
+
 }  // namespace
+
+const char* CropStatusName(CropStatus s) { return kCrop[static_cast<int>(s)]; }
+const char* MachineTypeName(MachineType t) { return kMachine[static_cast<int>(t)]; }
 
 std::filesystem::path LevelData::DefaultPath() { return std::filesystem::path(HM_DATA_DIR) / "levels.json"; }
 
@@ -32,55 +175,98 @@ bool LevelData::Load(const std::filesystem::path& file, std::string* error) {
 }
 
 bool LevelData::Parse(const std::string& text, const std::string& source, std::string* error) {
-    auto fail = [&](const std::string& where, const std::string& what) {
-        if (error) *error = source + ": " + where + (where.empty() ? "" : ": ") + what;
-        return false;
-    };
-    nlohmann::json j;
+    J j;
     try {
-        j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        return fail("", std::string("not valid JSON (") + e.what() + ")");
+        j = J::parse(text);
+    } catch (const J::parse_error& e) {
+        if (error) *error = source + ": not valid JSON (" + e.what() + ")";
+        return false;
     }
-    if (!j.is_object() || !j.contains("levels") || !j["levels"].is_array())
-        return fail("", "expected an object with a \"levels\" array");
-    const auto& arr = j["levels"];
-    if (arr.size() != kLevels) return fail("levels", "expected 22 levels, found " + std::to_string(arr.size()));
-    std::vector<LevelInfo> out(kLevels);
-    std::vector<bool> seen(kLevels, false);
-    for (size_t k = 0; k < arr.size(); ++k) {
-        const auto& e = arr[k];
-        const std::string at = "levels[" + std::to_string(k) + "]";
-        if (!e.is_object()) return fail(at, "expected an object");
-        if (!e.contains("index") || !e["index"].is_number_integer()) return fail(at, "field \"index\": expected an integer");
-        const int idx = e["index"].get<int>();
-        if (idx < 0 || idx >= kLevels) return fail(at, "field \"index\": " + std::to_string(idx) + " is not 0 to 21");
-        const std::string lv = "level " + std::to_string(idx);
-        if (seen[static_cast<size_t>(idx)]) return fail(lv, "field \"index\": listed twice");
-        seen[static_cast<size_t>(idx)] = true;
-        LevelInfo info;
-        info.index = idx;
-        if (!e.contains("timeLimit") || !e["timeLimit"].is_number())
-            return fail(lv, "field \"timeLimit\": expected seconds");
-        info.timeLimit = e["timeLimit"].get<float>();
-        if (!(info.timeLimit > 0.0f) || !std::isfinite(info.timeLimit))
-            return fail(lv, "field \"timeLimit\": must be above 0");
-        if (!e.contains("farm") || !e["farm"].is_string()) return fail(lv, "field \"farm\": expected \"corn\" or \"wheat\"");
-        info.farm = e["farm"].get<std::string>();
-        const std::string want = idx <= 10 ? "corn" : "wheat";
-        if (info.farm != want) return fail(lv, "field \"farm\": level " + std::to_string(idx) + " is on the " + want + " farm");
-        out[static_cast<size_t>(idx)] = info;
+    try {
+        if (!j.is_object() || !j.contains("levels") || !j["levels"].is_array())
+            throw Bad{"expected an object with a \"levels\" array"};
+        RouteTable routes;
+        if (j.contains("routes")) {
+            routes.tractor = routeGroups(j["routes"], "tractor", "routes");
+            routes.wheatHarvester = routeGroups(j["routes"], "wheatHarvester", "routes");
+            routes.cornHarvester = routeGroups(j["routes"], "cornHarvester", "routes");
+        }
+        const J& arr = j["levels"];
+        if (arr.size() != kLevels) throw Bad{"levels: expected 22 levels, found " + std::to_string(arr.size())};
+        std::vector<LevelInfo> out(kLevels);
+        std::vector<bool> seen(kLevels, false);
+        for (size_t k = 0; k < arr.size(); ++k) {
+            const J& e = arr[k];
+            const std::string at0 = "levels[" + std::to_string(k) + "]";
+            if (!e.is_object()) throw Bad{at0 + ": expected an object"};
+            const int idx = integer(e, "index", at0);
+            if (idx < 0 || idx >= kLevels) throw Bad{at0 + ": field \"index\": " + std::to_string(idx) + " is not 0 to 21"};
+            const std::string at = "level " + std::to_string(idx);
+            if (seen[static_cast<size_t>(idx)]) throw Bad{at + ": field \"index\": listed twice"};
+            seen[static_cast<size_t>(idx)] = true;
+            LevelInfo L;
+            L.index = idx;
+            L.timeLimit = num(e, "timeLimit", at);
+            if (!(L.timeLimit > 0.0f)) throw Bad{at + ": field \"timeLimit\": must be above 0"};
+            L.farm = str(e, "farm", at);
+            const std::string want = idx <= 10 ? "corn" : "wheat";
+            if (L.farm != want) throw Bad{at + ": field \"farm\": level " + std::to_string(idx) + " is on the " + want + " farm"};
+            if (e.contains("fields")) {
+                for (size_t f = 0; f < e["fields"].size(); ++f) {
+                    const std::string fat = at + ": fields[" + std::to_string(f) + "]";
+                    const J& fe = e["fields"][f];
+                    FieldData fd;
+                    fd.slot = str(fe, "slot", fat);
+                    if (fd.slot != "wheat" && fd.slot != "corn") throw Bad{fat + ": field \"slot\": expected \"wheat\" or \"corn\""};
+                    fd.name = str(fe, "name", fat);
+                    fd.center = vec2(fe, "center", fat);
+                    fd.yaw = fe.contains("yaw") ? num(fe, "yaw", fat) : 0.0f;
+                    fd.columns = integer(fe, "columns", fat);
+                    fd.rows = integer(fe, "rows", fat);
+                    if (fd.columns < 1 || fd.rows < 1 || fd.columns * fd.rows > 400)
+                        throw Bad{fat + ": field \"columns\": a field has 1 to 400 patches"};
+                    fd.state = crop(fe, "state", fat);
+                    fd.onStart = flag(fe, "onStart", fat, true);
+                    L.fields.push_back(fd);
+                }
+            }
+            if (e.contains("zones"))
+                for (size_t z = 0; z < e["zones"].size(); ++z) {
+                    const std::string zat = at + ": zones[" + std::to_string(z) + "]";
+                    const J& ze = e["zones"][z];
+                    L.zones.push_back({str(ze, "name", zat), str(ze, "tag", zat), vec3(ze, "center", zat), vec3(ze, "size", zat)});
+                }
+            if (e.contains("activities"))
+                for (size_t a = 0; a < e["activities"].size(); ++a) {
+                    const std::string aat = at + ": activities[" + std::to_string(a) + "]";
+                    const J& ae = e["activities"][a];
+                    L.activities.push_back({str(ae, "name", aat), str(ae, "kind", aat), vec2(ae, "at", aat)});
+                }
+            if (e.contains("script") && !e["script"].is_null()) {
+                L.script = script(e["script"], L, at + ": script");
+                // A level whose script leads the tractor along a route needs that route.
+                const int group = PathSystem::TractorGroupFor(idx);
+                if (group >= 0 && group >= static_cast<int>(routes.tractor.size()))
+                    throw Bad{at + ": routes: the tractor's route group " + std::to_string(group) + " is missing"};
+            }
+            out[static_cast<size_t>(idx)] = std::move(L);
+        }
+        store().levels = std::move(out);
+        store().routes = std::move(routes);
+        store().loaded = true;
+        return true;
+    } catch (const Bad& b) {
+        if (error) *error = source + ": " + b.what;
+        return false;
     }
-    table() = std::move(out);
-    isLoaded() = true;
-    return true;
 }
 
-bool LevelData::loaded() { return isLoaded(); }
-const std::vector<LevelInfo>& LevelData::levels() { return table(); }
+bool LevelData::loaded() { return store().loaded; }
+const std::vector<LevelInfo>& LevelData::levels() { return store().levels; }
+const RouteTable& LevelData::routes() { return store().routes; }
 const LevelInfo* LevelData::level(int index) {
-    if (index < 0 || index >= static_cast<int>(table().size())) return nullptr;
-    return &table()[static_cast<size_t>(index)];
+    if (index < 0 || index >= static_cast<int>(store().levels.size())) return nullptr;
+    return &store().levels[static_cast<size_t>(index)];
 }
 
 }  // namespace hm::content

@@ -1,20 +1,70 @@
 #pragma once
-// The campaign's level data, read from data/levels.json and validated before anything uses it.
+// The campaign's level data, read from data/levels.json and validated before anything uses it:
+// per level its time limit, its fields, zones, markers and the level script with its values,
+// and the route groups of each vehicle.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "farming/FarmTypes.h"
+#include "platform/scene/Transform.h"
+
 namespace hm::content {
+
+struct RouteGroup {
+    std::vector<Vec2> points;  // x, z on the ground
+};
+
+struct FieldData {
+    std::string slot;  // "wheat" or "corn": the script's field slot it fills
+    std::string name;
+    Vec2 center{0.0f};
+    float yaw = 0.0f;
+    int columns = 8, rows = 5;
+    CropStatus state = CropStatus::Riped;
+    bool onStart = true;
+};
+
+struct ZoneData {
+    std::string name, tag;
+    Vec3 center{0.0f}, size{1.0f};
+};
+
+struct ActivityData {
+    std::string name, kind;  // kind "marker": a glowing ring
+    Vec2 at{0.0f};
+};
+
+struct ScriptData {
+    std::string type;  // "L1_Script"
+    MachineType machineType = MachineType::Plowing_Machine;
+    bool checkWheat = false, checkCorn = false;
+    CropStatus wheatCropStatus = CropStatus::Riped, cornCropStatus = CropStatus::Riped;
+    int objectives = 0;
+    std::vector<std::string> texts;
+    std::vector<std::string> activities;  // names of the level's activities, in order
+    std::string toolCollider;             // name of a zone
+};
 
 struct LevelInfo {
     int index = 0;
     std::string farm;  // "corn" (levels 0-10) or "wheat" (11-21)
     float timeLimit = 0.0f;
+    std::vector<FieldData> fields;
+    std::vector<ZoneData> zones;
+    std::vector<ActivityData> activities;
+    std::optional<ScriptData> script;
+};
+
+struct RouteTable {
+    std::vector<RouteGroup> tractor, wheatHarvester, cornHarvester;
 };
 
 class LevelData {
 public:
     static constexpr int kLevels = 22;
+    static constexpr int kBannerSlots = 4;
     // Reads and checks the file; on a fault `error` gets one line naming the file, the level and
     // the field, and nothing changes.
     static bool Load(const std::filesystem::path& file, std::string* error);
@@ -22,7 +72,11 @@ public:
     static bool loaded();
     static const std::vector<LevelInfo>& levels();
     static const LevelInfo* level(int index);
+    static const RouteTable& routes();
     static std::filesystem::path DefaultPath();
 };
+
+const char* CropStatusName(CropStatus s);
+const char* MachineTypeName(MachineType t);
 
 }  // namespace hm::content

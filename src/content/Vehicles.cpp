@@ -1,5 +1,7 @@
 #include "content/Vehicles.h"
 
+#include "content/Crops.h"
+
 #include "farming/Farm_Machinery.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -28,11 +30,7 @@ SceneObject* addTool(Scene& s, Transform* parent, const std::string& name, const
     t->AddComponent<BoxCollider>(size, Vec3(0.0f), true);
     auto* trig = t->AddComponent<Farm_Trigger>();
     // The burst of soil or chaff while working.
-    SceneObject* burst = AddModel(s, &t->transform(), "Burst", MeshBuilder::Box({size.x * 0.9f, 0.4f, 0.6f},
-                                                                               Color::Hex(0x8b6a43)),
-                                  {0, 0.2f, 0});
-    burst->SetActive(false);
-    trig->particle = burst;
+    trig->particle = BuildBurst(s, &t->transform(), Color::Hex(0x8b6a43));
     return t;
 }
 

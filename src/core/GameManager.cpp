@@ -24,7 +24,7 @@ GameManager* GameManager::instance() {
     return _instance.get();
 }
 
-void GameManager::Messages(MessageTable& t) {
+void GameManager::RegisterMessages(MessageTable& t) {
     t.add("CycleVehicles", static_cast<void (GameManager::*)()>(&GameManager::CycleVehicles));
     t.add("ActivateMachine", &GameManager::ActivateMachine);
     t.add("FadeIn", &GameManager::FadeIn);

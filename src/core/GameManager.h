@@ -96,7 +96,7 @@ public:
     Ref<TimeManager> _timeManager;
     Ref<MobileControlsUI> playerMobileControls;
 
-    static void Messages(MessageTable& t);
+    static void RegisterMessages(MessageTable& t);
     void Awake() override;
 
     void LevelEnd(int Score, bool complete, int failScenerio);

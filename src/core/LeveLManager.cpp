@@ -25,7 +25,7 @@ LeveLManager* LeveLManager::instance() {
     return _instance.get();
 }
 
-void LeveLManager::Messages(MessageTable& t) {
+void LeveLManager::RegisterMessages(MessageTable& t) {
     t.add("OK_run", &LeveLManager::OK_run);
     t.add("OnHelpClick", &LeveLManager::OnHelpClick);
     t.add("OnPauseClick", &LeveLManager::OnPauseClick);

@@ -32,7 +32,7 @@ public:
     std::vector<Ref<Slider>> loadingSlider;
     Ref<AudioListener> mainListner;
 
-    static void Messages(MessageTable& t);
+    static void RegisterMessages(MessageTable& t);
     void Start() override;
     void Update() override;
 

@@ -10,7 +10,7 @@ namespace {
 constexpr float kBaseStep = 0.02f;
 }
 
-void TimeManager::Messages(MessageTable& t) {
+void TimeManager::RegisterMessages(MessageTable& t) {
     t.add("DoSlowmotion", &TimeManager::DoSlowmotion);
     t.add("ResetTime", &TimeManager::ResetTime);
     t.add("NormaliseTime", &TimeManager::NormaliseTime);

@@ -12,7 +12,7 @@ public:
     float slowdownLength = 2.0f;  // real seconds to climb one whole unit of time scale
     bool canRevert = true;
 
-    static void Messages(MessageTable& t);
+    static void RegisterMessages(MessageTable& t);
 
     void DoSlowmotion(bool _revert);
     void ResetTime();

@@ -7,7 +7,7 @@
 
 namespace hm {
 
-void Crop_Entities::Messages(MessageTable& t) {
+void Crop_Entities::RegisterMessages(MessageTable& t) {
     t.add("SetParentRefernce", &Crop_Entities::SetParentRefernce);
     t.add("InitilizeCrop", &Crop_Entities::InitilizeCrop);
     t.add("Init", &Crop_Entities::Init);

@@ -16,7 +16,7 @@ public:
     Ref<SceneObject> clone;
     Ref<Renderer> _meshRenderer;
 
-    static void Messages(MessageTable& t);
+    static void RegisterMessages(MessageTable& t);
     void Start() override;
     void SetParentRefernce(Field_Controller* fieldManager);
     void InitilizeCrop(Field_Controller* fieldManager);

@@ -33,7 +33,7 @@ bool MachineryEquipment::ToggleInteractingObject(bool _isReady) {
 
 // ---- Farm_Machinery ----
 
-void Farm_Machinery::Messages(MessageTable& t) {
+void Farm_Machinery::RegisterMessages(MessageTable& t) {
     t.add("SwitchMachines", &Farm_Machinery::SwitchMachines);
     t.add("Dismount_Machine", &Farm_Machinery::Dismount_Machine);
     t.add("ChangeMachineStatus", &Farm_Machinery::ChangeMachineStatus);
@@ -123,7 +123,7 @@ void Farm_Machinery::ChangeMachineStatus() {
 
 // ---- Farm_Machinery_Parts ----
 
-void Farm_Machinery_Parts::Messages(MessageTable& t) { t.add("EnableParticle", &Farm_Machinery_Parts::EnableParticle); }
+void Farm_Machinery_Parts::RegisterMessages(MessageTable& t) { t.add("EnableParticle", &Farm_Machinery_Parts::EnableParticle); }
 
 void Farm_Machinery_Parts::EnableParticle() {
     if (_particle) _particle->SetActive(true);

@@ -36,7 +36,7 @@ public:
     MachineryEquipment Trolly;
     Ref<VehicleController> _carController;
 
-    static void Messages(MessageTable& t);
+    static void RegisterMessages(MessageTable& t);
     void Start() override;
     void Update() override;
     void SwitchMachines(MachineType _mType);
@@ -54,7 +54,7 @@ public:
     Ref<Transform> enterTransfrom;
     Ref<SceneObject> _particle;
 
-    static void Messages(MessageTable& t);
+    static void RegisterMessages(MessageTable& t);
     void EnableParticle();
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;

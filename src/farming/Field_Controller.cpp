@@ -6,7 +6,7 @@
 
 namespace hm {
 
-void Field_Controller::Messages(MessageTable& t) {
+void Field_Controller::RegisterMessages(MessageTable& t) {
     t.add("SetStatus", &Field_Controller::SetStatus);
     t.add("TaskCompletion", &Field_Controller::TaskCompletion);
 }

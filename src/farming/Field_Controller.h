@@ -29,7 +29,7 @@ public:
     float triggerCounter = 0.0f;
     float totalChild = 0.0f;
 
-    static void Messages(MessageTable& t);
+    static void RegisterMessages(MessageTable& t);
     void Start() override;
     void SetStatus(CropStatus _status);
     void TaskCompletion();

@@ -4,7 +4,7 @@
 
 namespace hm {
 
-void DirectionalArrow::Messages(MessageTable& t) { t.add("UpdateTarget", &DirectionalArrow::UpdateTarget); }
+void DirectionalArrow::RegisterMessages(MessageTable& t) { t.add("UpdateTarget", &DirectionalArrow::UpdateTarget); }
 
 void DirectionalArrow::UpdateTarget(Transform* newTarget) {
     target = newTarget;

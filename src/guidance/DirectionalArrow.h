@@ -10,7 +10,7 @@ class DirectionalArrow : public Behaviour {
 public:
     Ref<Transform> target;
 
-    static void Messages(MessageTable& t);
+    static void RegisterMessages(MessageTable& t);
     void UpdateTarget(Transform* newTarget);
     void LateUpdate() override;
 };

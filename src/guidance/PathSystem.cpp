@@ -10,7 +10,7 @@
 
 namespace hm {
 
-void PathSystem::Messages(MessageTable& t) {
+void PathSystem::RegisterMessages(MessageTable& t) {
     t.add("Add", &PathSystem::Add);
     t.add("farmingWaypoints", &PathSystem::farmingWaypoints);
 }

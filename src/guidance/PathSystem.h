@@ -34,7 +34,7 @@ public:
     // The tractor's route group for a level, or -1.
     static int TractorGroupFor(int level);
 
-    static void Messages(MessageTable& t);
+    static void RegisterMessages(MessageTable& t);
     void Awake() override;
     void Start() override;
     void Update() override;

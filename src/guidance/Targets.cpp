@@ -9,7 +9,7 @@
 
 namespace hm {
 
-void DetectTriggerTag::Messages(MessageTable& t) { t.add("Check_Completed", &DetectTriggerTag::Check_Completed); }
+void DetectTriggerTag::RegisterMessages(MessageTable& t) { t.add("Check_Completed", &DetectTriggerTag::Check_Completed); }
 
 void DetectTriggerTag::OnEnable() {
     GameManager* gm = GameManager::instance();
@@ -40,7 +40,7 @@ void DetectTriggerTag::Check_Completed() {
     gameObject().SetActive(false);
 }
 
-void TargetPod::Messages(MessageTable& t) { t.add("setarowtarget", &TargetPod::setarowtarget); }
+void TargetPod::RegisterMessages(MessageTable& t) { t.add("setarowtarget", &TargetPod::setarowtarget); }
 
 void TargetPod::Update() {
     if (SceneObject* t = arrowTarget.get()) transform().LookAt(t->transform().position());

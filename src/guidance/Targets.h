@@ -18,7 +18,7 @@ public:
     bool HasDirection = true;
     bool done = false;
 
-    static void Messages(MessageTable& t);
+    static void RegisterMessages(MessageTable& t);
     void OnEnable() override;
     void OnTriggerEnter(Collider& other) override;
     void Check_Completed();
@@ -30,7 +30,7 @@ public:
     Ref<SceneObject> arrowTarget;
     Ref<SceneObject> previousTarget, arrowTractor, arrowHarvester, arrowCornHarvest, changeTarget;
 
-    static void Messages(MessageTable& t);
+    static void RegisterMessages(MessageTable& t);
     void Update() override;
     void setarowtarget(SceneObject* setarrow) { arrowTarget = setarrow; }
 };

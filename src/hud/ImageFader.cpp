@@ -5,7 +5,7 @@
 
 namespace hm {
 
-void ImageFader::Messages(MessageTable& t) {
+void ImageFader::RegisterMessages(MessageTable& t) {
     t.add("StartFadeIn", &ImageFader::StartFadeIn);
     t.add("StartFadeOut", &ImageFader::StartFadeOut);
     t.add("StartFadeIn_Out", &ImageFader::StartFadeIn_Out);

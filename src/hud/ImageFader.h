@@ -13,7 +13,7 @@ public:
     Ref<Animator> anim;
     Ref<Image> img;
 
-    static void Messages(MessageTable& t);
+    static void RegisterMessages(MessageTable& t);
     void StartFadeIn();
     void StartFadeOut();
     void StartFadeIn_Out();

@@ -5,7 +5,7 @@
 
 namespace hm {
 
-void ObjectiveBanner::Messages(MessageTable& t) {}
+void ObjectiveBanner::RegisterMessages(MessageTable& t) {}
 
 void ObjectiveBanner::OnEnable() {
     if (AudioManager* a = audio.get()) a->PlayButtonSound();

@@ -15,7 +15,7 @@ public:
     Ref<SceneObject> mask;
     Ref<AudioManager> audio;
 
-    static void Messages(MessageTable& t);
+    static void RegisterMessages(MessageTable& t);
     void OnEnable() override;
     Routine Wait(float time);
 };

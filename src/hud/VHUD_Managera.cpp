@@ -28,7 +28,7 @@ VHUD_Managera* VHUD_Managera::instance() {
     return _instance.get();
 }
 
-void VHUD_Managera::Messages(MessageTable& t) {
+void VHUD_Managera::RegisterMessages(MessageTable& t) {
     t.add("controlMessage", &VHUD_Managera::controlMessage);
     t.add("StartCinematics", &VHUD_Managera::StartCinematics);
     t.add("EndCinematics", &VHUD_Managera::EndCinematics);

@@ -42,7 +42,7 @@ public:
     Ref<SceneObject> machineMounted;
     Ref<CanvasGroup> hudCanvasGroup;
 
-    static void Messages(MessageTable& t);
+    static void RegisterMessages(MessageTable& t);
 
     void SetMessage(const std::string& msg, int index);
     void StartFading(const std::string& msg, int index);

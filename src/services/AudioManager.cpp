@@ -12,7 +12,7 @@
 
 namespace hm {
 
-void AudioManager::Messages(MessageTable& t) {
+void AudioManager::RegisterMessages(MessageTable& t) {
     t.add("ToggleSound", &AudioManager::ToggleSound);
     t.add("PlayButtonSound", static_cast<void (AudioManager::*)()>(&AudioManager::PlayButtonSound));
 }

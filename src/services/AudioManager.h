@@ -33,7 +33,7 @@ public:
     Ref<AudioSource> AttachedSource;
     float musicVolume = 0.5f;
 
-    static void Messages(MessageTable& t);
+    static void RegisterMessages(MessageTable& t);
     static bool soundIsOn();
 
     void Awake() override;

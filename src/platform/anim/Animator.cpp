@@ -193,8 +193,9 @@ void Animator::resetStates() {
 
 bool Animator::ensureStarted() {
     if (!runtimeAnimatorController) return false;
-    if (boundTo_ != runtimeAnimatorController.get() || bindings_.empty()) {
+    if (!bound_ || boundTo_ != runtimeAnimatorController.get()) {
         bind();
+        bound_ = true;
         started_ = false;
     }
     if (!started_) {
@@ -217,7 +218,7 @@ void Animator::Rebind() {
         }
         writeProperty(b, b.defaultValue);
     }
-    boundTo_ = nullptr;
+    bound_ = false;
     started_ = false;
     ensureStarted();
 }
@@ -401,7 +402,12 @@ void Animator::Step(float seconds) {
             const float before = t;
             t += dt * s.speed;
             const bool loops = s.motion && s.motion->loop;
-            if (!loops) t = std::clamp(t, 0.0f, s.length());
+            if (!loops) {
+                // Frame steps that add up to the length (60 of 1/60) reach the end exactly.
+                t = std::clamp(t, 0.0f, s.length());
+                if (dt > 0.0f && t > s.length() - 1e-4f) t = s.length();
+                if (dt < 0.0f && t < 1e-4f) t = 0.0f;
+            }
             if (loops) {
                 const float len = s.length();
                 const float wb = std::fmod(before, len), wa = std::fmod(t, len);
@@ -508,7 +514,10 @@ void Animator::Step(float seconds) {
 
 void Animator::OnEnable() {
     scene().system<AnimationSystem>().Add(this);
-    if (wasDisabled_ && !keepStateOnDisable) started_ = false;
+    if (wasDisabled_ && !keepStateOnDisable) {
+        started_ = false;
+        ensureStarted();
+    }
     wasDisabled_ = false;
 }
 

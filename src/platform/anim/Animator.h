@@ -110,6 +110,7 @@ private:
     std::vector<LayerState> layers_;
     std::vector<Binding> bindings_;
     const AnimatorController* boundTo_ = nullptr;
+    bool bound_ = false;
     bool started_ = false;
     bool wasDisabled_ = false;
 };

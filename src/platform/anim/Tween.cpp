@@ -18,9 +18,10 @@ namespace {
 
 constexpr int kEaseCount = static_cast<int>(Ease::InOutBounce) + 1;
 
-// One unit tween per curve; seeking it gives the eased fraction.
+// One unit tween per curve; seeking it gives the eased fraction. tweeny resolves progress to
+// whole steps of its (16-bit) duration, so the duration is as long as it can be.
 tweeny::tween<float> makeUnit(Ease e) {
-    auto t = tweeny::from(0.0f).to(1.0f).during(1000);
+    auto t = tweeny::from(0.0f).to(1.0f).during(60000);
     using namespace tweeny;
     switch (e) {
         case Ease::Linear: t.via(easing::linear); break;

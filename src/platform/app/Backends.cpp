@@ -9,6 +9,7 @@
 #include "platform/services/AdService.h"
 #include "platform/services/HouseAds.h"
 #include "platform/services/LocalDate.h"
+#include "platform/services/NoticeToast.h"
 #include "platform/services/OsServices.h"
 #include "platform/services/ServiceSettings.h"
 
@@ -38,11 +39,14 @@ void InstallBackends(const CommandLine& options) {
 
     // Outside services: headless, nothing leaves the program (no browser, no share service).
     OsServices::Install(options.headless ? std::make_unique<NullOsBackend>() : MakeSystemOsBackend());
-    // House ads are drawn in a window; headless they are only recorded.
+    // House ads and notices are drawn in a window; headless ads are only recorded.
     if (!options.headless) {
         auto ads = std::make_shared<HouseAds>();
         Engine::instance().AddModule(ads);
         AdService::instance().SetPresenter(ads->MakePresenter());
+        auto notices = std::make_shared<NoticeToast>();
+        Engine::instance().AddModule(notices);
+        OsServices::SetNoticeHandler(notices->Handler());
     }
     const auto today = LocalDate::Today();
     spdlog::info("services: app {}, house ads {}, local date {} (day {} of the year{})",

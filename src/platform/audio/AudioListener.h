@@ -1,6 +1,7 @@
 #pragma once
 // The ear of the scene, placed on the camera object so it follows the camera. With several
-// enabled listeners the one enabled last is heard; with none, the last pose heard stays.
+// enabled listeners the one enabled last is heard; a scene with none hears from its main
+// camera (and with no camera either, from where the ear last was).
 // Master volume and "pause all" are statics: they belong to the program, not to a scene,
 // and survive scene loads.
 #include "platform/scene/Component.h"

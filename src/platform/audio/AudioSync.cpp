@@ -5,6 +5,7 @@
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/render/Camera.h"
 
 namespace hm {
 
@@ -20,7 +21,11 @@ void AudioSync::Add(AudioListener* l) {
 void AudioSync::Remove(AudioListener* l) { std::erase(listeners_, l); }
 
 void AudioSync::LateUpdate() {
-    if (AudioListener* l = listener()) AudioEngine::SetListener(l->transform().position(), l->transform().rotation());
+    // The ear is the AudioListener; a scene without one hears from its main camera.
+    if (AudioListener* l = listener())
+        AudioEngine::SetListener(l->transform().position(), l->transform().rotation());
+    else if (Camera* cam = Camera::main())
+        AudioEngine::SetListener(cam->transform().position(), cam->transform().rotation());
     for (size_t i = 0; i < sources_.size(); ++i) sources_[i]->SyncVoices();
 }
 

@@ -86,7 +86,7 @@ public:
     virtual std::shared_ptr<Component> CloneComponent() const = 0;
     virtual const MessageTable& messageTable() const { return StaticMessageTable(); }
     static const MessageTable& StaticMessageTable();
-    static void Messages(MessageTable&) {}
+    static void RegisterMessages(MessageTable&) {}
 
     // Plain components count as always enabled.
     virtual bool isEnabledSelf() const { return true; }
@@ -156,7 +156,7 @@ private:
 };
 
 // Declares what every concrete component needs: its type name, deep copy and message table.
-// A class may define `static void Messages(MessageTable& t)` to register its operations; the
+// A class may define `static void RegisterMessages(MessageTable& t)` to register its operations; the
 // tables of its bases are merged in.
 #define HM_COMPONENT(Class, Base)                                                              \
 public:                                                                                        \
@@ -169,7 +169,7 @@ public:                                                                         
         static const ::hm::MessageTable table = [] {                                           \
             ::hm::MessageTable t;                                                              \
             t.mergeFrom(Base::StaticMessageTable());                                           \
-            if (&Class::Messages != &Base::Messages) Class::Messages(t);                       \
+            if (&Class::RegisterMessages != &Base::RegisterMessages) Class::RegisterMessages(t);                       \
             return t;                                                                          \
         }();                                                                                   \
         return table;                                                                          \

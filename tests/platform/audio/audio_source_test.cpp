@@ -5,6 +5,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/NullAudioBackend.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/SceneManager.h"
 #include "support/LogCapture.h"
 #include "support/SceneFixture.h"
@@ -290,6 +291,23 @@ TEST_F(Audio, TheListenerFollowsItsObjectAndPlacesSounds) {
         EXPECT_NEAR(glm::length(m.position - c.relative), 0.0f, 0.01f * std::max(1.0f, glm::length(c.relative)))
             << c.world.x << "," << c.world.z << " blend " << c.blend;
     }
+}
+
+TEST_F(Audio, WithoutAListenerTheMainCameraHears) {
+    Load([](Scene& s) {
+        SceneObject* cam = s.CreateObject("Main Camera");
+        cam->tag = "MainCamera";
+        cam->AddComponent<Camera>();
+        cam->transform().setPosition(Vec3(0.0f, 5.0f, -10.0f));
+        s.CreateObject("Speaker")->AddComponent<AudioSource>()->clip = test::Tone(440.0f, 1.0f);
+    });
+    Step();
+    EXPECT_EQ(AudioEngine::listenerPosition(), Vec3(0.0f, 5.0f, -10.0f));
+    SceneObject* ear = scene().CreateObject("Ear");
+    ear->transform().setPosition(Vec3(7.0f, 0.0f, 0.0f));
+    ear->AddComponent<AudioListener>();
+    Step();
+    EXPECT_EQ(AudioEngine::listenerPosition(), Vec3(7.0f, 0.0f, 0.0f)) << "a listener wins over the camera";
 }
 
 }  // namespace

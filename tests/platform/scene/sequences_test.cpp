@@ -16,7 +16,7 @@ public:
     float setScaleInUpdate = -1.0f;
     std::vector<std::uint64_t> frames;
 
-    static void Messages(MessageTable& t) {
+    static void RegisterMessages(MessageTable& t) {
         t.add("Ping", &Sequencer::Ping);
         t.add("Take", &Sequencer::Take);
         t.add("Waiter", &Sequencer::Waiter);

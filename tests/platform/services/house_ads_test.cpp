@@ -4,6 +4,7 @@
 
 #include "platform/app/Screen.h"
 #include "platform/services/HouseAds.h"
+#include "platform/services/NoticeToast.h"
 #include "platform/services/OsServices.h"
 #include "platform/services/ServiceSettings.h"
 #include "platform/ui/Button.h"
@@ -117,6 +118,32 @@ TEST_F(HouseAdPanels, OnceTheModuleIsGoneTheServiceDrawsNothing) {
     AdService::instance().ShowInterstitial();
     EXPECT_EQ(scene().FindObjectsOfType<Canvas>().size(), 0u);
     EXPECT_FALSE(AdService::instance().calls().back().shown);
+}
+
+class Notice : public test::SceneTest {};
+
+TEST_F(Notice, AShareNoticeShowsForAFewRealSecondsEvenWhilePaused) {
+    Load([](Scene&) {});
+    auto toast = std::make_shared<NoticeToast>();
+    Engine::instance().AddModule(toast);
+    auto show = toast->Handler();
+    Time::setTimeScale(0.0f);  // e.g. the pause panel is open
+    show("Copied to the clipboard");
+    ASSERT_NE(toast->current(), nullptr);
+    EXPECT_EQ(toast->current()->GetComponent<Canvas>()->sortingOrder, NoticeToast::kOrder);
+    EXPECT_FALSE(scene().Find("Notice/Pill")->GetComponent<Image>()->raycastTarget) << "never takes a touch";
+    Step(static_cast<int>(NoticeToast::kSeconds * 60.0) - 6);
+    EXPECT_NE(scene().Find("Notice"), nullptr);
+    Step(8);
+    EXPECT_EQ(scene().Find("Notice"), nullptr);
+
+    show("one");
+    show("two");  // replaces
+    Step();
+    EXPECT_EQ(scene().FindObjectsOfType<Canvas>().size(), 1u);
+    Engine::instance().RemoveModules();
+    toast.reset();
+    show("nobody draws this");  // the module is gone: nothing happens
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ public:
     float last = -1;
     void Press() { ++presses; }
     void Take(float v) { last = v; }
-    static void Messages(MessageTable& t) {
+    static void RegisterMessages(MessageTable& t) {
         t.add("Press", &Counter::Press);
         t.add("Take", &Counter::Take);
     }

@@ -317,14 +317,16 @@ void GlSceneRenderer::drawSky(const FrameParams& fp) {
     sky_.set("uSunColor", fp.sunColor);
     sky_.set("uSunSize", s.sunSize);
     sky_.set("uSunGlow", s.sunGlow);
-    glDisable(GL_DEPTH_TEST);
+    // Drawn after the opaque world at the far plane, so it shades only the pixels left empty.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
 }
 
 void GlSceneRenderer::drawParticles(RenderWorld& world, Camera& cam, FrameParams& fp, GlResources& res,
@@ -432,8 +434,7 @@ void GlSceneRenderer::renderCamera(Camera& cam, RenderWorld& world, RenderSettin
     glDepthMask(GL_TRUE);
     switch (cam.clearFlags) {
         case CameraClearFlags::Skybox:
-            glClear(GL_DEPTH_BUFFER_BIT);
-            drawSky(fp);
+            glClear(GL_DEPTH_BUFFER_BIT);  // the sky fills the rest after the opaque world
             break;
         case CameraClearFlags::SolidColor:
             glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1.0f);
@@ -457,6 +458,10 @@ void GlSceneRenderer::renderCamera(Camera& cam, RenderWorld& world, RenderSettin
     stats.batches += static_cast<int>(queue_.opaque.size() + queue_.transparent.size());
     stats.visibleRenderers += static_cast<int>(queue_.visible.size());
     drawQueue(queue_.opaque, queue_, fp, res, stats);
+    if (cam.clearFlags == CameraClearFlags::Skybox) {
+        drawSky(fp);
+        ++stats.drawCalls;
+    }
     drawParticles(world, cam, fp, res, stats);
     drawQueue(queue_.transparent, queue_, fp, res, stats);
     glDisable(GL_SCISSOR_TEST);

@@ -160,11 +160,11 @@ float sampleShadow(float viewDistance) {
     if (uShadowMode == 1) {
         lit = texture(uShadowMap, p);
     } else {
-        lit = 0.0;
-        for (int y = -1; y <= 1; ++y)
-            for (int x = -1; x <= 1; ++x)
-                lit += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel * 1.25, p.z));
-        lit /= 9.0;
+        // Four filtered taps on a rotated grid: soft edges at a quarter of a 3x3 kernel's cost.
+        vec2 o1 = vec2(0.6, 1.4) * uShadowTexel, o2 = vec2(1.4, -0.6) * uShadowTexel;
+        lit = texture(uShadowMap, vec3(p.xy + o1, p.z)) + texture(uShadowMap, vec3(p.xy - o1, p.z)) +
+              texture(uShadowMap, vec3(p.xy + o2, p.z)) + texture(uShadowMap, vec3(p.xy - o2, p.z));
+        lit *= 0.25;
     }
     float fade = clamp((viewDistance - uShadowFadeStart) / max(uShadowFadeEnd - uShadowFadeStart, 0.001), 0.0, 1.0);
     return mix(1.0 - uShadowStrength * (1.0 - lit), 1.0, fade);

@@ -1,0 +1,169 @@
+#include "content/LevelContent.h"
+
+#include <cstdio>
+
+#include "content/LevelData.h"
+#include "content/Models.h"
+#include "content/Sounds.h"
+#include "farming/L1_Script.h"
+#include "guidance/DirectionalArrow.h"
+#include "guidance/PathSystem.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/MeshBuilder.h"
+
+namespace hm::content {
+
+namespace {
+
+MaterialPtr glow(const Color& c) {
+    auto m = Material::Create("Glow", c, ShaderKind::Unlit);
+    m->renderMode = RenderMode::Additive;
+    return m;
+}
+
+MeshPtr arrowMesh(const Color& c) {
+    ModelBuilder m;
+    m.AddBox({0, 0, -0.3f}, {0.35f, 0.18f, 1.2f}, c);
+    m.AddCone({0, 0, 0.3f}, 0.55f, 0.9f, c, 0, {90, 0, 0}, 12);
+    return m.Build("Arrow");
+}
+
+// One route group: waypoints are trigger volumes tagged "waypoint" with a glowing gate.
+SceneObject* buildGroup(Scene& s, Transform* parent, const std::string& name, const RouteGroup& g) {
+    SceneObject* grp = s.CreateObject(name, parent);
+    static MaterialPtr gate = glow(Color(0.3f, 0.85f, 1.0f, 0.8f));
+    for (size_t i = 0; i < g.points.size(); ++i) {
+        SceneObject* wp = s.CreateObject("Waypoint" + std::to_string(i + 1), &grp->transform());
+        wp->tag = "waypoint";
+        wp->transform().setPosition({g.points[i].x, 0, g.points[i].y});
+        wp->AddComponent<BoxCollider>(Vec3(9, 4, 9), Vec3(0, 2, 0), true);
+        AddModel(s, &wp->transform(), "Ring", MeshBuilder::Cylinder(4.0f, 0.12f, 36), {0, 0.08f, 0}, {0, 0, 0}, gate);
+        for (float x : {-4.0f, 4.0f})
+            AddModel(s, &wp->transform(), "Post", MeshBuilder::Cylinder(0.18f, 4.0f, 10), {x, 2.0f, 0}, {0, 0, 0}, gate);
+        wp->SetActive(false);
+    }
+    return grp;
+}
+
+PathSystem* addPathSystem(Scene& s, SceneObject* vehicle, SceneObject* arrow) {
+    auto* p = vehicle->AddComponent<PathSystem>();
+    p->Arrow = arrow;
+    auto* src = vehicle->AddComponent<AudioSource>();
+    src->spatialBlend = 0.0f;
+    p->audiosource1 = src;
+    p->checkpoint = sounds::Checkpoint();
+    return p;
+}
+
+}  // namespace
+
+void BuildRoutes(Scene& s, const LevelWorld& w) {
+    const RouteTable& routes = LevelData::routes();
+    SceneObject* root = s.CreateObject("Routes");
+    static MaterialPtr arrowMat = glow(Color(1.0f, 0.8f, 0.15f, 0.95f));
+
+    SceneObject* arrow = AddModel(s, &w.tractor->transform(), "RouteArrow", arrowMesh(Color::white()), {0, 4.2f, 0.4f},
+                                  {0, 0, 0}, arrowMat);
+    PathSystem* tp = addPathSystem(s, w.tractor, arrow);
+    tp->Tractor = true;
+    size_t largest = 0, extra = 0;
+    for (size_t g = 0; g < routes.tractor.size(); ++g) {
+        char name[32];
+        std::snprintf(name, sizeof name, "TractorRoute %02zu", g);
+        tp->TractorWaypointGroup.push_back(&buildGroup(s, &root->transform(), name, routes.tractor[g])->transform());
+        if (g == 5)
+            extra = routes.tractor[g].points.size();
+        else
+            largest = std::max(largest, routes.tractor[g].points.size());
+    }
+    tp->waypoints.resize(largest + extra);
+
+    if (w.wheatHarvester) {
+        SceneObject* harrow = AddModel(s, &w.wheatHarvester->transform(), "RouteArrow", arrowMesh(Color::white()),
+                                       {0, 5.6f, 1.2f}, {0, 0, 0}, arrowMat);
+        harrow->SetActive(false);
+        PathSystem* hp = addPathSystem(s, w.wheatHarvester, harrow);
+        hp->WheatHarvester = true;
+        size_t n = 0;
+        for (size_t g = 0; g < routes.wheatHarvester.size(); ++g) {
+            hp->WheatHarvesterWayPointGroup.push_back(
+                &buildGroup(s, &root->transform(), "WheatHarvesterRoute " + std::to_string(g), routes.wheatHarvester[g])
+                     ->transform());
+            n = std::max(n, routes.wheatHarvester[g].points.size());
+        }
+        hp->waypoints.resize(n);
+    }
+
+    // The arrow that points at target spots.
+    SceneObject* target = AddModel(s, &w.tractor->transform(), "TargetArrow", arrowMesh(Color::white()), {0, 3.6f, 0.4f},
+                                   {0, 0, 0}, glow(Color(0.3f, 0.9f, 1.0f, 0.95f)));
+    auto* da = target->AddComponent<DirectionalArrow>();
+    target->SetActive(false);
+    w.gm->directionalArrow = {da};
+}
+
+void BuildLevelEnvironments(Scene& s, const LevelWorld& w, const CropLooks& looks) {
+    SceneObject* levels = s.CreateObject("Levels");
+    static MaterialPtr marker = glow(Color(1.0f, 0.85f, 0.2f, 0.6f));
+    for (int i = 0; i < LevelData::kLevels; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Level %02d", i + 1);
+        SceneObject* env = s.CreateObject(name, &levels->transform());
+        GameManager::Level_Objects lo;
+        lo.EnvObject = env;
+        const LevelInfo* info = LevelData::level(i);
+        lo.levelTime = info ? info->timeLimit : 0.0f;
+        w.gm->env_Objects.push_back(lo);
+        if (!info) continue;
+
+        Field_Controller* wheatField = nullptr;
+        Field_Controller* cornField = nullptr;
+        for (auto& f : info->fields) {
+            FieldSpec spec;
+            spec.name = f.name;
+            spec.center = {f.center.x, 0, f.center.y};
+            spec.yaw = f.yaw;
+            spec.columns = f.columns;
+            spec.rows = f.rows;
+            spec.state = f.state;
+            spec.onStart = f.onStart;
+            Field_Controller* fc = BuildField(s, &env->transform(), spec, looks);
+            (f.slot == "wheat" ? wheatField : cornField) = fc;
+        }
+        std::map<std::string, SceneObject*> named;
+        for (auto& z : info->zones) {
+            SceneObject* zo = s.CreateObject(z.name, &env->transform());
+            zo->tag = z.tag;
+            zo->transform().setPosition(z.center);
+            zo->AddComponent<BoxCollider>(z.size, Vec3(0), true)->setEnabled(false);
+            named[z.name] = zo;
+        }
+        for (auto& a : info->activities) {
+            SceneObject* ao = AddModel(s, &env->transform(), a.name, MeshBuilder::Cylinder(3.0f, 0.1f, 32),
+                                       {a.at.x, 0.1f, a.at.y}, {0, 0, 0}, marker);
+            AddModel(s, &ao->transform(), "Beam", MeshBuilder::Cylinder(0.3f, 8.0f, 12), {0, 4, 0}, {0, 0, 0}, marker);
+            ao->SetActive(false);
+            named[a.name] = ao;
+        }
+        if (info->script && info->script->type == "L1_Script") {
+            const ScriptData& d = *info->script;
+            SceneObject* so = s.CreateObject("LevelScript", &env->transform());
+            auto* l1 = so->AddComponent<L1_Script>();
+            l1->parent = w.gm;
+            l1->_machineType = d.machineType;
+            l1->checkWheat = d.checkWheat;
+            l1->checkCorn = d.checkCorn;
+            l1->_wheatCropStatus = d.wheatCropStatus;
+            l1->_cornCropStatus = d.cornCropStatus;
+            l1->_wheatField = wheatField;
+            l1->_cornField = cornField;
+            l1->Objectives.assign(static_cast<size_t>(d.objectives), false);
+            l1->Objectives_Text = d.texts;
+            for (auto& a : d.activities) l1->Activities.push_back(named[a]);
+            if (!d.toolCollider.empty()) l1->toolCollider = named[d.toolCollider];
+        }
+    }
+}
+
+}  // namespace hm::content
