@@ -7,6 +7,7 @@
 #include "farming/Crop_Entities.h"
 #include "farming/Farm_Machinery.h"
 #include "farming/Field_Controller.h"
+#include "hud/VHUD_Managera.h"
 #include "platform/input/InputModule.h"
 #include "platform/input/InputScript.h"
 #include "platform/physics/BoxCollider.h"
@@ -38,6 +39,7 @@ protected:
         Step();
         Time::setTimeScale(1.0f);  // past the mission panel
         Step(30);                  // settle on the ground
+        VHUD_Managera::instance()->controlMessage();  // the level's first banner holds the controls
     }
     SceneObject* point(MachineType t) { return gm->playerTools[static_cast<size_t>(static_cast<int>(t) - 2)].get(); }
     // Puts the tractor on a pick-up point and lets the physics report it.
