@@ -31,7 +31,7 @@ protected:
         PlayerPrefs::DeleteAll();
         Engine::instance().AddModule(std::make_shared<InputModule>(false));
         Engine::instance().AddModule(std::make_shared<NullRenderer>());
-        GameManager::levels = 1;
+        GameManager::levels = 0;  // wants the clearing blade: mounting the others posts no banner
         Load([](Scene& s) { content::BuildGameScene(s); }, "Game");
         gm = GameManager::instance();
         tractor = gm->playerVehicles[0].get();
