@@ -31,20 +31,31 @@ void BuildBase(Scene& s) {
     sun->transform().setEulerAngles({50, -30, 0});
 }
 
-void BuildField(Scene& s) {
+// A low-poly corn plant as a phone game draws one: a square stalk and crossed leaf cards
+// (40 vertices); the detailed one adds round stalk, leaves and cob (104 vertices).
+MeshPtr PlantMesh(bool detailed) {
+    ModelBuilder mb;
+    if (detailed) {
+        mb.AddCylinder({0, 0.6f, 0}, 0.03f, 1.2f, Color::Hex(0x6E9B3A), 0, Vec3(0), 6);
+        mb.AddBox({0.15f, 0.7f, 0}, {0.3f, 0.02f, 0.08f}, Color::Hex(0x7FB347), 0, {0, 0, 25});
+        mb.AddBox({-0.15f, 0.9f, 0}, {0.3f, 0.02f, 0.08f}, Color::Hex(0x7FB347), 0, {0, 0, -25});
+        mb.AddCylinder({0.05f, 1.0f, 0}, 0.05f, 0.22f, Color::Hex(0xE9C46A), 0, Vec3(0), 6);
+    } else {
+        mb.AddBox({0, 0.6f, 0}, {0.05f, 1.2f, 0.05f}, Color::Hex(0x6E9B3A));
+        mb.Add(*MeshBuilder::Cross(0.7f, 0.9f, 2), Trs({0, 0.35f, 0}), Color::Hex(0x7FB347));
+    }
+    return mb.Build(detailed ? "Corn detailed" : "Corn");
+}
+
+void BuildField(Scene& s, bool detailed) {
     BuildBase(s);
     SceneObject* ground = s.CreateObject("Ground");
     auto* g = ground->AddComponent<MeshRenderer>();
     g->mesh = MeshBuilder::Plane(400, 400, 4, 4);
     g->setSharedMaterial(Material::Create("Soil", Color(0.45f, 0.36f, 0.24f)));
     g->castShadows = false;
-    // A corn plant: stalk, two leaves and a cob; 5,000 of them in rows.
-    ModelBuilder mb;
-    mb.AddCylinder({0, 0.6f, 0}, 0.03f, 1.2f, Color::Hex(0x6E9B3A), 0, Vec3(0), 6);
-    mb.AddBox({0.15f, 0.7f, 0}, {0.3f, 0.02f, 0.08f}, Color::Hex(0x7FB347), 0, {0, 0, 25});
-    mb.AddBox({-0.15f, 0.9f, 0}, {0.3f, 0.02f, 0.08f}, Color::Hex(0x7FB347), 0, {0, 0, -25});
-    mb.AddCylinder({0.05f, 1.0f, 0}, 0.05f, 0.22f, Color::Hex(0xE9C46A), 0, Vec3(0), 6);
-    auto mesh = mb.Build("Corn");
+    // 5,000 plants in rows of 100.
+    auto mesh = PlantMesh(detailed);
     auto mat = Material::Create("Corn", Color::white());
     for (int i = 0; i < 5000; ++i) {
         SceneObject* p = s.CreateObject("Plant");
@@ -89,16 +100,19 @@ void RunFrames(benchmark::State& state, void (*build)(Scene&)) {
     state.counters["scene_draws"] = st.sceneDrawCalls;
     state.counters["shadow_draws"] = st.shadowDrawCalls;
     state.counters["instances"] = static_cast<double>(st.instances);
+    state.counters["triangles"] = static_cast<double>(st.triangles);
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.SetLabel(QualitySettings::current().name);
     SceneManager::Shutdown();
 }
 
 void BM_EmptyFrame(benchmark::State& state) { RunFrames(state, BuildBase); }
-void BM_Plants5000(benchmark::State& state) { RunFrames(state, BuildField); }
+void BM_Plants5000(benchmark::State& state) { RunFrames(state, [](Scene& s) { BuildField(s, false); }); }
+void BM_Plants5000Detailed(benchmark::State& state) { RunFrames(state, [](Scene& s) { BuildField(s, true); }); }
 
-BENCHMARK(BM_EmptyFrame)->Arg(QualitySettings::kDefaultLevel)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Plants5000)->Arg(0)->Arg(QualitySettings::kDefaultLevel)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EmptyFrame)->Arg(0)->Arg(QualitySettings::kDefaultLevel)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Plants5000)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Plants5000Detailed)->Arg(QualitySettings::kDefaultLevel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -2,7 +2,9 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "autopilot/Autopilot.h"
 #include "content/LevelData.h"
+#include "farming/L1_Script.h"
 #include "content/Scenes.h"
 #include "core/GameManager.h"
 #include "core/LeveLManager.h"
@@ -25,19 +27,6 @@ int main(int argc, char** argv) {
     }
     const CommandLine& o = *parsed.options;
 
-    // Options whose part of the game is not in this build yet.
-    struct Pending {
-        bool used;
-        const char* what;
-    };
-    const Pending pending[] = {
-        {o.autopilot, "--autopilot: the autopilot is not in this build yet"},
-    };
-    for (auto& p : pending)
-        if (p.used) {
-            std::cerr << "harrowmere: " << p.what << '\n';
-            return 2;
-        }
     // A screenshot needs the window; without a display the game cannot start in one.
     if (o.headless && !o.screenshot.empty()) {
         std::cerr << "harrowmere: --screenshot needs the window; run without --headless (xvfb-run works)\n";
@@ -79,12 +68,14 @@ int main(int argc, char** argv) {
 
     content::launchLevel = o.level.value_or(-1);
     if (o.level) GameManager::levels = *o.level;
+    Autopilot::fromStart = o.autopilot;
     AppHooks hooks;
     hooks.fillReport = [](nlohmann::json& j) {
         Scene* s = SceneManager::GetActiveScene();
         if (s && s->name() == "Game") {
             j["level"] = GameManager::levels;
             j["outcome"] = LeveLManager::Outcome();
+            for (L1_Script* l : s->FindObjectsOfType<L1_Script>()) j["objectives_met"] = l->objectivesMet();
         }
     };
     hooks.levelEnded = [] { return std::string(LeveLManager::Outcome()) != "running"; };

@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "autopilot/Autopilot.h"
 #include "camera/CameraController.h"
 #include "content/LevelContent.h"
 #include "content/LevelData.h"
@@ -597,6 +598,15 @@ void BuildGameScene(Scene& s) {
     AddModel(s, &marker->transform(), "Beam", MeshBuilder::Cylinder(0.4f, 10.0f, 12), {0, 5, 0}, {0, 0, 0}, markerMat);
     marker->SetActive(false);
     gm->Elemental = marker;
+
+    // The built-in driver, with its button on the HUD.
+    SceneObject* autoObj = s.CreateObject("Autopilot");
+    auto* autopilot = autoObj->AddComponent<Autopilot>();
+    Button* autoButton = MakeButton(s, &gm->playerUI[0]->transform(), "Auto", "AUTO", TopRight, {-290, -22}, {150, 66},
+                                    Color::Hex(0x6d5dd3), "play");
+    autoButton->onClick.AddPersistentListener(h.audio, "PlayButtonSound");
+    autoButton->onClick.AddPersistentListener(autopilot, "Toggle");
+    autopilot->buttonLabel = autoButton->gameObject().transform().Find("Label")->gameObject().GetComponent<Text>();
 
     // Routes, then one environment per level; only the chosen one is shown.
     LevelWorld lw{gm, tractor.root, wheat.root, corn.root};

@@ -103,8 +103,8 @@ std::unique_ptr<OpenALBackend> OpenALBackend::Open(const std::string& device, st
     std::unique_ptr<OpenALBackend> b(new OpenALBackend());
     b->device_ = dev;
     b->context_ = ctx;
-    const ALCchar* spec = alcGetString(dev, ALC_DEVICE_SPECIFIER);
-    b->deviceName_ = spec ? spec : "";
+    const ALCchar* devName = alcGetString(dev, ALC_DEVICE_SPECIFIER);
+    b->deviceName_ = devName ? devName : "";
     alDistanceModel(AL_NONE);
     alDopplerFactor(0.0f);
     alGetError();

@@ -172,6 +172,20 @@ MeshPtr Quad(float width, float height, const Color& color) {
     return b.done();
 }
 
+MeshPtr Cross(float width, float height, int planes, const Color& color) {
+    Builder b("Cross", color);
+    planes = std::max(planes, 1);
+    for (int i = 0; i < planes; ++i) {
+        const float a = glm::pi<float>() * static_cast<float>(i) / static_cast<float>(planes);
+        const Vec3 u(std::cos(a) * width * 0.5f, 0, std::sin(a) * width * 0.5f);
+        const Vec3 v(0, height * 0.5f, 0);
+        const Vec3 c(0, height * 0.5f, 0);
+        b.quad(c, u, v);
+        b.quad(c, -u, v);
+    }
+    return b.done();
+}
+
 }  // namespace MeshBuilder
 
 ModelBuilder& ModelBuilder::Add(const Mesh& part, const Mat4& placement, const Color& tint, int slot) {

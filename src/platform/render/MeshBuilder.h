@@ -20,6 +20,9 @@ MeshPtr Plane(float width = 10.0f, float depth = 10.0f, int divisionsX = 1, int 
               const Color& color = Color::white());
 // In the xy plane facing -z (towards a camera that looks along +z).
 MeshPtr Quad(float width = 1.0f, float height = 1.0f, const Color& color = Color::white());
+// `planes` upright quads crossing at the y axis, base at y = 0, each with a back face: the
+// cheap foliage of fields (a cut-out texture gives the leaves their outline).
+MeshPtr Cross(float width = 1.0f, float height = 1.0f, int planes = 2, const Color& color = Color::white());
 }  // namespace MeshBuilder
 
 class ModelBuilder {

@@ -5,6 +5,7 @@
 #include "platform/app/Screen.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiTree.h"
 
 namespace hm {
 
@@ -47,6 +48,12 @@ void Canvas::Layout() {
     if (t.localPosition() != pos) t.setLocalPosition(pos);
     if (t.localScale() != Vec3(s, s, 1.0f)) t.setLocalScale(Vec3(s, s, 1.0f));
     if (t.localRotation() != Quat(1, 0, 0, 0)) t.setLocalRotation(Quat(1, 0, 0, 0));
+}
+
+void Canvas::OnEnable() { scene().system<CanvasRegistry>().Add(this); }
+
+void Canvas::OnDisable() {
+    if (auto* r = scene().findSystem<CanvasRegistry>()) r->Remove(this);
 }
 
 }  // namespace hm

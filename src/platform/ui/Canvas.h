@@ -32,6 +32,9 @@ public:
     void Layout();
 
     static float ScaleFor(const Vec2& screen, const Vec2& reference, float match);
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace hm

@@ -13,17 +13,29 @@
 
 namespace hm {
 
+namespace {
+// Sibling indices from the root down: compares as hierarchy order.
+std::vector<int> hierarchyKey(const Transform& t) {
+    std::vector<int> key;
+    for (const Transform* p = &t; p; p = p->parent()) key.push_back(p->GetSiblingIndex());
+    std::reverse(key.begin(), key.end());
+    return key;
+}
+}  // namespace
+
 std::vector<Canvas*> RootCanvases(Scene& scene) {
     std::vector<Canvas*> out;
-    scene.visit([&](SceneObject& o) {
-        if (!o.activeInHierarchy()) return false;
-        if (Canvas* c = o.GetComponent<Canvas>()) {
-            if (c->enabled()) out.push_back(c);
-            return false;  // nested canvases belong to this one
-        }
-        return true;
+    CanvasRegistry* reg = scene.findSystem<CanvasRegistry>();
+    if (!reg) return out;
+    for (Canvas* c : reg->canvases())
+        if (c->enabled() && c->gameObject().activeInHierarchy() && c->isRootCanvas()) out.push_back(c);
+    std::vector<std::pair<Canvas*, std::vector<int>>> keyed;
+    for (Canvas* c : out) keyed.emplace_back(c, hierarchyKey(c->transform()));
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        if (a.first->sortingOrder != b.first->sortingOrder) return a.first->sortingOrder < b.first->sortingOrder;
+        return a.second < b.second;
     });
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (size_t i = 0; i < keyed.size(); ++i) out[i] = keyed[i].first;
     return out;
 }
 

@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/render/Registry.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/Transform.h"
 
 namespace hm {
@@ -24,6 +26,19 @@ struct UiNode {
     Mat4 visual{1.0f};          // screen-space adjustment (pressed controls shrink)
 };
 
+// The scene's enabled canvases (so a frame does not search the whole hierarchy for them).
+class CanvasRegistry : public SceneSystem {
+public:
+    explicit CanvasRegistry(Scene&) {}
+    void Add(Canvas* c) { canvases_.add(c); }
+    void Remove(Canvas* c) { canvases_.remove(c); }
+    const std::vector<Canvas*>& canvases() const { return canvases_.items(); }
+
+private:
+    Registry<Canvas> canvases_;
+};
+
+// Active root canvases by sortingOrder, then hierarchy order.
 std::vector<Canvas*> RootCanvases(Scene& scene);
 // Calls `fn` for every active object under the root canvases in drawing order.
 void WalkUi(Scene& scene, const std::function<void(const UiNode&)>& fn);
