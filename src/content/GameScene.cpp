@@ -234,10 +234,10 @@ void buildBanners(Scene& s, Transform* hudT, Hub& h) {
 
 SceneObject* indicator(Scene& s, Transform* parent, const std::string& name, const std::string& label,
                        const std::string& icon, const Color& color, Vec2 offset) {
-    Image* pill = MakeImage(s, parent, name, BottomRight, offset, {190, 54}, "pill", color);
+    Image* pill = MakeImage(s, parent, name, BottomRight, offset, {210, 54}, "pill", color);
     pill->type = ImageType::Sliced;
-    MakeImage(s, &pill->transform(), "Icon", Left, {30, 0}, {34, 34}, icon, palette::paper);
-    MakeLabel(s, &pill->transform(), "Label", label, 22, palette::paper, Center, {18, 0}, {130, 50}, TextAnchor::MiddleCenter,
+    MakeImage(s, &pill->transform(), "Icon", Left, {32, 0}, {32, 32}, icon, palette::paper);
+    MakeLabel(s, &pill->transform(), "Label", label, 22, palette::paper, Center, {22, 0}, {140, 50}, TextAnchor::MiddleCenter,
               true);
     pill->gameObject().SetActive(false);
     return &pill->gameObject();
@@ -409,10 +409,10 @@ void buildPanels(Scene& s, Hub& h) {
     // 0: pause.
     SceneObject* pause = modal(s, c, "PausePanel", {560, 470}, "PAUSED", palette::orange);
     Transform* pc = cardOf(pause);
-    navButton(s, pc, h, "Resume", "play", {0, 290}, {340, 80}, palette::green, "PauseClick_LogEvent", "OnResumeClick");
-    navButton(s, pc, h, "Restart", "restart", {0, 190}, {340, 80}, palette::orange, "PauseClick_LogEvent",
+    navButton(s, pc, h, "Resume", "play", {0, 250}, {340, 80}, palette::green, "PauseClick_LogEvent", "OnResumeClick");
+    navButton(s, pc, h, "Restart", "restart", {0, 150}, {340, 80}, palette::orange, "PauseClick_LogEvent",
               "OnRestartClick", false);
-    navButton(s, pc, h, "Main Menu", "home", {0, 90}, {340, 80}, palette::blue, "PauseClick_LogEvent",
+    navButton(s, pc, h, "Main Menu", "home", {0, 50}, {340, 80}, palette::blue, "PauseClick_LogEvent",
               "OnMainMenuClick", false);
     panels[0] = pause;
 
@@ -602,8 +602,8 @@ void BuildGameScene(Scene& s) {
     // The built-in driver, with its button on the HUD.
     SceneObject* autoObj = s.CreateObject("Autopilot");
     auto* autopilot = autoObj->AddComponent<Autopilot>();
-    Button* autoButton = MakeButton(s, &gm->playerUI[0]->transform(), "Auto", "AUTO", TopRight, {-290, -22}, {150, 66},
-                                    Color::Hex(0x6d5dd3), "play");
+    Button* autoButton = MakeButton(s, &gm->playerUI[0]->transform(), "Auto", "AUTO", TopRight, {-284, -20}, {190, 70},
+                                    Color::Hex(0x6d5dd3));
     autoButton->onClick.AddPersistentListener(h.audio, "PlayButtonSound");
     autoButton->onClick.AddPersistentListener(autopilot, "Toggle");
     autopilot->buttonLabel = autoButton->gameObject().transform().Find("Label")->gameObject().GetComponent<Text>();

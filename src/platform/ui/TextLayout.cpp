@@ -92,14 +92,12 @@ TextLayoutResult LayoutText(const RichText& text, const TextLayoutSettings& st) 
             lastSpace = SIZE_MAX;
             continue;
         }
-        if (st.wrap && maxW > 0 && c.cp != ' ' && x + c.advance > maxW + 0.01f && i > start) {
-            if (lastSpace != SIZE_MAX && lastSpace >= start) {
-                finish(lastSpace);  // the space itself ends the line
-                start = lastSpace + 1;
-            } else {
-                finish(i);
-                start = i;
-            }
+        // Lines break at spaces only: a word wider than the box runs past it rather than
+        // being cut in two.
+        if (st.wrap && maxW > 0 && c.cp != ' ' && x + c.advance > maxW + 0.01f && lastSpace != SIZE_MAX &&
+            lastSpace >= start) {
+            finish(lastSpace);  // the space itself ends the line
+            start = lastSpace + 1;
             x = 0;
             for (size_t k = start; k < i; ++k) x += chars[k].advance;
             lastSpace = SIZE_MAX;

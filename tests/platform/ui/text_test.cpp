@@ -116,6 +116,13 @@ TEST_F(TextLayoutTest, WrapsAtSpacesAndAligns) {
     EXPECT_NEAR(l.bounds.center().x, r.center().x, 0.5f);
     EXPECT_NEAR(l.bounds.yMax(), r.yMax(), 0.01f);
 
+    // A word wider than the box stays whole.
+    t->text = "AUTO";
+    t->rectTransform()->sizeDelta.x = 20;
+    EXPECT_EQ(t->layout().lineCount, 1);
+    t->rectTransform()->sizeDelta.x = 120;
+    t->text = "one two three four five six";
+
     t->wrap = false;
     EXPECT_EQ(t->layout().lineCount, 1);
     t->alignment = TextAnchor::LowerRight;

@@ -374,6 +374,9 @@ void main() {
     c = mix(vec3(l), c, 1.08);
     vec2 q = vUv - 0.5;
     c *= 1.0 - uVignette * dot(q, q) * 1.6;
+    // Half a step of noise hides the banding of 8-bit gradients (sky, vignette).
+    float n = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453);
+    c += (n - 0.5) / 255.0;
     fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
 }
 )";

@@ -1,0 +1,91 @@
+// The window as the program uses it: closing it stops the game, F11 toggles fullscreen, and
+// --screenshot writes a PNG of the last frame at exit.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "WindowFixture.h"
+#include "platform/app/Screen.h"
+#include "platform/app/SdlEvents.h"
+#include "platform/render/Texture.h"
+#include "support/Process.h"
+
+namespace hm::test {
+namespace {
+
+class WindowEventsTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        if (IsSkipped()) return;
+        Load([](Scene& s) { s.CreateObject("Empty"); });
+    }
+    void TearDown() override {
+        Engine::instance().ClearQuit();
+        WindowTest::TearDown();
+    }
+};
+
+TEST_F(WindowEventsTest, ClosingTheWindowAsksTheEngineToQuit) {
+    int seen = 0;
+    const int sub = SdlEvents::Subscribe([&](const SDL_Event& e) { seen += e.type == SDL_QUIT; });
+    Step(1);
+    EXPECT_FALSE(Engine::instance().quitRequested());
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    Step(1);
+    SdlEvents::Unsubscribe(sub);
+    EXPECT_TRUE(Engine::instance().quitRequested());
+    EXPECT_EQ(seen, 1) << "events reach the subscribers too";
+}
+
+TEST_F(WindowEventsTest, F11TogglesFullscreen) {
+    auto press = [] {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = SDLK_F11;
+        e.key.keysym.scancode = SDL_SCANCODE_F11;
+        SDL_PushEvent(&e);
+        Step(1);
+    };
+    press();
+    EXPECT_TRUE(window_->fullScreen());
+    EXPECT_TRUE(Screen::fullScreen());
+    press();
+    EXPECT_FALSE(window_->fullScreen());
+    EXPECT_FALSE(Screen::fullScreen());
+    Step(2);
+    EXPECT_EQ(Screen::width(), 1280);
+    EXPECT_EQ(Screen::height(), 720);
+}
+
+TEST(ScreenshotOptionTest, WritesAPngOfTheLastFrameAtExit) {
+    std::vector<std::string> env;
+    if (!std::getenv("DISPLAY")) env.push_back("SDL_VIDEODRIVER=offscreen");
+    const auto dir = std::filesystem::temp_directory_path() / "hm_screenshot_test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto png = dir / "shot.png";
+    ProcessResult r = RunProcess(GameBinary(), {"--data-dir", (dir / "data").string(), "--max-frames", "5",
+                                               "--screenshot", png.string()}, env);
+    if (r.exitCode == 2 && r.err.find("cannot open a window") != std::string::npos)
+        GTEST_SKIP() << "no display and no offscreen video driver: " << r.err;
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto t = Texture2D::Load(png);
+    ASSERT_TRUE(t) << "no PNG at " << png;
+    EXPECT_EQ(t->width(), 1280);
+    EXPECT_EQ(t->height(), 720);
+
+    // Headless there is no frame to take.
+    r = RunProcess(GameBinary(), {"--headless", "--data-dir", (dir / "data").string(), "--max-frames", "1",
+                                  "--screenshot", png.string()});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("--screenshot needs the window"), std::string::npos) << r.err;
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace hm::test
