@@ -190,19 +190,19 @@ CropLooks BuildCropLooks(Scene& s) {
     return {make(false), make(true)};
 }
 
-Field_Controller* BuildField(Scene& s, Transform* parent, const FieldSpec& spec, const CropLooks& looks) {
-    SceneObject* f = s.CreateObject(spec.name, parent);
-    f->transform().setPosition(spec.center);
-    f->transform().setEulerAngles({0, spec.yaw, 0});
+Field_Controller* BuildField(Scene& s, Transform* parent, const FieldSpec& plan, const CropLooks& looks) {
+    SceneObject* f = s.CreateObject(plan.name, parent);
+    f->transform().setPosition(plan.center);
+    f->transform().setEulerAngles({0, plan.yaw, 0});
     auto* field = f->AddComponent<Field_Controller>();
     field->fieldProperties = {looks.wheat, looks.corn};
-    field->cropStatus = spec.state;
-    field->OnStart = spec.onStart;
+    field->cropStatus = plan.state;
+    field->OnStart = plan.onStart;
     static MeshPtr patchMesh = MeshBuilder::Plane(kPatchSize, kPatchSize, 1, 1, 1);
-    const float w = spec.columns * kPatchSize, d = spec.rows * kPatchSize;
+    const float w = plan.columns * kPatchSize, d = plan.rows * kPatchSize;
     // Patches row by row, so a pass along one row works neighbouring patches in order.
-    for (int r = 0; r < spec.rows; ++r)
-        for (int c = 0; c < spec.columns; ++c) {
+    for (int r = 0; r < plan.rows; ++r)
+        for (int c = 0; c < plan.columns; ++c) {
             SceneObject* p = s.CreateObject("Patch", &f->transform());
             p->transform().setLocalPosition({-w * 0.5f + (c + 0.5f) * kPatchSize, 0.03f, -d * 0.5f + (r + 0.5f) * kPatchSize});
             auto* mr = p->AddComponent<MeshRenderer>();
@@ -210,7 +210,7 @@ Field_Controller* BuildField(Scene& s, Transform* parent, const FieldSpec& spec,
             mr->castShadows = false;
             // Until the field shows its state, the patch shows the scene's one in the level's crop.
             const Field_Properties& start = GameManager::levels >= 11 ? *looks.wheat : *looks.corn;
-            mr->setSharedMaterial(start.forState(spec.state)._material);
+            mr->setSharedMaterial(start.forState(plan.state)._material);
             // A low volume: the tools under the vehicle enter it, the wheels never see it.
             p->AddComponent<BoxCollider>(Vec3(kPatchSize * 0.9f, 1.0f, kPatchSize * 0.9f), Vec3(0, 0.5f, 0), true);
             p->AddComponent<Crop_Entities>();

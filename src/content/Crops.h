@@ -30,7 +30,7 @@ struct FieldSpec {
 };
 
 // A field whose only children are its patches, each a trigger volume with a ground mesh.
-Field_Controller* BuildField(Scene& s, Transform* parent, const FieldSpec& spec, const CropLooks& looks);
+Field_Controller* BuildField(Scene& s, Transform* parent, const FieldSpec& plan, const CropLooks& looks);
 
 // A soil or chaff burst for a working tool.
 SceneObject* BuildBurst(Scene& s, Transform* parent, const Color& color);

@@ -10,6 +10,7 @@
 #include "content/Sounds.h"
 #include "content/UiKit.h"
 #include "content/Vehicles.h"
+#include "controls/KeyShortcuts.h"
 #include "controls/TouchControls.h"
 #include "core/GameManager.h"
 #include "core/LeveLManager.h"
@@ -567,6 +568,7 @@ void BuildGameScene(Scene& s) {
     for (auto name : sounds::Names()) h.audio->gameSounds.push_back({std::string(name), sounds::Named(name)});
     h.audio->backgroundMusic = sounds::BackgroundMusic();
     hubObj->AddComponent<TimeManager>();
+    hubObj->AddComponent<KeyShortcuts>();
     hubObj->AddComponent<MissionDescription>();
     SceneObject* hudObj = s.CreateObject("HUDManager");
     h.hud = hudObj->AddComponent<VHUD_Managera>();

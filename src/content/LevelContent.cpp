@@ -120,15 +120,15 @@ void BuildLevelEnvironments(Scene& s, const LevelWorld& w, const CropLooks& look
         Field_Controller* wheatField = nullptr;
         Field_Controller* cornField = nullptr;
         for (auto& f : info->fields) {
-            FieldSpec spec;
-            spec.name = f.name;
-            spec.center = {f.center.x, 0, f.center.y};
-            spec.yaw = f.yaw;
-            spec.columns = f.columns;
-            spec.rows = f.rows;
-            spec.state = f.state;
-            spec.onStart = f.onStart;
-            Field_Controller* fc = BuildField(s, &env->transform(), spec, looks);
+            FieldSpec plan;
+            plan.name = f.name;
+            plan.center = {f.center.x, 0, f.center.y};
+            plan.yaw = f.yaw;
+            plan.columns = f.columns;
+            plan.rows = f.rows;
+            plan.state = f.state;
+            plan.onStart = f.onStart;
+            Field_Controller* fc = BuildField(s, &env->transform(), plan, looks);
             (f.slot == "wheat" ? wheatField : cornField) = fc;
         }
         std::map<std::string, SceneObject*> named;

@@ -11,7 +11,9 @@
 #include "hud/ObjectiveBanner.h"
 #include "hud/VHUD_Managera.h"
 #include "platform/anim/Animator.h"
+#include "farming/Farm_Machinery.h"
 #include "platform/input/InputModule.h"
+#include "platform/input/InputScript.h"
 #include "platform/physics/VehicleController.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/RenderBackend.h"
@@ -179,6 +181,36 @@ TEST_F(Session, PauseResumeAndHelpFollowTheTimeScaleRules) {
         EXPECT_FLOAT_EQ(Time::timeScale(), c.scale) << c.what;
         EXPECT_EQ(panelShown(0), c.pauseShown) << c.what;
     }
+}
+
+TEST_F(Session, EscapePausesButNotOverTheMissionPanelAndFSwitchesTheMachine) {
+    play(0);
+    auto key = [&](const char* name) {
+        const auto f = Time::frameCount() + 1;
+        std::string err;
+        auto script = InputScript::Parse("{\"frame\": " + std::to_string(f) + ", \"key\": \"" + name +
+                                             "\", \"action\": \"down\"}\n{\"frame\": " + std::to_string(f + 1) +
+                                             ", \"key\": \"" + name + "\", \"action\": \"up\"}\n",
+                                         "keys", &err);
+        ASSERT_TRUE(script) << err;
+        InputScript::Install(std::move(*script));
+        Step(2);
+        InputScript::Uninstall();
+    };
+    key("Escape");
+    EXPECT_FALSE(panelShown(0));  // the mission panel is up
+    startLevel();
+    key("Escape");
+    EXPECT_TRUE(panelShown(0));
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    key("Escape");
+    EXPECT_FALSE(panelShown(0));
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    auto* fm = gm->playerVehicles[0]->GetComponent<Farm_Machinery>();
+    fm->SwitchMachines(MachineType::Plowing_Machine);
+    ASSERT_TRUE(fm->isReady);
+    key("F");
+    EXPECT_FALSE(fm->isReady);
 }
 
 TEST_F(Session, NavigationButtonsLoadTheirScenes) {

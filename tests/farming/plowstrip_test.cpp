@@ -45,10 +45,10 @@ TEST_F(PlowStrip, TheScriptedTractorPlowsAStripBesideTheUntouchedField) {
             const Vec3 at = t == 4 ? Vec3(-3, 0, -6) : Vec3(-40.0f + t * 6.0f, 0, -40);
             gm->playerTools.push_back(content::BuildPickupPoint(s, &points->transform(), static_cast<MachineType>(t), at, 0));
         }
-        content::FieldSpec spec;
-        spec.center = {0, 0, 20};
-        spec.state = CropStatus::Plained;
-        field = content::BuildField(s, nullptr, spec, content::BuildCropLooks(s));
+        content::FieldSpec plan;
+        plan.center = {0, 0, 20};
+        plan.state = CropStatus::Plained;
+        field = content::BuildField(s, nullptr, plan, content::BuildCropLooks(s));
         SceneObject* c = s.CreateObject("Camera");
         c->transform().setPosition({-30, 34, 4});
         c->transform().LookAt({-2, 0, 20});
