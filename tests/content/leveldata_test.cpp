@@ -1,0 +1,73 @@
+// The level data file: the shipped one loads, and bad values are refused with one line that
+// names the file, the level and the field.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "content/LevelData.h"
+#include "support/Process.h"
+
+namespace hm::content {
+namespace {
+
+nlohmann::json shipped() {
+    std::ifstream in(LevelData::DefaultPath());
+    return nlohmann::json::parse(in);
+}
+
+TEST(LevelDataFile, TheShippedFileLoadsEveryLevel) {
+    std::string err;
+    ASSERT_TRUE(LevelData::Load(LevelData::DefaultPath(), &err)) << err;
+    ASSERT_EQ(LevelData::levels().size(), 22u);
+    for (int i = 0; i < 4; ++i) {
+        const LevelInfo* l = LevelData::level(i);
+        ASSERT_TRUE(l->script) << i;
+        EXPECT_EQ(l->script->type, "L1_Script");
+        EXPECT_TRUE(l->script->checkCorn);
+        EXPECT_EQ(l->farm, "corn");
+    }
+    EXPECT_EQ(LevelData::level(0)->script->machineType, MachineType::Plaining_Machine);
+    EXPECT_EQ(LevelData::level(1)->fields[0].state, CropStatus::Plained);
+    EXPECT_EQ(LevelData::routes().tractor.size(), 11u);
+}
+
+TEST(LevelDataFile, BadValuesAreRefusedNamingTheLevelAndTheField) {
+    struct Case {
+        const char* what;
+        std::function<void(nlohmann::json&)> spoil;
+        const char* expect;  // part of the one-line message
+    };
+    const std::vector<Case> cases = {
+        {"implement out of range", [](auto& j) { j["levels"][1]["script"]["machineType"] = 8; }, "level 1: script: field \"machineType\""},
+        {"implement by a wrong name", [](auto& j) { j["levels"][2]["script"]["machineType"] = "Harvestor_Corn"; }, "level 2: script: field \"machineType\""},
+        {"too few steps", [](auto& j) { j["levels"][0]["script"]["objectives"] = 1; }, "level 0: script: field \"objectives\""},
+        {"too few texts", [](auto& j) { j["levels"][3]["script"]["texts"] = {"only one"}; }, "level 3: script: field \"texts\""},
+        {"no activities", [](auto& j) { j["levels"][0]["script"]["activities"] = nlohmann::json::array(); }, "level 0: script: field \"activities\""},
+        {"a field flag without its field", [](auto& j) { j["levels"][1]["script"]["checkWheat"] = true; }, "level 1: script: field \"checkWheat\""},
+        {"unknown crop state", [](auto& j) { j["levels"][2]["fields"][0]["state"] = "Mowed"; }, "level 2: fields[0]: field \"state\""},
+        {"a route-driven level without its route", [](auto& j) { j["routes"]["tractor"] = nlohmann::json::array(); }, "level 0: routes"},
+        {"the wrong farm", [](auto& j) { j["levels"][12]["farm"] = "corn"; }, "level 12: field \"farm\""},
+        {"no time limit", [](auto& j) { j["levels"][5]["timeLimit"] = 0; }, "level 5: field \"timeLimit\""},
+        {"a level listed twice", [](auto& j) { j["levels"][6]["index"] = 7; }, "level 7: field \"index\": listed twice"},
+        {"an unknown script", [](auto& j) { j["levels"][0]["script"]["type"] = "Mystery"; }, "level 0: script: field \"type\""},
+    };
+    for (auto& c : cases) {
+        auto j = shipped();
+        c.spoil(j);
+        std::string err;
+        EXPECT_FALSE(LevelData::Parse(j.dump(), "levels.json", &err)) << c.what;
+        EXPECT_NE(err.find(std::string("levels.json: ") + c.expect), std::string::npos) << c.what << ": " << err;
+        EXPECT_EQ(err.find('\n'), std::string::npos) << c.what;
+    }
+    std::string err;
+    EXPECT_FALSE(LevelData::Parse("{ not json", "levels.json", &err));
+    EXPECT_NE(err.find("levels.json: not valid JSON"), std::string::npos) << err;
+    // A refused file changes nothing: the shipped data is still what the game uses.
+    ASSERT_TRUE(LevelData::Load(LevelData::DefaultPath(), &err)) << err;
+    EXPECT_EQ(LevelData::level(0)->script->machineType, MachineType::Plaining_Machine);
+}
+
+}  // namespace
+}  // namespace hm::content
