@@ -21,34 +21,20 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "support/SceneFixture.h"
+#include "support/GameFixture.h"
 
 namespace hm {
 namespace {
 
-class Session : public test::SceneTest {
+class Session : public test::GameSceneTest {
 protected:
     GameManager* gm = nullptr;
     LeveLManager* lm = nullptr;
     VHUD_Managera* hud = nullptr;
 
-    void SetUp() override {
-        SceneTest::SetUp();
-        PlayerPrefs::DeleteAll();
-        Engine::instance().AddModule(std::make_shared<InputModule>(false));
-        Engine::instance().AddModule(std::make_shared<NullRenderer>());
-    }
-    void TearDown() override {
-        PlayerPrefs::DeleteAll();
-        SceneTest::TearDown();
-    }
     // Loads the play scene on `level`; `limit` replaces the level's time limit when given.
     void play(int level, float limit = -1.0f) {
-        GameManager::levels = level;
-        SceneManager::Register("MainMenu", [](Scene& s) { s.CreateObject("Menu"); });
-        SceneManager::Register("Level Selection", [](Scene& s) { s.CreateObject("Levels"); });
-        Load([](Scene& s) { content::BuildGameScene(s); }, "Game");
-        gm = GameManager::instance();
+        gm = LoadGame(level);
         lm = LeveLManager::instance();
         hud = VHUD_Managera::instance();
         ASSERT_TRUE(gm && lm && hud);
@@ -185,17 +171,8 @@ TEST_F(Session, PauseResumeAndHelpFollowTheTimeScaleRules) {
 
 TEST_F(Session, EscapePausesButNotOverTheMissionPanelAndFSwitchesTheMachine) {
     play(0);
-    auto key = [&](const char* name) {
-        const auto f = Time::frameCount() + 1;
-        std::string err;
-        auto script = InputScript::Parse("{\"frame\": " + std::to_string(f) + ", \"key\": \"" + name +
-                                             "\", \"action\": \"down\"}\n{\"frame\": " + std::to_string(f + 1) +
-                                             ", \"key\": \"" + name + "\", \"action\": \"up\"}\n",
-                                         "keys", &err);
-        ASSERT_TRUE(script) << err;
-        InputScript::Install(std::move(*script));
-        Step(2);
-        InputScript::Uninstall();
+    auto key = [&](const std::string& name) {
+        Play({"\"key\": \"" + name + "\", \"action\": \"down\"", "\"key\": \"" + name + "\", \"action\": \"up\""});
     };
     key("Escape");
     EXPECT_FALSE(panelShown(0));  // the mission panel is up

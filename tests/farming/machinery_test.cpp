@@ -15,25 +15,20 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/Renderer.h"
-#include "support/SceneFixture.h"
+#include "support/GameFixture.h"
 
 namespace hm {
 namespace {
 
-class Machinery : public test::SceneTest {
+class Machinery : public test::GameSceneTest {
 protected:
     GameManager* gm = nullptr;
     SceneObject* tractor = nullptr;
     Farm_Machinery* fm = nullptr;
 
     void SetUp() override {
-        SceneTest::SetUp();
-        PlayerPrefs::DeleteAll();
-        Engine::instance().AddModule(std::make_shared<InputModule>(false));
-        Engine::instance().AddModule(std::make_shared<NullRenderer>());
-        GameManager::levels = 0;  // wants the clearing blade: mounting the others posts no banner
-        Load([](Scene& s) { content::BuildGameScene(s); }, "Game");
-        gm = GameManager::instance();
+        GameSceneTest::SetUp();
+        gm = LoadGame(0);  // wants the clearing blade: mounting the others posts no banner
         tractor = gm->playerVehicles[0].get();
         fm = tractor->GetComponent<Farm_Machinery>();
         Step();
@@ -49,18 +44,7 @@ protected:
         Step(5);
     }
     // Presses "Mount" through the input script, as a player's key press arrives.
-    void pressMount() {
-        const auto f = Time::frameCount() + 1;
-        std::string err;
-        auto script = InputScript::Parse("{\"frame\": " + std::to_string(f) +
-                                             ", \"button\": \"Mount\", \"action\": \"down\"}\n{\"frame\": " +
-                                             std::to_string(f + 1) + ", \"button\": \"Mount\", \"action\": \"up\"}\n",
-                                         "test", &err);
-        ASSERT_TRUE(script) << err;
-        InputScript::Install(std::move(*script));
-        Step(2);
-        InputScript::Uninstall();
-    }
+    void pressMount() { Play({"\"button\": \"Mount\", \"action\": \"down\"", "\"button\": \"Mount\", \"action\": \"up\""}); }
 };
 
 TEST_F(Machinery, DrivingIntoAPickupPointMountsItsImplementSwitchedOn) {

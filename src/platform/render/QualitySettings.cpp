@@ -7,12 +7,12 @@ namespace hm {
 
 const std::vector<QualityLevel>& QualitySettings::levels() {
     static const std::vector<QualityLevel> list = {
-        {"Very Low", 0, false, 0.0f, 0.6f, 1},
-        {"Low", 512, false, 40.0f, 0.75f, 1},
-        {"Medium", 1024, true, 60.0f, 0.85f, 2},
-        {"High", 2048, true, 80.0f, 1.0f, 2},
-        {"Very High", 2048, true, 110.0f, 1.0f, 4},
-        {"Ultra", 4096, true, 150.0f, 1.0f, 4},
+        {"Very Low", 0, false, 0.0f, 0.6f, 1, false},
+        {"Low", 512, false, 40.0f, 0.75f, 1, false},
+        {"Medium", 1024, true, 60.0f, 0.85f, 1, true},
+        {"High", 2048, true, 80.0f, 1.0f, 1, true},
+        {"Very High", 2048, true, 110.0f, 1.0f, 4, false},
+        {"Ultra", 4096, true, 150.0f, 1.0f, 4, false},
     };
     return list;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Graphics quality levels, from "Very Low" (0) to "Ultra" (5). The level changes real settings
-// of the GL backend: shadow map size (none at 0), shadow distance, render scale and MSAA
-// samples; the backend applies a change on its next frame.
+// of the GL backend: shadow map size (none at 0), shadow distance, render scale, MSAA samples
+// and edge smoothing in the final pass; the backend applies a change on its next frame.
+// Multisampling is dear on a software rasterizer, so the middle levels smooth edges with the
+// post pass instead.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@ struct QualityLevel {
     float shadowDistance; // metres; the scene's setting caps it
     float renderScale;    // the 3D view's resolution relative to the window
     int msaaSamples;      // 1: none
+    bool fxaa;            // edge smoothing in the final pass
 };
 
 class QualitySettings {

@@ -493,6 +493,8 @@ void GlSceneRenderer::Render(Scene* scene, GlTargets& targets, GlResources& res,
     post_.use();
     post_.set("uScene", 0);
     post_.set("uVignette", 0.35f);
+    post_.set("uFxaa", QualitySettings::current().fxaa ? 1 : 0);
+    post_.set("uTexel", Vec2(1.0f / static_cast<float>(targets.sceneWidth()), 1.0f / static_cast<float>(targets.sceneHeight())));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, targets.resolveTexture());
     glBindVertexArray(emptyVao_);

@@ -1,0 +1,50 @@
+#pragma once
+// The real play scene, headless: the input backend (so input scripts play) and the null
+// renderer (so the interface lays out and takes clicks), with an empty preference store.
+#include "content/GameScene.h"
+#include "core/GameManager.h"
+#include "platform/input/InputModule.h"
+#include "platform/input/InputScript.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/RenderBackend.h"
+#include "support/SceneFixture.h"
+
+namespace hm::test {
+
+class GameSceneTest : public SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        PlayerPrefs::DeleteAll();
+        Engine::instance().AddModule(std::make_shared<InputModule>(false));
+        Engine::instance().AddModule(std::make_shared<NullRenderer>());
+        // Where the level's navigation buttons lead.
+        SceneManager::Register("MainMenu", [](Scene& s) { s.CreateObject("Menu"); });
+        SceneManager::Register("Level Selection", [](Scene& s) { s.CreateObject("Levels"); });
+    }
+    void TearDown() override {
+        InputScript::Uninstall();
+        PlayerPrefs::DeleteAll();
+        SceneTest::TearDown();
+    }
+    // Loads the play scene on `level` (awake, not yet started).
+    GameManager* LoadGame(int level) {
+        GameManager::levels = level;
+        Load([](Scene& s) { content::BuildGameScene(s); }, "Game");
+        return GameManager::instance();
+    }
+    // Plays input-script lines (without "frame") on the next frames, one frame apart.
+    static void Play(const std::vector<std::string>& actions) {
+        std::string text;
+        auto f = Time::frameCount() + 1;
+        for (auto& a : actions) text += "{\"frame\": " + std::to_string(f++) + ", " + a + "}\n";
+        std::string err;
+        auto script = InputScript::Parse(text, "test", &err);
+        ASSERT_TRUE(script) << err;
+        InputScript::Install(std::move(*script));
+        Step(static_cast<int>(actions.size()));
+        InputScript::Uninstall();
+    }
+};
+
+}  // namespace hm::test
