@@ -165,7 +165,7 @@ void Animator::bind() {
             }
         if (!known) b.defaultValue = readProperty(b);
         b.curves.resize(c->layers.size());
-        for (size_t l = 0; l < c->layers.size(); ++l) b.curves[l].assign(c->layers[l].states.size(), nullptr);
+        for (size_t l = 0; l < c->layers.size(); ++l) b.curves[l].assign(c->layers[l].states.size(), -1);
         bindings_.push_back(std::move(b));
         return bindings_.size() - 1;
     };
@@ -173,9 +173,10 @@ void Animator::bind() {
         for (size_t s = 0; s < c->layers[l].states.size(); ++s) {
             const ClipPtr& clip = c->layers[l].states[s].motion;
             if (!clip) continue;
-            for (const CurveBinding& cb : clip->curves) {
+            for (size_t k = 0; k < clip->curves.size(); ++k) {
+                const CurveBinding& cb = clip->curves[k];
                 const size_t i = indexOf(cb.path, cb.property);
-                bindings_[i].curves[l][s] = &cb.curve;
+                bindings_[i].curves[l][s] = static_cast<int>(k);
             }
         }
 }
@@ -191,12 +192,46 @@ void Animator::resetStates() {
     }
 }
 
+namespace {
+// Changes when layers or states are added to a controller already bound.
+size_t shapeOf(const AnimatorController& c) {
+    size_t n = c.layers.size() * 1000003u;
+    for (auto& l : c.layers) n += l.states.size();
+    return n;
+}
+}  // namespace
+
+const AnimationCurve* Animator::curveFor(Binding& b, size_t layer, size_t state) const {
+    const AnimatorState& s = runtimeAnimatorController->layers[layer].states[state];
+    if (!s.motion) return nullptr;
+    int& idx = b.curves[layer][state];
+    const auto& list = s.motion->curves;
+    if (idx >= 0 && static_cast<size_t>(idx) < list.size() && list[static_cast<size_t>(idx)].path == b.path &&
+        list[static_cast<size_t>(idx)].property == b.property)
+        return &list[static_cast<size_t>(idx)].curve;
+    // The clip was edited after binding: find the curve again (or learn it has none).
+    idx = -1;
+    for (size_t k = 0; k < list.size(); ++k)
+        if (list[k].path == b.path && list[k].property == b.property) {
+            idx = static_cast<int>(k);
+            return &list[k].curve;
+        }
+    return nullptr;
+}
+
 bool Animator::ensureStarted() {
     if (!runtimeAnimatorController) return false;
+    const size_t shape = shapeOf(*runtimeAnimatorController);
     if (!bound_ || boundTo_ != runtimeAnimatorController.get()) {
         bind();
         bound_ = true;
+        boundShape_ = shape;
         started_ = false;
+    } else if (shape != boundShape_) {
+        // States or layers were added: bind again, keep playing unless the layers changed.
+        bind();
+        boundShape_ = shape;
+        if (layers_.size() != runtimeAnimatorController->layers.size()) started_ = false;
     }
     if (!started_) {
         resetStates();
@@ -471,7 +506,7 @@ void Animator::Step(float seconds) {
             if (L.current < 0) continue;
             auto eval = [&](int state, float t, bool& animated) {
                 const AnimatorState& s = CL.states[static_cast<size_t>(state)];
-                const AnimationCurve* curve = b.curves[li][static_cast<size_t>(state)];
+                const AnimationCurve* curve = curveFor(b, li, static_cast<size_t>(state));
                 animated = curve != nullptr;
                 if (!curve) return s.writeDefaults ? b.defaultValue : value;
                 float ct = t;

@@ -82,8 +82,9 @@ private:
         AnimProperty property = AnimProperty::PositionX;
         Ref<SceneObject> object;
         float defaultValue = 0.0f;
-        // Per layer and state: the curve for this binding, or null.
-        std::vector<std::vector<const AnimationCurve*>> curves;
+        // Per layer and state: the index of this binding's curve in the state's clip, or -1.
+        // Looked up again when the clip changed since (see curveFor).
+        std::vector<std::vector<int>> curves;
     };
     struct LayerState {
         int current = -1;
@@ -100,6 +101,7 @@ private:
     void resetStates();
     void startTransition(int layerIndex, int target, float seconds, float offsetNormalized);
     int resolveLayer(std::string_view state, int layer, int* stateIndex) const;
+    const AnimationCurve* curveFor(Binding& b, size_t layer, size_t state) const;
     float readProperty(const Binding& b) const;
     void writeProperty(const Binding& b, float v) const;
     void fireEvents(const AnimatorState& s, float before, float after);
@@ -111,6 +113,7 @@ private:
     std::vector<Binding> bindings_;
     const AnimatorController* boundTo_ = nullptr;
     bool bound_ = false;
+    size_t boundShape_ = 0;
     bool started_ = false;
     bool wasDisabled_ = false;
 };

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/scene/Object.h"
@@ -87,6 +88,10 @@ public:
     virtual const MessageTable& messageTable() const { return StaticMessageTable(); }
     static const MessageTable& StaticMessageTable();
     static void RegisterMessages(MessageTable&) {}
+
+    // Which per-frame hooks the class overrides; the scene visits a component only in those.
+    enum Hook : unsigned { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };
+    virtual unsigned frameHooks() const { return kFixedUpdate | kUpdate | kLateUpdate; }
 
     // Plain components count as always enabled.
     virtual bool isEnabledSelf() const { return true; }
@@ -175,6 +180,12 @@ public:                                                                         
         return table;                                                                          \
     }                                                                                          \
     const ::hm::MessageTable& messageTable() const override { return StaticMessageTable(); }   \
+    unsigned frameHooks() const override {                                                     \
+        using Base_ = void (::hm::Component::*)();                                             \
+        return (std::is_same_v<decltype(&Class::FixedUpdate), Base_> ? 0u : kFixedUpdate) |    \
+               (std::is_same_v<decltype(&Class::Update), Base_> ? 0u : kUpdate) |              \
+               (std::is_same_v<decltype(&Class::LateUpdate), Base_> ? 0u : kLateUpdate);       \
+    }                                                                                          \
                                                                                                \
 private:
 

@@ -40,6 +40,9 @@ Scene::~Scene() {
     tearingDown_ = true;
     for (auto& r : std::vector<std::shared_ptr<SceneObject>>(roots_)) teardownObject(*r);
     live_.clear();
+    fixedList_.clear();
+    updateList_.clear();
+    lateList_.clear();
     pendingStart_.clear();
     invokes_.clear();
     routines_.clear();
@@ -128,7 +131,13 @@ std::vector<SceneObject*> Scene::FindGameObjectsWithTag(std::string_view tag) co
     return out;
 }
 
-void Scene::registerComponent(Component* c) { live_.push_back(c); }
+void Scene::registerComponent(Component* c) {
+    live_.push_back(c);
+    const unsigned hooks = c->frameHooks();
+    if (hooks & Component::kFixedUpdate) fixedList_.push_back(c);
+    if (hooks & Component::kUpdate) updateList_.push_back(c);
+    if (hooks & Component::kLateUpdate) lateList_.push_back(c);
+}
 
 void Scene::wakeComponent(Component& c) {
     if (c.destroyed_ || !activated_) return;
@@ -155,9 +164,9 @@ void Scene::Activate() {
 }
 
 void Scene::FixedUpdate(float dt) {
-    const size_t n = live_.size();
-    for (size_t i = 0; i < n && i < live_.size(); ++i) {
-        Component* c = live_[i];
+    const size_t n = fixedList_.size();
+    for (size_t i = 0; i < n && i < fixedList_.size(); ++i) {
+        Component* c = fixedList_[i];
         if (c->destroyed_ || !c->startCalled_ || !c->isActiveAndEnabled()) continue;
         c->FixedUpdate();
     }
@@ -178,16 +187,16 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunUpdate() {
-    for (size_t i = 0; i < live_.size(); ++i) {
-        Component* c = live_[i];
+    for (size_t i = 0; i < updateList_.size(); ++i) {
+        Component* c = updateList_[i];
         if (c->destroyed_ || !c->startCalled_ || !c->isActiveAndEnabled()) continue;
         c->Update();
     }
 }
 
 void Scene::RunLateUpdate() {
-    for (size_t i = 0; i < live_.size(); ++i) {
-        Component* c = live_[i];
+    for (size_t i = 0; i < lateList_.size(); ++i) {
+        Component* c = lateList_[i];
         if (c->destroyed_ || !c->startCalled_ || !c->isActiveAndEnabled()) continue;
         c->LateUpdate();
     }
@@ -256,7 +265,11 @@ void Scene::RunEndOfFrame() {
             comps.emplace_back(&c->gameObject(), c);
         }
     }
-    std::erase_if(live_, [](Component* c) { return c->destroyed_; });
+    auto gone = [](Component* c) { return c->destroyed_; };
+    std::erase_if(live_, gone);
+    std::erase_if(fixedList_, gone);
+    std::erase_if(updateList_, gone);
+    std::erase_if(lateList_, gone);
     for (auto [owner, c] : comps)
         std::erase_if(owner->components_, [c](const std::shared_ptr<Component>& p) { return p.get() == c; });
     for (auto& o : objects) removeObject(*o);

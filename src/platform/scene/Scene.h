@@ -156,6 +156,8 @@ private:
     std::vector<std::shared_ptr<SceneObject>> roots_;
 
     std::vector<Component*> live_;          // every component not yet destroyed, in creation order
+    // The components that override each per-frame hook, in creation order.
+    std::vector<Component*> fixedList_, updateList_, lateList_;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::vector<InvokeEntry> invokes_;

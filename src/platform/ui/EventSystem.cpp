@@ -93,7 +93,9 @@ bool EventSystem::IsPointerOverUi(int id) {
 }
 
 void EventSystem::Process(Scene& scene) {
-    for (const PointerEvent& e : Input::pointerEvents()) {
+    // A handler may feed input of its own: walk a copy.
+    const std::vector<PointerEvent> events = Input::pointerEvents();
+    for (const PointerEvent& e : events) {
         PointerState& ps = st().pointers[e.id];
         const Vec2 pos = ToScreen(e);
         PointerEventData data;
