@@ -118,7 +118,10 @@ void buildWorld(Scene& s) {
     for (int i = 0; i < 60; ++i) {
         const float a = i * 2.39996f, r = 90.0f + hash(i, 7) * 120.0f;
         const Vec3 p(std::cos(a) * r, 0, std::sin(a) * r);
-        if (std::fabs(p.x - 30.0f) < 10.0f) continue;  // keep the road clear
+        // Keep the roads, the field with its headlands and the way to town clear.
+        if (std::fabs(p.x - 30.0f) < 10.0f) continue;
+        if (p.x > 10.0f && p.x < 115.0f && p.z > 25.0f && p.z < 100.0f) continue;
+        if (p.z > 145.0f && p.z < 180.0f && p.x > 20.0f) continue;
         AddModel(s, &trees->transform(), "Tree", Tree(6.0f + hash(i, 3) * 5.0f, i), p, {0, hash(i, 1) * 360.0f, 0});
     }
 
@@ -428,6 +431,10 @@ void buildPanels(Scene& s, Hub& h) {
               "<b>F</b>  working part on / off\n<b>C</b>  camera: chase, orbit, cab\n<b>Esc</b>  pause\n"
               "<b>Mouse drag</b>  look around\n<b>Wheel</b>  zoom",
               25, palette::ink, TopRight, {-50, -90}, {380, 330}, TextAnchor::UpperLeft);
+    MakeLabel(s, hc, "Touch",
+              "On a touch screen: the arrows steer, the pedals drive, <b>DROP</b> and <b>WORK</b> do E and F.\n"
+              "<b>AUTO</b> hands the tractor to the farm hand and takes it back.",
+              22, palette::ink, Center, {0, -70}, {760, 80}, TextAnchor::MiddleCenter);
     MakeLabel(s, hc, "Tip", "Drive into a glowing implement in the yard to hitch it.", 23, palette::greenDark, Bottom,
               {0, 130}, {760, 40}, TextAnchor::MiddleCenter, true);
     navButton(s, hc, h, "Close", "check", {0, 34}, {280, 80}, palette::green, "", "OnHelpClick");

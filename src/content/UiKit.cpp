@@ -80,6 +80,10 @@ Button* MakeButton(Scene& s, Transform* parent, const std::string& name, const s
     Text* t = MakeLabel(s, &o->transform(), "Label", label, std::min(34.0f, size.y * 0.42f), palette::paper, Center,
                         {textLeft * 0.5f, 0}, {size.x - textLeft - 16.0f, size.y}, TextAnchor::MiddleCenter, true);
     t->shadow = true;
+    // One line; a long label shrinks to fit rather than wrapping.
+    t->wrap = false;
+    t->bestFit = true;
+    t->bestFitMinSize = 16.0f;
     return b;
 }
 
