@@ -432,9 +432,9 @@ void buildPanels(Scene& s, Hub& h) {
               "<b>Mouse drag</b>  look around\n<b>Wheel</b>  zoom",
               25, palette::ink, TopRight, {-50, -90}, {380, 330}, TextAnchor::UpperLeft);
     MakeLabel(s, hc, "Touch",
-              "On a touch screen: the arrows steer, the pedals drive, <b>DROP</b> and <b>WORK</b> do E and F.\n"
-              "<b>AUTO</b> hands the tractor to the farm hand and takes it back.",
-              22, palette::ink, Center, {0, -70}, {760, 80}, TextAnchor::MiddleCenter);
+              "Touch: the arrows steer, the pedals drive, <b>DROP</b> and <b>WORK</b> are E and F.\n"
+              "<b>AUTO</b> hands the tractor to the farm hand and back.",
+              22, palette::ink, Center, {0, -40}, {780, 70}, TextAnchor::MiddleCenter);
     MakeLabel(s, hc, "Tip", "Drive into a glowing implement in the yard to hitch it.", 23, palette::greenDark, Bottom,
               {0, 130}, {760, 40}, TextAnchor::MiddleCenter, true);
     navButton(s, hc, h, "Close", "check", {0, 34}, {280, 80}, palette::green, "", "OnHelpClick");
