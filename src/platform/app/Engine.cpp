@@ -1,5 +1,6 @@
 #include "platform/app/Engine.h"
 
+#include <algorithm>
 #include <chrono>
 #include <spdlog/spdlog.h>
 #include <thread>
@@ -43,8 +44,11 @@ void Engine::Frame(float realDelta) {
         scene->RunStarts();
         scene->RunUpdate();
         scene->RunSequences(Time::gameDeltaNow(), Time::unscaledDeltaTime());
+        const float alpha = static_cast<float>(std::clamp(fixedAccumulator_ / step, 0.0, 1.0));
+        scene->RunBeforeLateUpdate(alpha);
         scene->RunLateUpdate();
         for (auto& m : modules_) m->Render(*scene);
+        scene->RunAfterRender();
         scene->RunEndOfFrame();
     }
     SceneManager::ProcessPending();

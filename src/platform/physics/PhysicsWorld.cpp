@@ -415,6 +415,7 @@ void PhysicsWorld::syncBodyIn(BodyRec& b) {
         body.activate(true);
         world_->updateSingleAabb(&body);
         b.stamp = t.changeStamp();
+        b.hasPose = false;  // moved by the game: no motion to show between steps
     }
     const btTransform& frame = body.getWorldTransform();
     bool compoundChanged = false;
@@ -472,12 +473,49 @@ void PhysicsWorld::syncOut() {
         const Vec3 pos = FromBt(frame.getOrigin()) + rot * b.originOffset;
         Transform& t = b.rb->transform();
         t.SetPositionAndRotation(pos, rot);
+        b.prevPos = b.hasPose ? b.curPos : pos;
+        b.prevRot = b.hasPose ? b.curRot : rot;
+        b.curPos = pos;
+        b.curRot = rot;
+        b.hasPose = true;
         b.stamp = t.changeStamp();
         for (ColliderRec* r : b.solids) r->stamp = r->collider->transform().changeStamp();
         for (ColliderRec* r : b.triggers) {
             r->stamp = r->collider->transform().changeStamp();
             if (r->object) r->object->setWorldTransform(frame * r->localToBody);
         }
+    }
+}
+
+void PhysicsWorld::BeforeLateUpdate(float alpha) {
+    for (auto& [rbp, bp] : bodies_) {
+        BodyRec& b = *bp;
+        b.shown = false;
+        if (!b.body || !b.inWorld || !b.hasPose || b.rb->isKinematic()) continue;
+        Transform& t = b.rb->transform();
+        if (t.changeStamp() != b.stamp) continue;  // the game moved it since the step
+        if (glm::distance(b.prevPos, b.curPos) < 1e-5f && std::fabs(glm::dot(b.prevRot, b.curRot)) > 0.999999f) continue;
+        // Show the body where it is `alpha` of a step after the last one, between the poses of
+        // the last two steps shifted on by one: no lag, and no stepping.
+        const Vec3 p = b.curPos + (b.curPos - b.prevPos) * alpha;
+        const Quat q = glm::normalize(glm::slerp(b.curRot, b.curRot * glm::inverse(b.prevRot) * b.curRot, alpha));
+        t.SetPositionAndRotation(p, q);
+        b.shown = true;
+        b.shownStamp = t.changeStamp();
+    }
+}
+
+void PhysicsWorld::AfterRender() {
+    for (auto& [rbp, bp] : bodies_) {
+        BodyRec& b = *bp;
+        if (!b.shown) continue;
+        b.shown = false;
+        Transform& t = b.rb->transform();
+        if (t.changeStamp() != b.shownStamp) continue;  // written meanwhile: that write stands
+        t.SetPositionAndRotation(b.curPos, b.curRot);
+        b.stamp = t.changeStamp();
+        for (ColliderRec* r : b.solids) r->stamp = r->collider->transform().changeStamp();
+        for (ColliderRec* r : b.triggers) r->stamp = r->collider->transform().changeStamp();
     }
 }
 

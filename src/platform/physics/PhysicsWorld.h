@@ -55,6 +55,11 @@ public:
     ~PhysicsWorld() override;
 
     void FixedStep(float dt) override;
+    // Moving bodies are shown between their last two steps from LateUpdate through rendering,
+    // so motion is smooth when frames and fixed steps do not line up; the steps' own poses are
+    // back in place for the next frame's game code.
+    void BeforeLateUpdate(float alpha) override;
+    void AfterRender() override;
 
     Vec3 gravity() const { return gravity_; }
     void setGravity(const Vec3& g);
@@ -124,6 +129,12 @@ private:
         bool dirty = true;
         bool wasKinematic = false;
         bool keepAwake = false;
+        // The poses of the last two steps, and what was shown between them.
+        Vec3 prevPos{0.0f}, curPos{0.0f};
+        Quat prevRot{1, 0, 0, 0}, curRot{1, 0, 0, 0};
+        bool hasPose = false;
+        bool shown = false;
+        std::uint64_t shownStamp = 0;
     };
     struct Pair {
         Collider* a = nullptr;

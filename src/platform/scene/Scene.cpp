@@ -194,6 +194,14 @@ void Scene::RunUpdate() {
     }
 }
 
+void Scene::RunBeforeLateUpdate(float alpha) {
+    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->BeforeLateUpdate(alpha);
+}
+
+void Scene::RunAfterRender() {
+    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->AfterRender();
+}
+
 void Scene::RunLateUpdate() {
     for (size_t i = 0; i < lateList_.size(); ++i) {
         Component* c = lateList_[i];

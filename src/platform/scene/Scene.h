@@ -19,6 +19,10 @@ class SceneSystem {
 public:
     virtual ~SceneSystem() = default;
     virtual void FixedStep(float dt) {}
+    // Around LateUpdate and rendering: `alpha` is how far game time has gone into the next
+    // fixed step (0..1), for showing moving things between two steps.
+    virtual void BeforeLateUpdate(float alpha) {}
+    virtual void AfterRender() {}
     virtual void LateUpdate() {}
     virtual void EndOfFrame() {}
 };
@@ -103,7 +107,9 @@ public:
     void RunStarts();
     void RunUpdate();
     void RunSequences(float gameDelta, float realDelta);
+    void RunBeforeLateUpdate(float alpha);
     void RunLateUpdate();
+    void RunAfterRender();
     void RunEndOfFrame();
 
     // Timed sequences and delayed calls of this scene's components.
