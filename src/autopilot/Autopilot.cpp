@@ -44,6 +44,11 @@ void Autopilot::Start() {
 
 void Autopilot::Toggle() {
     driving = !driving;
+    // Taken back and handed over again, it looks afresh at where the player left things.
+    phase_ = Phase::ToImplement;
+    path_.clear();
+    segment_ = 0;
+    planned_ = false;
     if (!driving) release();
     if (buttonLabel) buttonLabel->text = driving ? "AUTO ON" : "AUTO";
 }

@@ -8,6 +8,10 @@
 
 #include "content/LevelData.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "core/LeveLManager.h"
+#include "platform/physics/VehicleController.h"
+#include "platform/ui/Text.h"
+#include "support/GameFixture.h"
 #include "support/Process.h"
 
 namespace fs = std::filesystem;
@@ -49,6 +53,30 @@ TEST_P(Campaign, TheAutopilotCompletesTheLevelWithinItsClock) {
     EXPECT_EQ(money, report["coins"].get<int>());
     PlayerPrefs::Close();
     fs::remove_all(dir);
+}
+
+// The HUD's button hands the tractor over part way through and it finishes from there.
+class AutoButton : public test::GameSceneTest {};
+
+TEST_F(AutoButton, HandsTheTractorOverAndBack) {
+    GameManager* gm = LoadGame(1);
+    Step();
+    auto* car = gm->playerVehicles[0]->GetComponent<VehicleController>();
+    ASSERT_TRUE(Input::Click("PanelsCanvas/MissionPanel/Card/Ok"));
+    ASSERT_TRUE(Input::Click("HUD/Banners/Banner0/Ok"));
+    // The player drives a little first.
+    Play({"\"axis\": \"Vertical\", \"value\": 1.0, \"frames\": 90"});
+    Step(90);
+    ASSERT_TRUE(Input::Click("HUD/Auto"));
+    EXPECT_EQ(scene().Find("HUD/Auto/Label")->GetComponent<Text>()->text, "AUTO ON");
+    Step(60);
+    EXPECT_FALSE(car->readPlayerInput);
+    ASSERT_TRUE(Input::Click("HUD/Auto"));
+    Step();
+    EXPECT_TRUE(car->readPlayerInput) << "taken back, the tractor listens to the player again";
+    ASSERT_TRUE(Input::Click("HUD/Auto"));
+    for (int i = 0; i < 60 * 200 && std::string(LeveLManager::Outcome()) == "running"; ++i) Step();
+    EXPECT_STREQ(LeveLManager::Outcome(), "completed");
 }
 
 INSTANTIATE_TEST_SUITE_P(OpeningLevels, Campaign, ::testing::Values(0, 1, 2, 3),
