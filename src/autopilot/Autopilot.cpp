@@ -49,6 +49,7 @@ void Autopilot::Toggle() {
     path_.clear();
     segment_ = 0;
     planned_ = false;
+    working_ = nullptr;
     if (!driving) release();
     if (buttonLabel) buttonLabel->text = driving ? "AUTO ON" : "AUTO";
 }
@@ -286,19 +287,24 @@ void Autopilot::drive(VehicleController& car, Farm_Machinery& fm) {
         }
         case Phase::ToField:
         case Phase::Working: {
-            Field_Controller* field = script->checkWheat ? script->_wheatField.get() : script->_cornField.get();
-            if (!field) {
+            // The first of the level's fields that still needs work.
+            Field_Controller* field = nullptr;
+            for (auto* f : {script->checkWheat ? script->_wheatField.get() : nullptr,
+                            script->checkCorn ? script->_cornField.get() : nullptr})
+                if (f && f->CurrentProgress < L1_Script::kFieldThreshold && !field) field = f;
+            if (script->levelComplete || !field) {
+                phase_ = Phase::Done;
                 car.controls = {0, 0, 1, false};
                 return;
             }
-            if (!planned_) {
+            if (field != working_.get()) {
+                working_ = field;
                 planPasses(*field, car.transform().position());
-                planned_ = true;
                 phase_ = Phase::Working;
             }
-            if (script->levelComplete || follow(car, kWorkSpeed)) {
-                phase_ = Phase::Done;
-                car.controls = {0, 0, 1, false};
+            if (follow(car, kWorkSpeed)) {
+                // Passes done but the field is not: go over it again.
+                planPasses(*field, car.transform().position());
             }
             return;
         }

@@ -53,6 +53,7 @@ private:
     float reverseFor_ = 0.0f;
     float switchWait_ = 0.0f;
     bool planned_ = false;
+    Ref<Field_Controller> working_;
 };
 
 }  // namespace hm

@@ -120,7 +120,7 @@ void buildWorld(Scene& s) {
         const Vec3 p(std::cos(a) * r, 0, std::sin(a) * r);
         // Keep the roads, the field with its headlands and the way to town clear.
         if (std::fabs(p.x - 30.0f) < 10.0f) continue;
-        if (p.x > 10.0f && p.x < 115.0f && p.z > 25.0f && p.z < 100.0f) continue;
+        if (p.x > 10.0f && p.x < 115.0f && p.z > 25.0f && p.z < 140.0f) continue;
         if (p.z > 145.0f && p.z < 180.0f && p.x > 20.0f) continue;
         AddModel(s, &trees->transform(), "Tree", Tree(6.0f + hash(i, 3) * 5.0f, i), p, {0, hash(i, 1) * 360.0f, 0});
     }

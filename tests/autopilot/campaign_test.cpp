@@ -79,7 +79,7 @@ TEST_F(AutoButton, HandsTheTractorOverAndBack) {
     EXPECT_STREQ(LeveLManager::Outcome(), "completed");
 }
 
-INSTANTIATE_TEST_SUITE_P(OpeningLevels, Campaign, ::testing::Values(0, 1, 2, 3),
+INSTANTIATE_TEST_SUITE_P(OpeningLevels, Campaign, ::testing::Values(0, 1, 2, 3, 13, 14),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace
