@@ -1,6 +1,8 @@
 #include "content/Scenes.h"
 
 #include "content/GameScene.h"
+#include "content/UiKit.h"
+#include "platform/ui/Sprites.h"
 
 #include "platform/scene/SceneManager.h"
 #include "platform/time/Time.h"
@@ -24,11 +26,22 @@ public:
     }
 };
 
+// Until the front end is built, each of its scenes is a title card that moves on by itself.
 void placeholder(Scene& scene, const std::string& next) {
     Time::setTimeScale(1.0f);
     SceneObject* root = scene.CreateObject(scene.name() + "Root");
     auto* adv = root->AddComponent<SceneAdvance>();
     adv->next = next;
+    SceneObject* canvas = ui::MakeCanvas(scene, "Canvas", 0);
+    SceneObject* bg = ui::MakeFill(scene, &canvas->transform(), "Background");
+    auto* img = bg->AddComponent<Image>();
+    img->sprite = Sprites::Get("gradient");
+    img->color = Color::Hex(0x2e6b3f);
+    ui::MakeLabel(scene, &canvas->transform(), "Title", "HARROWMERE", 96, ui::palette::gold, ui::Center, {0, 60},
+                  {1000, 130}, TextAnchor::MiddleCenter, true)
+        ->shadow = true;
+    ui::MakeLabel(scene, &canvas->transform(), "Subtitle", next.empty() ? scene.name() : "Getting the farm ready...", 34,
+                  ui::palette::paper, ui::Center, {0, -40}, {900, 60}, TextAnchor::MiddleCenter, true);
 }
 
 }  // namespace
