@@ -196,7 +196,7 @@ void main() {
     float shadow = ndl > 0.0 ? sampleShadow(dist) : 1.0 - uShadowStrength * 0.25;
     vec3 ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
     vec3 h = normalize(uToSun + v);
-    float plan = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss)) * uGloss * step(0.0, ndl);
+    float specular = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss)) * uGloss * step(0.0, ndl);
     vec3 light = ambient + uSunColor * diffuse * shadow;
     for (int i = 0; i < 4; ++i) {
         if (i >= uPointCount) break;
@@ -206,7 +206,7 @@ void main() {
     }
     // Rim light from the sky reads well on small screens.
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18 * (1.0 - n.y * n.y);
-    vec3 col = base.rgb * light + uSunColor * plan * 0.6 * shadow + uAmbientSky * rim + emission;
+    vec3 col = base.rgb * light + uSunColor * specular * 0.6 * shadow + uAmbientSky * rim + emission;
 #endif
     fragColor = vec4(applyFog(col, dist), base.a);
 }
