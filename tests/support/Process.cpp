@@ -17,8 +17,15 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     ProcessResult r;
     int outPipe[2], errPipe[2];
     if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return r;
+    // The extra variables replace inherited ones of the same name.
+    auto keyOf = [](const std::string& kv) { return kv.substr(0, kv.find('=')); };
     std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    for (char** e = environ; *e; ++e) {
+        const std::string kv = *e;
+        bool replaced = false;
+        for (auto& x : extraEnv) replaced = replaced || keyOf(x) == keyOf(kv);
+        if (!replaced) env.push_back(kv);
+    }
     for (auto& e : extraEnv) env.push_back(e);
     pid_t pid = fork();
     if (pid == 0) {
