@@ -17,6 +17,7 @@
 #include "platform/physics/VehicleController.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
@@ -188,6 +189,23 @@ TEST_F(Session, EscapePausesButNotOverTheMissionPanelAndFSwitchesTheMachine) {
     ASSERT_TRUE(fm->isReady);
     key("F");
     EXPECT_FALSE(fm->isReady);
+}
+
+TEST_F(Session, ThePausePanelSwitchesSoundAndSetsTheGraphicsQuality) {
+    play(1);
+    startLevel();
+    ASSERT_TRUE(click("HUD/HudButtons/Pause"));
+    Text* label = scene().Find("PanelsCanvas/PausePanel/Card/SoundLabel")->GetComponent<Text>();
+    EXPECT_EQ(label->text, "Sounds : On");
+    ASSERT_TRUE(click("PanelsCanvas/PausePanel/Card/Sound"));
+    EXPECT_EQ(PlayerPrefs::GetInt("soundStatus"), 1);
+    EXPECT_EQ(label->text, "Sounds : Off");
+    ASSERT_TRUE(click("PanelsCanvas/PausePanel/Card/Sound"));
+    EXPECT_EQ(label->text, "Sounds : On");
+    const int quality = QualitySettings::GetQualityLevel();
+    scene().Find("PanelsCanvas/PausePanel/Card/Quality")->GetComponent<Slider>()->setValue(1.0f);
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 1);
+    QualitySettings::SetQualityLevel(quality);
 }
 
 TEST_F(Session, NavigationButtonsLoadTheirScenes) {
