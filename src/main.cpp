@@ -5,6 +5,7 @@
 #include "autopilot/Autopilot.h"
 #include "content/LevelData.h"
 #include "farming/L1_Script.h"
+#include "farming/LevelScripts.h"
 #include "content/Scenes.h"
 #include "core/GameManager.h"
 #include "core/LeveLManager.h"
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
             j["level"] = GameManager::levels;
             j["outcome"] = LeveLManager::Outcome();
             for (L1_Script* l : s->FindObjectsOfType<L1_Script>()) j["objectives_met"] = l->objectivesMet();
+            for (LevelScriptBase* l : s->FindObjectsOfType<LevelScriptBase>()) j["objectives_met"] = l->objectivesMet();
         }
     };
     hooks.levelEnded = [] { return std::string(LeveLManager::Outcome()) != "running"; };

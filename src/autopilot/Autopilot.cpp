@@ -10,6 +10,8 @@
 #include "farming/Farm_Machinery.h"
 #include "farming/Field_Controller.h"
 #include "farming/L1_Script.h"
+#include "farming/LevelScripts.h"
+#include "guidance/Targets.h"
 #include "guidance/PathSystem.h"
 #include "hud/VHUD_Managera.h"
 #include "platform/input/Input.h"
@@ -31,6 +33,21 @@ Vec2 flat(const Vec3& v) { return {v.x, v.z}; }
 L1_Script* levelScript() {
     for (L1_Script* s : FindObjectsOfType<L1_Script>())
         if (s->isActiveAndEnabled()) return s;
+    return nullptr;
+}
+
+LevelScriptBase* otherScript() {
+    for (LevelScriptBase* s : FindObjectsOfType<LevelScriptBase>())
+        if (s->isActiveAndEnabled()) return s;
+    return nullptr;
+}
+
+// The first target spot of the level still waiting for a vehicle.
+Transform* pendingTarget(const LevelScriptBase& s) {
+    for (auto& a : s.Activities)
+        if (SceneObject* o = a.get())
+            if (auto* t = o->GetComponent<DetectTriggerTag>())
+                if (o->activeInHierarchy() && !t->done) return &o->transform();
     return nullptr;
 }
 }  // namespace
@@ -223,35 +240,63 @@ void Autopilot::planPasses(const Field_Controller& field, const Vec3& from) {
     }
 }
 
+bool Autopilot::fetchImplement(VehicleController& car, Farm_Machinery& fm, MachineType need) {
+    if (fm._machineType == need) {
+        path_.clear();
+        return true;
+    }
+    GameManager* gm = GameManager::instance();
+    const size_t slot = static_cast<size_t>(static_cast<int>(need) - 2);
+    SceneObject* point = gm && slot < gm->playerTools.size() ? gm->playerTools[slot].get() : nullptr;
+    if (!point || !point->activeInHierarchy()) {
+        car.controls = {0, 0, 1, false};
+        return false;
+    }
+    // Come in straight over the last few metres, from the side the point faces.
+    const Vec3 at = point->transform().position();
+    const Vec3 approach = at + point->transform().forward() * 7.0f;
+    if (path_.empty()) {
+        path_ = {car.transform().position(), approach, at - point->transform().forward() * 2.0f};
+        segment_ = 0;
+    }
+    follow(car, 3.0f);
+    return false;
+}
+
 void Autopilot::drive(VehicleController& car, Farm_Machinery& fm) {
     L1_Script* script = levelScript();
     if (!script) {
-        car.controls = {0, 0, 1, false};
+        LevelScriptBase* other = otherScript();
+        const auto stop = [&] { car.controls = {0, 0, 1, false}; };
+        if (dynamic_cast<L10_Script*>(other)) {
+            // Hitch the trolley, then each target spot in turn.
+            if (!fetchImplement(car, fm, MachineType::Trolly)) return;
+            if (Transform* t = pendingTarget(*other))
+                steerTo(car, t->position(), kRoadSpeed);
+            else
+                stop();
+        } else if (dynamic_cast<Return_Farm*>(other)) {
+            PathSystem* ps = car.gameObject().GetComponent<PathSystem>();
+            const size_t i = static_cast<size_t>(PathSystem::currpoint);
+            Transform* wp = ps && PathSystem::currpoint < PathSystem::temp && i < ps->waypoints.size()
+                                ? ps->waypoints[i].get()
+                                : nullptr;
+            if (wp && !other->levelComplete)
+                steerTo(car, wp->position(), kRoadSpeed);
+            else
+                stop();
+        } else {
+            stop();
+        }
         return;
     }
-    GameManager* gm = GameManager::instance();
     const MachineType need = script->_machineType;
     switch (phase_) {
         case Phase::ToImplement: {
-            if (fm._machineType == need) {
+            if (fetchImplement(car, fm, need)) {
                 phase_ = Phase::SwitchOn;
                 switchWait_ = 0.0f;
-                return;
             }
-            const size_t slot = static_cast<size_t>(static_cast<int>(need) - 2);
-            SceneObject* point = slot < gm->playerTools.size() ? gm->playerTools[slot].get() : nullptr;
-            if (!point || !point->activeInHierarchy()) {
-                car.controls = {0, 0, 1, false};
-                return;
-            }
-            // Come in straight over the last few metres, from the side the point faces.
-            const Vec3 at = point->transform().position();
-            const Vec3 approach = at + point->transform().forward() * 7.0f;
-            if (path_.empty()) {
-                path_ = {car.transform().position(), approach, at - point->transform().forward() * 2.0f};
-                segment_ = 0;
-            }
-            follow(car, 3.0f);
             return;
         }
         case Phase::SwitchOn: {

@@ -39,6 +39,8 @@ private:
     void pressButtons();
     bool press(const std::string& path);
     void drive(VehicleController& car, Farm_Machinery& fm);
+    // Drives to the implement's pick-up point; true once it is mounted.
+    bool fetchImplement(VehicleController& car, Farm_Machinery& fm, MachineType need);
     void planPasses(const Field_Controller& field, const Vec3& from);
     // Follows the polyline `path_`; true once its end is reached.
     bool follow(VehicleController& car, float cruise);

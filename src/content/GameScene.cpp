@@ -587,8 +587,9 @@ void BuildGameScene(Scene& s) {
 
     // The vehicles, side by side in the yard.
     VehicleParts tractor = BuildVehicle(s, VehicleKind::Tractor, {0, 0.15f, 4}, 0);
-    VehicleParts wheat = BuildVehicle(s, VehicleKind::WheatHarvester, {-14, 0.15f, -4}, 15);
-    VehicleParts corn = BuildVehicle(s, VehicleKind::CornHarvester, {14, 0.15f, -4}, -15);
+    // The harvesters stand ahead of the tractor, off the ways to the pick-up points behind it.
+    VehicleParts wheat = BuildVehicle(s, VehicleKind::WheatHarvester, {-16, 0.15f, 14}, 15);
+    VehicleParts corn = BuildVehicle(s, VehicleKind::CornHarvester, {18, 0.15f, 14}, -15);
 
     // Pick-up points in a row, 12 m apart, by implement index.
     SceneObject* points = s.CreateObject("PickupPoints");

@@ -6,6 +6,8 @@
 #include "content/Models.h"
 #include "content/Sounds.h"
 #include "farming/L1_Script.h"
+#include "farming/LevelScripts.h"
+#include "guidance/Targets.h"
 #include "guidance/DirectionalArrow.h"
 #include "guidance/PathSystem.h"
 #include "platform/audio/AudioSource.h"
@@ -145,6 +147,47 @@ void BuildLevelEnvironments(Scene& s, const LevelWorld& w, const CropLooks& look
             AddModel(s, &ao->transform(), "Beam", MeshBuilder::Cylinder(0.3f, 8.0f, 12), {0, 4, 0}, {0, 0, 0}, marker);
             ao->SetActive(false);
             named[a.name] = ao;
+        }
+        for (auto& t : info->targets) {
+            SceneObject* to = s.CreateObject(t.name, &env->transform());
+            to->transform().setPosition({t.at.x, 0, t.at.y});
+            to->AddComponent<BoxCollider>(Vec3(8, 4, 8), Vec3(0, 2, 0), true);
+            auto* spot = to->AddComponent<DetectTriggerTag>();
+            spot->tagtoDetect = t.tags;
+            spot->machineType = t.machineType;
+            spot->HasDirection = t.hasDirection;
+            to->SetActive(false);
+            named[t.name] = to;
+        }
+        named["@tractor"] = w.tractor;
+        named["@wheatHarvester"] = w.wheatHarvester;
+        named["@cornHarvester"] = w.cornHarvester;
+        if (info->script && info->script->type != "L1_Script") {
+            const ScriptData& d = *info->script;
+            SceneObject* so = s.CreateObject("LevelScript", &env->transform());
+            LevelScriptBase* base = nullptr;
+            if (d.type == "Return_Farm") {
+                auto* rf = so->AddComponent<Return_Farm>();
+                rf->_machineType = d.machineType;
+                SceneObject* spawn = s.CreateObject("SpawnPoint", &env->transform());
+                spawn->transform().SetPositionAndRotation({d.spawn.x, 0.15f, d.spawn.y}, QuatFromEuler({0, d.spawnYaw, 0}));
+                rf->spawnPoint = &spawn->transform();
+                base = rf;
+            } else {
+                auto* l10 = so->AddComponent<L10_Script>();
+                if (!d.toolCollider.empty()) l10->toolCollider = named[d.toolCollider];
+                base = l10;
+            }
+            base->parent = w.gm;
+            base->checkWheat = d.checkWheat;
+            base->checkCorn = d.checkCorn;
+            base->_wheatCropStatus = d.wheatCropStatus;
+            base->_cornCropStatus = d.cornCropStatus;
+            base->_wheatField = wheatField;
+            base->_cornField = cornField;
+            base->Objectives.assign(static_cast<size_t>(d.objectives), false);
+            base->Objectives_Text = d.texts;
+            for (auto& a : d.activities) base->Activities.push_back(named[a]);
         }
         if (info->script && info->script->type == "L1_Script") {
             const ScriptData& d = *info->script;

@@ -116,37 +116,69 @@ std::vector<RouteGroup> routeGroups(const J& routes, const char* key, const std:
     return out;
 }
 
+// Objects a script can name: the level's activities, targets and zones, and the vehicles.
+bool knownObject(const LevelInfo& L, const std::string& n) {
+    if (n == "@tractor" || n == "@wheatHarvester" || n == "@cornHarvester") return true;
+    for (auto& a : L.activities)
+        if (a.name == n) return true;
+    for (auto& t : L.targets)
+        if (t.name == n) return true;
+    return false;
+}
+
 ScriptData script(const J& s, const LevelInfo& L, const std::string& at) {
     ScriptData d;
     d.type = str(s, "type", at);
-    if (d.type != "L1_Script") throw Bad{at + ": field \"type\": \"" + d.type + "\" is not a level script of this game"};
-    d.machineType = machine(s, "machineType", at);
+    struct Shape {
+        const char* type;
+        int steps;
+        size_t texts, activities;
+        bool machine, spawn;
+    };
+    static const Shape shapes[] = {
+        {"L1_Script", 2, 2, 1, true, false},
+        {"Return_Farm", 2, 1, 1, true, true},
+        {"L10_Script", 3, 3, 4, false, false},
+    };
+    const Shape* shape = nullptr;
+    for (auto& sh : shapes)
+        if (d.type == sh.type) shape = &sh;
+    if (!shape) throw Bad{at + ": field \"type\": \"" + d.type + "\" is not a level script of this game"};
+    if (shape->machine) d.machineType = machine(s, "machineType", at);
     d.checkWheat = flag(s, "checkWheat", at, false);
     d.checkCorn = flag(s, "checkCorn", at, false);
-    d.wheatCropStatus = crop(s, "wheatCropStatus", at);
-    d.cornCropStatus = crop(s, "cornCropStatus", at);
+    d.wheatCropStatus = s.contains("wheatCropStatus") ? crop(s, "wheatCropStatus", at) : CropStatus::Riped;
+    d.cornCropStatus = s.contains("cornCropStatus") ? crop(s, "cornCropStatus", at) : CropStatus::Riped;
     d.objectives = integer(s, "objectives", at);
     d.texts = texts(s, "texts", at);
     d.activities = texts(s, "activities", at);
     if (s.contains("toolCollider")) d.toolCollider = str(s, "toolCollider", at);
+    if (shape->spawn) {
+        const J& sp = need(s, "spawn", at);
+        d.spawn = vec2(sp, "at", at + ": spawn");
+        d.spawnYaw = sp.contains("yaw") ? num(sp, "yaw", at + ": spawn") : 0.0f;
+        d.hasSpawn = true;
+    }
     // What the script's steps reach into must be there.
-    if (d.objectives < 2) throw Bad{at + ": field \"objectives\": L1_Script has 2 steps, found " + std::to_string(d.objectives)};
-    const size_t textsNeeded = d.checkWheat && d.checkCorn ? 3 : 2;
+    if (d.objectives < shape->steps)
+        throw Bad{at + ": field \"objectives\": " + d.type + " has " + std::to_string(shape->steps) + " steps, found " +
+                  std::to_string(d.objectives)};
+    const size_t textsNeeded = d.type == "L1_Script" && d.checkWheat && d.checkCorn ? 3 : shape->texts;
     if (d.texts.size() < textsNeeded)
         throw Bad{at + ": field \"texts\": the steps post " + std::to_string(textsNeeded) + " texts, found " +
                   std::to_string(d.texts.size())};
-    if (d.activities.empty()) throw Bad{at + ": field \"activities\": the field step shows activity 0, found none"};
-    for (auto& a : d.activities) {
-        bool found = false;
-        for (auto& la : L.activities) found = found || la.name == a;
-        if (!found) throw Bad{at + ": field \"activities\": no activity named \"" + a + "\" in the level"};
-    }
+    if (d.activities.size() < shape->activities)
+        throw Bad{at + ": field \"activities\": the steps use " + std::to_string(shape->activities) + ", found " +
+                  std::to_string(d.activities.size())};
+    for (auto& a : d.activities)
+        if (!knownObject(L, a)) throw Bad{at + ": field \"activities\": no activity or target named \"" + a + "\" in the level"};
     auto hasField = [&](const char* slot) {
         for (auto& f : L.fields)
             if (f.slot == slot) return true;
         return false;
     };
-    if (d.checkWheat && !hasField("wheat")) throw Bad{at + ": field \"checkWheat\": set, but the level has no wheat-slot field"};
+    const bool wheatPrepared = d.checkWheat || d.type == "Return_Farm";
+    if (wheatPrepared && !hasField("wheat")) throw Bad{at + ": field \"checkWheat\": the script uses the wheat slot, but the level has no wheat-slot field"};
     if (d.checkCorn && !hasField("corn")) throw Bad{at + ": field \"checkCorn\": set, but the level has no corn-slot field"};
     if (!d.toolCollider.empty()) {
         bool found = false;
@@ -241,6 +273,18 @@ bool LevelData::Parse(const std::string& text, const std::string& source, std::s
                     const std::string aat = at + ": activities[" + std::to_string(a) + "]";
                     const J& ae = e["activities"][a];
                     L.activities.push_back({str(ae, "name", aat), str(ae, "kind", aat), vec2(ae, "at", aat)});
+                }
+            if (e.contains("targets"))
+                for (size_t t = 0; t < e["targets"].size(); ++t) {
+                    const std::string tat = at + ": targets[" + std::to_string(t) + "]";
+                    const J& te = e["targets"][t];
+                    TargetData td;
+                    td.name = str(te, "name", tat);
+                    td.at = vec2(te, "at", tat);
+                    td.machineType = machine(te, "machineType", tat);
+                    if (te.contains("tags")) td.tags = texts(te, "tags", tat);
+                    td.hasDirection = flag(te, "hasDirection", tat, true);
+                    L.targets.push_back(std::move(td));
                 }
             if (e.contains("script") && !e["script"].is_null()) {
                 L.script = script(e["script"], L, at + ": script");

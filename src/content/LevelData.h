@@ -36,8 +36,16 @@ struct ActivityData {
     Vec2 at{0.0f};
 };
 
+struct TargetData {
+    std::string name;
+    Vec2 at{0.0f};
+    MachineType machineType = MachineType::Trolly;
+    std::vector<std::string> tags{"Tractor"};
+    bool hasDirection = true;
+};
+
 struct ScriptData {
-    std::string type;  // "L1_Script"
+    std::string type;  // "L1_Script", "Return_Farm", "L10_Script"
     MachineType machineType = MachineType::Plowing_Machine;
     bool checkWheat = false, checkCorn = false;
     CropStatus wheatCropStatus = CropStatus::Riped, cornCropStatus = CropStatus::Riped;
@@ -45,6 +53,9 @@ struct ScriptData {
     std::vector<std::string> texts;
     std::vector<std::string> activities;  // names of the level's activities, in order
     std::string toolCollider;             // name of a zone
+    bool hasSpawn = false;                // Return_Farm: where the driven vehicle starts
+    Vec2 spawn{0.0f};
+    float spawnYaw = 0.0f;
 };
 
 struct LevelInfo {
@@ -54,6 +65,7 @@ struct LevelInfo {
     std::vector<FieldData> fields;
     std::vector<ZoneData> zones;
     std::vector<ActivityData> activities;
+    std::vector<TargetData> targets;
     std::optional<ScriptData> script;
 };
 

@@ -37,10 +37,14 @@ TEST_P(Campaign, TheAutopilotCompletesTheLevelWithinItsClock) {
     const auto report = nlohmann::json::parse(r.out);
     EXPECT_EQ(report["outcome"], "completed") << r.out;
     EXPECT_EQ(report["level"], level);
-    EXPECT_EQ(report["objectives_met"], 2);
-
     std::string err;
     ASSERT_TRUE(content::LevelData::Load(content::LevelData::DefaultPath(), &err)) << err;
+    const auto& script = content::LevelData::level(level)->script;
+    ASSERT_TRUE(script);
+    // Steps each script meets on its way: mount and work; the trolley and two targets; the route.
+    const int steps = script->type == "L1_Script" ? 2 : script->type == "L10_Script" ? 3 : 1;
+    EXPECT_EQ(report["objectives_met"], steps);
+
     const float limit = content::LevelData::level(level)->timeLimit;
     const double used = report["game_seconds"].get<double>();
     EXPECT_LT(used, limit * 0.7) << "the autopilot should finish with 30% of the clock left";
@@ -49,7 +53,7 @@ TEST_P(Campaign, TheAutopilotCompletesTheLevelWithinItsClock) {
     EXPECT_EQ(PlayerPrefs::GetInt("unlockedlevel"), level + 2);
     // 100 per objective step and 10 per waypoint reached on the way.
     const int money = PlayerPrefs::GetInt("money");
-    EXPECT_GE(money, 200);
+    EXPECT_GE(money, 100 * steps);
     EXPECT_EQ(money, report["coins"].get<int>());
     PlayerPrefs::Close();
     fs::remove_all(dir);
@@ -79,7 +83,7 @@ TEST_F(AutoButton, HandsTheTractorOverAndBack) {
     EXPECT_STREQ(LeveLManager::Outcome(), "completed");
 }
 
-INSTANTIATE_TEST_SUITE_P(OpeningLevels, Campaign, ::testing::Values(0, 1, 2, 3, 13, 14),
+INSTANTIATE_TEST_SUITE_P(ScriptedLevels, Campaign, ::testing::Values(0, 1, 2, 3, 7, 8, 9, 10, 13, 14, 18, 19, 20, 21),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace

@@ -52,6 +52,9 @@ TEST(LevelDataFile, BadValuesAreRefusedNamingTheLevelAndTheField) {
         {"no time limit", [](auto& j) { j["levels"][5]["timeLimit"] = 0; }, "level 5: field \"timeLimit\""},
         {"a level listed twice", [](auto& j) { j["levels"][6]["index"] = 7; }, "level 7: field \"index\": listed twice"},
         {"an unknown script", [](auto& j) { j["levels"][0]["script"]["type"] = "Mystery"; }, "level 0: script: field \"type\""},
+        {"a route home with no spawn point", [](auto& j) { j["levels"][8]["script"].erase("spawn"); }, "level 8: script: field \"spawn\""},
+        {"two targets with too few activities", [](auto& j) { j["levels"][7]["script"]["activities"] = {"@tractor", "LoadingBay", "CityMarket"}; }, "level 7: script: field \"activities\""},
+        {"an activity that is not in the level", [](auto& j) { j["levels"][9]["script"]["activities"][1] = "Moon"; }, "level 9: script: field \"activities\": no activity or target named \"Moon\""},
     };
     for (auto& c : cases) {
         auto j = shipped();
