@@ -240,6 +240,57 @@ void Autopilot::planPasses(const Field_Controller& field, const Vec3& from) {
     }
 }
 
+bool Autopilot::followRoute(VehicleController& car) {
+    PathSystem* ps = car.gameObject().GetComponent<PathSystem>();
+    const size_t i = static_cast<size_t>(PathSystem::currpoint);
+    Transform* wp = ps && PathSystem::currpoint < PathSystem::temp && i < ps->waypoints.size() ? ps->waypoints[i].get()
+                                                                                                : nullptr;
+    if (!wp || !wp->gameObject().activeInHierarchy()) return false;
+    steerTo(car, wp->position(), kRoadSpeed);
+    return true;
+}
+
+void Autopilot::workField(VehicleController& car, Field_Controller& field) {
+    if (&field != working_.get()) {
+        working_ = &field;
+        planPasses(field, car.transform().position());
+    }
+    // Passes done but the field is not: go over it again.
+    if (follow(car, kWorkSpeed)) planPasses(field, car.transform().position());
+}
+
+void Autopilot::spray(VehicleController& car, Farm_Machinery& fm, Spraying_Level& s) {
+    if (s.Objectives.size() < 3 || s.levelComplete) {
+        car.controls = {0, 0, 1, false};
+        return;
+    }
+    if (!s.Objectives[0] || !fm.isReady) {
+        if (!fetchImplement(car, fm, s._machineType)) return;
+        car.controls = {0, 0, 1, false};
+        switchWait_ += Time::deltaTime();
+        if (!fm.isReady && switchWait_ > 0.5f) {
+            press("HUD/DrivingControls/Work");
+            switchWait_ = 0.0f;
+        }
+        return;
+    }
+    if (!s.Objectives[1]) {
+        // The way to the field first, then passes until a quarter of it is sprayed.
+        if (!working_ && followRoute(car)) return;
+        Field_Controller* field = s.checkWheat ? s._wheatField.get() : s._cornField.get();
+        if (field) workField(car, *field);
+        return;
+    }
+    // The route to the shop it handed out, then into the shop's zone.
+    if (followRoute(car)) return;
+    Transform* env = s.transform().parent();
+    Transform* shop = env ? env->Find("Shop") : nullptr;
+    if (shop)
+        steerTo(car, shop->position(), kRoadSpeed);
+    else
+        car.controls = {0, 0, 1, false};
+}
+
 bool Autopilot::fetchImplement(VehicleController& car, Farm_Machinery& fm, MachineType need) {
     if (fm._machineType == need) {
         path_.clear();
@@ -268,7 +319,9 @@ void Autopilot::drive(VehicleController& car, Farm_Machinery& fm) {
     if (!script) {
         LevelScriptBase* other = otherScript();
         const auto stop = [&] { car.controls = {0, 0, 1, false}; };
-        if (dynamic_cast<L10_Script*>(other)) {
+        if (auto* sp = dynamic_cast<Spraying_Level*>(other)) {
+            spray(car, fm, *sp);
+        } else if (dynamic_cast<L10_Script*>(other)) {
             // Hitch the trolley, then each target spot in turn.
             if (!fetchImplement(car, fm, MachineType::Trolly)) return;
             if (Transform* t = pendingTarget(*other))
@@ -276,15 +329,7 @@ void Autopilot::drive(VehicleController& car, Farm_Machinery& fm) {
             else
                 stop();
         } else if (dynamic_cast<Return_Farm*>(other)) {
-            PathSystem* ps = car.gameObject().GetComponent<PathSystem>();
-            const size_t i = static_cast<size_t>(PathSystem::currpoint);
-            Transform* wp = ps && PathSystem::currpoint < PathSystem::temp && i < ps->waypoints.size()
-                                ? ps->waypoints[i].get()
-                                : nullptr;
-            if (wp && !other->levelComplete)
-                steerTo(car, wp->position(), kRoadSpeed);
-            else
-                stop();
+            if (other->levelComplete || !followRoute(car)) stop();
         } else {
             stop();
         }

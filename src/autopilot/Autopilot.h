@@ -39,6 +39,10 @@ private:
     void pressButtons();
     bool press(const std::string& path);
     void drive(VehicleController& car, Farm_Machinery& fm);
+    void spray(VehicleController& car, Farm_Machinery& fm, class Spraying_Level& s);
+    // Drives to the next waypoint of the route; false when there is none to reach.
+    bool followRoute(VehicleController& car);
+    void workField(VehicleController& car, Field_Controller& field);
     // Drives to the implement's pick-up point; true once it is mounted.
     bool fetchImplement(VehicleController& car, Farm_Machinery& fm, MachineType need);
     void planPasses(const Field_Controller& field, const Vec3& from);

@@ -10,6 +10,7 @@
 #include "guidance/Targets.h"
 #include "guidance/DirectionalArrow.h"
 #include "guidance/PathSystem.h"
+#include "guidance/Targets.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshBuilder.h"
@@ -69,6 +70,7 @@ void BuildRoutes(Scene& s, const LevelWorld& w) {
                                   {0, 0, 0}, arrowMat);
     PathSystem* tp = addPathSystem(s, w.tractor, arrow);
     tp->Tractor = true;
+    w.tractor->AddComponent<tigger_objects>();  // the tagged zones count on the tractor
     size_t largest = 0, extra = 0;
     for (size_t g = 0; g < routes.tractor.size(); ++g) {
         char name[32];
@@ -138,7 +140,7 @@ void BuildLevelEnvironments(Scene& s, const LevelWorld& w, const CropLooks& look
             SceneObject* zo = s.CreateObject(z.name, &env->transform());
             zo->tag = z.tag;
             zo->transform().setPosition(z.center);
-            zo->AddComponent<BoxCollider>(z.size, Vec3(0), true)->setEnabled(false);
+            zo->AddComponent<BoxCollider>(z.size, Vec3(0), true)->setEnabled(z.on);
             named[z.name] = zo;
         }
         for (auto& a : info->activities) {
@@ -166,7 +168,13 @@ void BuildLevelEnvironments(Scene& s, const LevelWorld& w, const CropLooks& look
             const ScriptData& d = *info->script;
             SceneObject* so = s.CreateObject("LevelScript", &env->transform());
             LevelScriptBase* base = nullptr;
-            if (d.type == "Return_Farm") {
+            if (d.type == "Spraying_Level") {
+                auto* sp = so->AddComponent<Spraying_Level>();
+                sp->_machineType = d.machineType;
+                if (!d.toolCollider.empty()) sp->toolCollider = named[d.toolCollider];
+                sp->instance = w.tractor->GetComponent<PathSystem>();
+                base = sp;
+            } else if (d.type == "Return_Farm") {
                 auto* rf = so->AddComponent<Return_Farm>();
                 rf->_machineType = d.machineType;
                 SceneObject* spawn = s.CreateObject("SpawnPoint", &env->transform());

@@ -139,6 +139,7 @@ ScriptData script(const J& s, const LevelInfo& L, const std::string& at) {
         {"L1_Script", 2, 2, 1, true, false},
         {"Return_Farm", 2, 1, 1, true, true},
         {"L10_Script", 3, 3, 4, false, false},
+        {"Spraying_Level", 3, 3, 2, true, false},
     };
     const Shape* shape = nullptr;
     for (auto& sh : shapes)
@@ -163,7 +164,8 @@ ScriptData script(const J& s, const LevelInfo& L, const std::string& at) {
     if (d.objectives < shape->steps)
         throw Bad{at + ": field \"objectives\": " + d.type + " has " + std::to_string(shape->steps) + " steps, found " +
                   std::to_string(d.objectives)};
-    const size_t textsNeeded = d.type == "L1_Script" && d.checkWheat && d.checkCorn ? 3 : shape->texts;
+    const bool bothSlots = d.checkWheat && d.checkCorn;
+    const size_t textsNeeded = bothSlots && (d.type == "L1_Script" || d.type == "Spraying_Level") ? shape->texts + 1 : shape->texts;
     if (d.texts.size() < textsNeeded)
         throw Bad{at + ": field \"texts\": the steps post " + std::to_string(textsNeeded) + " texts, found " +
                   std::to_string(d.texts.size())};
@@ -266,7 +268,8 @@ bool LevelData::Parse(const std::string& text, const std::string& source, std::s
                 for (size_t z = 0; z < e["zones"].size(); ++z) {
                     const std::string zat = at + ": zones[" + std::to_string(z) + "]";
                     const J& ze = e["zones"][z];
-                    L.zones.push_back({str(ze, "name", zat), str(ze, "tag", zat), vec3(ze, "center", zat), vec3(ze, "size", zat)});
+                    L.zones.push_back({str(ze, "name", zat), str(ze, "tag", zat), vec3(ze, "center", zat), vec3(ze, "size", zat),
+                                       flag(ze, "on", zat, false)});
                 }
             if (e.contains("activities"))
                 for (size_t a = 0; a < e["activities"].size(); ++a) {

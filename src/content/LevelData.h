@@ -29,6 +29,7 @@ struct FieldData {
 struct ZoneData {
     std::string name, tag;
     Vec3 center{0.0f}, size{1.0f};
+    bool on = false;  // off until a level script switches it on, unless set
 };
 
 struct ActivityData {
@@ -45,7 +46,7 @@ struct TargetData {
 };
 
 struct ScriptData {
-    std::string type;  // "L1_Script", "Return_Farm", "L10_Script"
+    std::string type;  // "L1_Script", "Spraying_Level", "Return_Farm", "L10_Script"
     MachineType machineType = MachineType::Plowing_Machine;
     bool checkWheat = false, checkCorn = false;
     CropStatus wheatCropStatus = CropStatus::Riped, cornCropStatus = CropStatus::Riped;

@@ -101,6 +101,85 @@ void Return_Farm::Update() {
     }
 }
 
+// ---- Spraying_Level ------------------------------------------------------------------------
+
+void Spraying_Level::RegisterMessages(MessageTable& t) { t.add("InitializeFields", &Spraying_Level::InitializeFields); }
+
+void Spraying_Level::Start() {
+    Invoke("InitializeFields", 0.5f);
+    lightTool(_machineType);
+    post(0, 0);
+    if (SceneObject* gate = toolCollider.get())
+        if (auto* box = gate->GetComponent<BoxCollider>()) box->setEnabled(true);
+    checkPoints = 0;
+}
+
+void Spraying_Level::InitializeFields() {
+    if (checkWheat) {
+        if (_wheatField) _wheatField->SetStatus(_wheatCropStatus);
+    } else if (checkCorn) {
+        if (_cornField) _cornField->SetStatus(_cornCropStatus);
+    }
+}
+
+void Spraying_Level::handOutRoute() {
+    if (checkPoints != 0) return;
+    if (PathSystem* p = instance.get()) p->farmingWaypoints();
+    checkPoints = 1;
+}
+
+void Spraying_Level::Update() {
+    if (Time::timeScale() <= 0.0f || Objectives.size() < 3) return;
+    if (!Objectives[0]) {
+        SceneObject* v = drivenVehicle();
+        auto* fm = v ? v->GetComponent<Farm_Machinery>() : nullptr;
+        Objectives[0] = fm && fm->_machineType == _machineType;
+        if (Objectives[0]) {
+            pay(100);
+            if (checkWheat) post(1, 0);
+            if (checkCorn) post(checkWheat ? 2 : 1, checkWheat ? 1 : 0);
+        }
+        return;
+    }
+    if (!Objectives[1]) {
+        bool met = false;
+        auto activity = [&](size_t i, bool on) {
+            if (i < Activities.size() && Activities[i]) Activities[i]->SetActive(on);
+        };
+        if (checkWheat) {
+            met = _wheatField && _wheatField->CurrentProgress >= kFieldThreshold;
+            activity(0, true);
+        }
+        if (checkCorn) {
+            met = (checkWheat ? met : true) && _cornField && _cornField->CurrentProgress >= kFieldThreshold;
+            activity(0, true);
+        }
+        Objectives[1] = met;
+        if (met) {
+            pay(100);
+            if (checkWheat) {
+                post(2, 1);
+                activity(1, false);
+                handOutRoute();
+            }
+            if (checkCorn) {
+                const size_t k = checkWheat ? 3 : 2;
+                post(k, static_cast<int>(k) - 1);
+                activity(1, false);
+                handOutRoute();
+            }
+        }
+        return;
+    }
+    if (!Objectives[2]) {
+        Objectives[2] = checkPoints == 2;
+        if (Objectives[2]) {
+            pay(100);
+            endLevel();
+        }
+    }
+}
+
 // ---- L10_Script ----------------------------------------------------------------------------
 
 void L10_Script::Start() {

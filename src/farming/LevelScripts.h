@@ -58,6 +58,30 @@ public:
     void InitializeFields();
 };
 
+// Mount the sprayer, spray a quarter of the field, then follow the route it hands out to the
+// shop.
+class PathSystem;
+
+class Spraying_Level : public LevelScriptBase {
+    HM_COMPONENT(Spraying_Level, LevelScriptBase)
+public:
+    static constexpr float kFieldThreshold = 25.0f;
+    // 0 at the start, 1 once the route is handed out, 2 once the vehicle reached the shop.
+    static inline int checkPoints = 0;
+
+    Ref<SceneObject> toolCollider;
+    MachineType _machineType = MachineType::Spraying_Machine;
+    Ref<PathSystem> instance;
+
+    static void RegisterMessages(MessageTable& t);
+    void Start() override;
+    void Update() override;
+    void InitializeFields();
+
+private:
+    void handOutRoute();
+};
+
 // Hitch the trolley, reach one target spot, then another.
 class L10_Script : public LevelScriptBase {
     HM_COMPONENT(L10_Script, LevelScriptBase)

@@ -4,6 +4,7 @@
 
 #include "core/GameManager.h"
 #include "farming/Farm_Machinery.h"
+#include "farming/LevelScripts.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/SceneObject.h"
 
@@ -50,7 +51,7 @@ void tigger_objects::OnTriggerEnter(Collider& col) {
     const std::string& tag = col.gameObject().tag;
     if (tag == "Drive") LevelZoneFlags::checkTriggers = 1;
     if (tag == "Feild" && LevelZoneFlags::checkTriggers == 2) LevelZoneFlags::checkTriggers = 3;
-    if (tag == "Shop") LevelZoneFlags::checkPoints = 2;
+    if (tag == "Shop") Spraying_Level::checkPoints = 2;
 }
 
 }  // namespace hm

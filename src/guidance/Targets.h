@@ -41,10 +41,9 @@ public:
     void OnTriggerEnter(Collider& col) override;
 };
 
-// Progress flags of two level scripts that the tagged zones set.
+// Level1's progress flag that the tagged zones set: 1 after "Drive", 3 after "Feild" (from 2).
 struct LevelZoneFlags {
-    static inline int checkTriggers = 0;  // Level1: 1 after "Drive", 3 after "Feild" (from 2)
-    static inline int checkPoints = 0;    // Spraying_Level: 2 after "Shop"
+    static inline int checkTriggers = 0;
 };
 
 }  // namespace hm

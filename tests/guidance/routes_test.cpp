@@ -6,6 +6,7 @@
 #include "farming/Farm_Machinery.h"
 #include "guidance/DirectionalArrow.h"
 #include "guidance/PathSystem.h"
+#include "farming/LevelScripts.h"
 #include "guidance/Targets.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -198,7 +199,7 @@ TEST_F(TargetSpots, TaggedZonesSetTheLevelFlags) {
     });
     auto* c = other->GetComponent<BoxCollider>();
     LevelZoneFlags::checkTriggers = 0;
-    LevelZoneFlags::checkPoints = 0;
+    Spraying_Level::checkPoints = 0;
     other->tag = "Feild";
     zone->OnTriggerEnter(*c);
     EXPECT_EQ(LevelZoneFlags::checkTriggers, 0);  // only from 2
@@ -211,7 +212,7 @@ TEST_F(TargetSpots, TaggedZonesSetTheLevelFlags) {
     EXPECT_EQ(LevelZoneFlags::checkTriggers, 3);
     other->tag = "Shop";
     zone->OnTriggerEnter(*c);
-    EXPECT_EQ(LevelZoneFlags::checkPoints, 2);
+    EXPECT_EQ(Spraying_Level::checkPoints, 2);
 }
 
 }  // namespace

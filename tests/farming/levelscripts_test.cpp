@@ -1,0 +1,103 @@
+// Level scripts on the real play scene: the spraying level's shop route, the trolley level's
+// targets and the route home.
+#include <gtest/gtest.h>
+
+#include "core/LeveLManager.h"
+#include "farming/Farm_Machinery.h"
+#include "farming/Field_Controller.h"
+#include "farming/LevelScripts.h"
+#include "guidance/PathSystem.h"
+#include "guidance/Targets.h"
+#include "hud/VHUD_Managera.h"
+#include "support/GameFixture.h"
+
+namespace hm {
+namespace {
+
+class LevelScripts : public test::GameSceneTest {
+protected:
+    GameManager* gm = nullptr;
+    Farm_Machinery* fm = nullptr;
+    template <class S>
+    S* start(int level) {
+        gm = LoadGame(level);
+        fm = gm->playerVehicles[0]->GetComponent<Farm_Machinery>();
+        Step();
+        Time::setTimeScale(1.0f);
+        Step(40);  // past the fields' preparation
+        return FindObjectOfType<S>();
+    }
+};
+
+TEST_F(LevelScripts, SprayingHandsOutTheShopRouteAfterAQuarterEvenOnASecondPlay) {
+    Spraying_Level::checkPoints = 2;  // left over from an earlier play in this run
+    auto* s = start<Spraying_Level>(4);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(Spraying_Level::checkPoints, 0);
+    fm->SwitchMachines(MachineType::Spraying_Machine);
+    Step();
+    EXPECT_TRUE(s->Objectives[0]);
+    const int routeBefore = PathSystem::temp;
+    Field_Controller* field = s->_cornField.get();
+    field->triggerCounter = 9;  // 22.5 %
+    field->CurrentProgress = 22.5f;
+    Step(5);
+    EXPECT_FALSE(s->Objectives[1]);
+    field->CurrentProgress = 25.0f;
+    Step();
+    EXPECT_TRUE(s->Objectives[1]);
+    EXPECT_EQ(Spraying_Level::checkPoints, 1);
+    EXPECT_GT(PathSystem::temp, routeBefore) << "the shop route was appended";
+    Step(120);
+    EXPECT_STREQ(LeveLManager::Outcome(), "running");
+    Spraying_Level::checkPoints = 2;  // the shop's zone
+    Step(70);
+    EXPECT_STREQ(LeveLManager::Outcome(), "completed");
+    EXPECT_EQ(PlayerPrefs::GetInt("money"), 300);
+}
+
+TEST_F(LevelScripts, TheTrolleyLevelWantsTheTrolleyThenEachTargetInTurn) {
+    auto* s = start<L10_Script>(7);
+    ASSERT_NE(s, nullptr);
+    SceneObject* first = s->Activities[1].get();
+    SceneObject* market = s->Activities[2].get();
+    EXPECT_FALSE(first->activeSelf());
+    fm->SwitchMachines(MachineType::Plowing_Machine);
+    Step();
+    EXPECT_FALSE(s->Objectives[0]);
+    fm->Dismount_Machine();
+    fm->SwitchMachines(MachineType::Trolly);
+    Step();
+    EXPECT_TRUE(s->Objectives[0]);
+    EXPECT_TRUE(first->activeSelf());
+    EXPECT_FALSE(market->activeSelf());
+    first->GetComponent<DetectTriggerTag>()->Check_Completed();
+    Step();
+    EXPECT_TRUE(s->Objectives[1]);
+    EXPECT_TRUE(market->activeSelf());
+    auto* hud = VHUD_Managera::instance();
+    hud->banners[0].used = true;
+    market->GetComponent<DetectTriggerTag>()->Check_Completed();
+    Step();
+    EXPECT_TRUE(s->Objectives[2]);
+    EXPECT_FALSE(hud->banners[0].used) << "banner slot 0 is cleared before the level end";
+    Step(70);
+    EXPECT_STREQ(LeveLManager::Outcome(), "completed");
+}
+
+TEST_F(LevelScripts, TheRouteHomeStartsAtItsSpawnPointAndEndsWithTheRoute) {
+    auto* s = start<Return_Farm>(8);
+    ASSERT_NE(s, nullptr);
+    const Vec3 at = gm->playerVehicles[0]->transform().position();
+    EXPECT_LT(glm::distance(Vec2(at.x, at.z), Vec2(240, 160)), 2.0f) << "placed at the spawn point";
+    ASSERT_GT(PathSystem::temp, 0);
+    EXPECT_FALSE(s->Objectives[1]);
+    PathSystem::currpoint = PathSystem::temp;  // every gate driven through
+    Step();
+    EXPECT_TRUE(s->Objectives[1]);
+    Step(70);
+    EXPECT_STREQ(LeveLManager::Outcome(), "completed");
+}
+
+}  // namespace
+}  // namespace hm
