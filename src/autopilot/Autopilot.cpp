@@ -259,6 +259,12 @@ void Autopilot::workField(VehicleController& car, Field_Controller& field) {
     if (follow(car, kWorkSpeed)) planPasses(field, car.transform().position());
 }
 
+// The level's zone of a name, or null.
+static Transform* zone(const LevelScriptBase& s, const char* name) {
+    Transform* env = s.transform().parent();
+    return env ? env->Find(name) : nullptr;
+}
+
 void Autopilot::spray(VehicleController& car, Farm_Machinery& fm, Spraying_Level& s) {
     if (s.Objectives.size() < 3 || s.levelComplete) {
         car.controls = {0, 0, 1, false};
@@ -283,12 +289,38 @@ void Autopilot::spray(VehicleController& car, Farm_Machinery& fm, Spraying_Level
     }
     // The route to the shop it handed out, then into the shop's zone.
     if (followRoute(car)) return;
-    Transform* env = s.transform().parent();
-    Transform* shop = env ? env->Find("Shop") : nullptr;
+    Transform* shop = zone(s, "Shop");
     if (shop)
         steerTo(car, shop->position(), kRoadSpeed);
     else
         car.controls = {0, 0, 1, false};
+}
+
+void Autopilot::level1(VehicleController& car, Farm_Machinery& fm, Level1& s) {
+    const auto stop = [&] { car.controls = {0, 0, 1, false}; };
+    if (s.Objectives.size() < 4 || s.levelComplete) return stop();
+    if (!s.Objectives[0]) {
+        // Out through the start gate first.
+        if (Transform* gate = zone(s, "YardGate")) return steerTo(car, gate->position(), 3.0f);
+        return stop();
+    }
+    if (!s.Objectives[1] || !fm.isReady) {
+        if (!fetchImplement(car, fm, s._machineType)) return;
+        stop();
+        switchWait_ += Time::deltaTime();
+        if (!fm.isReady && switchWait_ > 0.5f) {
+            press("HUD/DrivingControls/Work");
+            switchWait_ = 0.0f;
+        }
+        return;
+    }
+    if (!s.Objectives[2]) {
+        if (followRoute(car)) return;
+        if (Transform* gate = zone(s, "FieldGate")) return steerTo(car, gate->position(), kRoadSpeed);
+        return stop();
+    }
+    Field_Controller* field = s.checkWheat ? s._wheatField.get() : s._cornField.get();
+    if (field) workField(car, *field);
 }
 
 bool Autopilot::fetchImplement(VehicleController& car, Farm_Machinery& fm, MachineType need) {
@@ -319,7 +351,9 @@ void Autopilot::drive(VehicleController& car, Farm_Machinery& fm) {
     if (!script) {
         LevelScriptBase* other = otherScript();
         const auto stop = [&] { car.controls = {0, 0, 1, false}; };
-        if (auto* sp = dynamic_cast<Spraying_Level*>(other)) {
+        if (auto* l1 = dynamic_cast<Level1*>(other)) {
+            level1(car, fm, *l1);
+        } else if (auto* sp = dynamic_cast<Spraying_Level*>(other)) {
             spray(car, fm, *sp);
         } else if (dynamic_cast<L10_Script*>(other)) {
             // Hitch the trolley, then each target spot in turn.

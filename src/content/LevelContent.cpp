@@ -141,6 +141,10 @@ void BuildLevelEnvironments(Scene& s, const LevelWorld& w, const CropLooks& look
             zo->tag = z.tag;
             zo->transform().setPosition(z.center);
             zo->AddComponent<BoxCollider>(z.size, Vec3(0), true)->setEnabled(z.on);
+            // A zone that waits from the start glows, so the player sees where to go.
+            if (z.on)
+                AddModel(s, &zo->transform(), "Ring", MeshBuilder::Cylinder(std::max(z.size.x, z.size.z) * 0.5f, 0.1f, 32),
+                         {0, 0.1f - z.center.y, 0}, {0, 0, 0}, marker);
             named[z.name] = zo;
         }
         for (auto& a : info->activities) {
@@ -168,7 +172,12 @@ void BuildLevelEnvironments(Scene& s, const LevelWorld& w, const CropLooks& look
             const ScriptData& d = *info->script;
             SceneObject* so = s.CreateObject("LevelScript", &env->transform());
             LevelScriptBase* base = nullptr;
-            if (d.type == "Spraying_Level") {
+            if (d.type == "Level1") {
+                auto* l = so->AddComponent<Level1>();
+                l->_machineType = d.machineType;
+                if (!d.toolCollider.empty()) l->toolCollider = named[d.toolCollider];
+                base = l;
+            } else if (d.type == "Spraying_Level") {
                 auto* sp = so->AddComponent<Spraying_Level>();
                 sp->_machineType = d.machineType;
                 if (!d.toolCollider.empty()) sp->toolCollider = named[d.toolCollider];

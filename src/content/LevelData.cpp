@@ -140,6 +140,7 @@ ScriptData script(const J& s, const LevelInfo& L, const std::string& at) {
         {"Return_Farm", 2, 1, 1, true, true},
         {"L10_Script", 3, 3, 4, false, false},
         {"Spraying_Level", 3, 3, 2, true, false},
+        {"Level1", 4, 4, 1, true, false},
     };
     const Shape* shape = nullptr;
     for (auto& sh : shapes)
@@ -165,7 +166,7 @@ ScriptData script(const J& s, const LevelInfo& L, const std::string& at) {
         throw Bad{at + ": field \"objectives\": " + d.type + " has " + std::to_string(shape->steps) + " steps, found " +
                   std::to_string(d.objectives)};
     const bool bothSlots = d.checkWheat && d.checkCorn;
-    const size_t textsNeeded = bothSlots && (d.type == "L1_Script" || d.type == "Spraying_Level") ? shape->texts + 1 : shape->texts;
+    const size_t textsNeeded = bothSlots && d.type != "Return_Farm" && d.type != "L10_Script" ? shape->texts + 1 : shape->texts;
     if (d.texts.size() < textsNeeded)
         throw Bad{at + ": field \"texts\": the steps post " + std::to_string(textsNeeded) + " texts, found " +
                   std::to_string(d.texts.size())};

@@ -101,6 +101,87 @@ void Return_Farm::Update() {
     }
 }
 
+// ---- Level1 --------------------------------------------------------------------------------
+
+void Level1::RegisterMessages(MessageTable& t) { t.add("InitializeFields", &Level1::InitializeFields); }
+
+void Level1::Start() {
+    instance = this;
+    Invoke("InitializeFields", 0.5f);
+    lightTool(_machineType);
+    post(0, 0);
+    if (SceneObject* gate = toolCollider.get())
+        if (auto* box = gate->GetComponent<BoxCollider>()) box->setEnabled(true);
+}
+
+void Level1::InitializeFields() {
+    if (checkWheat) {
+        if (_wheatField) _wheatField->SetStatus(_wheatCropStatus);
+    } else if (checkCorn) {
+        if (_cornField) _cornField->SetStatus(_cornCropStatus);
+    }
+}
+
+void Level1::postFromCount(bool activate) {
+    auto activity = [&] {
+        if (activate && !Activities.empty() && Activities[0]) Activities[0]->SetActive(true);
+    };
+    if (checkWheat) {
+        post(static_cast<size_t>(count), count - 1);
+        activity();
+        count += 1;
+    }
+    if (checkCorn) {
+        post(static_cast<size_t>(count), count - 1);
+        activity();
+    }
+}
+
+void Level1::Update() {
+    if (Time::timeScale() <= 0.0f || Objectives.size() < 4) return;
+    if (!Objectives[0]) {
+        Objectives[0] = checkTriggers == 1;
+        if (Objectives[0]) {
+            pay(100);
+            count = 1;
+            postFromCount(false);
+        }
+        return;
+    }
+    if (!Objectives[1]) {
+        SceneObject* v = drivenVehicle();
+        auto* fm = v ? v->GetComponent<Farm_Machinery>() : nullptr;
+        Objectives[1] = fm && fm->_machineType == _machineType;
+        if (Objectives[1]) {
+            pay(100);
+            count = 2;
+            checkTriggers = 2;
+            postFromCount(true);
+        }
+        return;
+    }
+    if (!Objectives[2]) {
+        Objectives[2] = checkTriggers == 3;
+        if (Objectives[2]) {
+            pay(100);
+            count = 3;
+            checkTriggers = 4;
+            postFromCount(false);
+        }
+        return;
+    }
+    if (!Objectives[3]) {
+        bool met = false;
+        if (checkWheat) met = _wheatField && _wheatField->CurrentProgress >= kFieldThreshold;
+        if (checkCorn) met = (checkWheat ? met : true) && _cornField && _cornField->CurrentProgress >= kFieldThreshold;
+        Objectives[3] = met;
+        if (met) {
+            pay(100);
+            endLevel();
+        }
+    }
+}
+
 // ---- Spraying_Level ------------------------------------------------------------------------
 
 void Spraying_Level::RegisterMessages(MessageTable& t) { t.add("InitializeFields", &Spraying_Level::InitializeFields); }

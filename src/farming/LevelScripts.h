@@ -58,6 +58,28 @@ public:
     void InitializeFields();
 };
 
+// Reach the start point, mount the implement, reach the field, work it to 46.95 percent.
+class Level1 : public LevelScriptBase {
+    HM_COMPONENT(Level1, LevelScriptBase)
+public:
+    static constexpr float kFieldThreshold = 46.95f;
+    static inline Ref<Level1> instance;
+    // Shared with the zone watcher: 1 after the "Drive" zone, 3 after the "Feild" zone (from 2).
+    static inline int checkTriggers = 0;
+
+    Ref<SceneObject> toolCollider;
+    MachineType _machineType = MachineType::Spraying_Machine;
+    int count = 0;
+
+    static void RegisterMessages(MessageTable& t);
+    void Start() override;
+    void Update() override;
+    void InitializeFields();
+
+private:
+    void postFromCount(bool activate);
+};
+
 // Mount the sprayer, spray a quarter of the field, then follow the route it hands out to the
 // shop.
 class PathSystem;

@@ -49,8 +49,8 @@ void TargetPod::Update() {
 
 void tigger_objects::OnTriggerEnter(Collider& col) {
     const std::string& tag = col.gameObject().tag;
-    if (tag == "Drive") LevelZoneFlags::checkTriggers = 1;
-    if (tag == "Feild" && LevelZoneFlags::checkTriggers == 2) LevelZoneFlags::checkTriggers = 3;
+    if (tag == "Drive") Level1::checkTriggers = 1;
+    if (tag == "Feild" && Level1::checkTriggers == 2) Level1::checkTriggers = 3;
     if (tag == "Shop") Spraying_Level::checkPoints = 2;
 }
 

@@ -41,9 +41,5 @@ public:
     void OnTriggerEnter(Collider& col) override;
 };
 
-// Level1's progress flag that the tagged zones set: 1 after "Drive", 3 after "Feild" (from 2).
-struct LevelZoneFlags {
-    static inline int checkTriggers = 0;
-};
 
 }  // namespace hm

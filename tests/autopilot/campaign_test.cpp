@@ -41,9 +41,12 @@ TEST_P(Campaign, TheAutopilotCompletesTheLevelWithinItsClock) {
     ASSERT_TRUE(content::LevelData::Load(content::LevelData::DefaultPath(), &err)) << err;
     const auto& script = content::LevelData::level(level)->script;
     ASSERT_TRUE(script);
-    // Steps each script meets on its way: mount and work; mount, spray and reach the shop; the
-    // trolley and two targets; the route home.
-    const int steps = script->type == "L1_Script" ? 2 : script->type == "Return_Farm" ? 1 : 3;
+    // Steps each script meets on its way: mount and work; the gate, mount, the field and work;
+    // mount, spray and reach the shop; the trolley and two targets; the route home.
+    const int steps = script->type == "L1_Script"     ? 2
+                      : script->type == "Return_Farm" ? 1
+                      : script->type == "Level1"      ? 4
+                                                      : 3;
     EXPECT_EQ(report["objectives_met"], steps);
 
     const float limit = content::LevelData::level(level)->timeLimit;
@@ -84,7 +87,7 @@ TEST_F(AutoButton, HandsTheTractorOverAndBack) {
     EXPECT_STREQ(LeveLManager::Outcome(), "completed");
 }
 
-INSTANTIATE_TEST_SUITE_P(ScriptedLevels, Campaign, ::testing::Values(0, 1, 2, 3, 4, 7, 8, 9, 10, 13, 14, 15, 18, 19, 20, 21),
+INSTANTIATE_TEST_SUITE_P(ScriptedLevels, Campaign, ::testing::Values(0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 13, 14, 15, 16, 18, 19, 20, 21),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace

@@ -85,6 +85,32 @@ TEST_F(LevelScripts, TheTrolleyLevelWantsTheTrolleyThenEachTargetInTurn) {
     EXPECT_STREQ(LeveLManager::Outcome(), "completed");
 }
 
+TEST_F(LevelScripts, TheFieldZoneCountsOnlyAfterTheImplementIsMounted) {
+    Level1::checkTriggers = 0;
+    auto* s = start<Level1>(5);
+    ASSERT_NE(s, nullptr);
+    Level1::checkTriggers = 1;  // the "Drive" gate
+    Step();
+    EXPECT_TRUE(s->Objectives[0]);
+    // Touching the field's zone before mounting: the counter is 1, not 2, so nothing moves on.
+    if (Level1::checkTriggers == 2) Level1::checkTriggers = 3;
+    Step();
+    EXPECT_FALSE(s->Objectives[1]);
+    EXPECT_FALSE(s->Objectives[2]);
+    fm->SwitchMachines(MachineType::Spraying_Machine);
+    Step();
+    EXPECT_TRUE(s->Objectives[1]);
+    EXPECT_EQ(Level1::checkTriggers, 2);
+    if (Level1::checkTriggers == 2) Level1::checkTriggers = 3;  // now the field's zone counts
+    Step();
+    EXPECT_TRUE(s->Objectives[2]);
+    EXPECT_EQ(Level1::checkTriggers, 4);
+    s->_cornField->CurrentProgress = 47.0f;
+    Step(70);
+    EXPECT_STREQ(LeveLManager::Outcome(), "completed");
+    EXPECT_EQ(PlayerPrefs::GetInt("money"), 400);
+}
+
 TEST_F(LevelScripts, TheRouteHomeStartsAtItsSpawnPointAndEndsWithTheRoute) {
     auto* s = start<Return_Farm>(8);
     ASSERT_NE(s, nullptr);

@@ -198,18 +198,18 @@ TEST_F(TargetSpots, TaggedZonesSetTheLevelFlags) {
         other->AddComponent<BoxCollider>();
     });
     auto* c = other->GetComponent<BoxCollider>();
-    LevelZoneFlags::checkTriggers = 0;
+    Level1::checkTriggers = 0;
     Spraying_Level::checkPoints = 0;
     other->tag = "Feild";
     zone->OnTriggerEnter(*c);
-    EXPECT_EQ(LevelZoneFlags::checkTriggers, 0);  // only from 2
+    EXPECT_EQ(Level1::checkTriggers, 0);  // only from 2
     other->tag = "Drive";
     zone->OnTriggerEnter(*c);
-    EXPECT_EQ(LevelZoneFlags::checkTriggers, 1);
-    LevelZoneFlags::checkTriggers = 2;
+    EXPECT_EQ(Level1::checkTriggers, 1);
+    Level1::checkTriggers = 2;
     other->tag = "Feild";
     zone->OnTriggerEnter(*c);
-    EXPECT_EQ(LevelZoneFlags::checkTriggers, 3);
+    EXPECT_EQ(Level1::checkTriggers, 3);
     other->tag = "Shop";
     zone->OnTriggerEnter(*c);
     EXPECT_EQ(Spraying_Level::checkPoints, 2);
