@@ -4,7 +4,6 @@
 
 #include "autopilot/Autopilot.h"
 #include "content/LevelData.h"
-#include "farming/L1_Script.h"
 #include "farming/LevelScripts.h"
 #include "content/Scenes.h"
 #include "core/GameManager.h"
@@ -76,7 +75,6 @@ int main(int argc, char** argv) {
         if (s && s->name() == "Game") {
             j["level"] = GameManager::levels;
             j["outcome"] = LeveLManager::Outcome();
-            for (L1_Script* l : s->FindObjectsOfType<L1_Script>()) j["objectives_met"] = l->objectivesMet();
             for (LevelScriptBase* l : s->FindObjectsOfType<LevelScriptBase>()) j["objectives_met"] = l->objectivesMet();
         }
     };

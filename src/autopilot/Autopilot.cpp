@@ -240,6 +240,18 @@ void Autopilot::planPasses(const Field_Controller& field, const Vec3& from) {
     }
 }
 
+// Standing still, presses the working switch (as a player would) until the part is on.
+bool Autopilot::switchOn(VehicleController& car, Farm_Machinery& fm) {
+    car.controls = {0, 0, 1, false};
+    if (fm.isReady) return true;
+    switchWait_ += Time::deltaTime();
+    if (switchWait_ > 0.5f) {
+        press("HUD/DrivingControls/Work");
+        switchWait_ = 0.0f;
+    }
+    return false;
+}
+
 bool Autopilot::followRoute(VehicleController& car) {
     PathSystem* ps = car.gameObject().GetComponent<PathSystem>();
     const size_t i = static_cast<size_t>(PathSystem::currpoint);
@@ -271,13 +283,7 @@ void Autopilot::spray(VehicleController& car, Farm_Machinery& fm, Spraying_Level
         return;
     }
     if (!s.Objectives[0] || !fm.isReady) {
-        if (!fetchImplement(car, fm, s._machineType)) return;
-        car.controls = {0, 0, 1, false};
-        switchWait_ += Time::deltaTime();
-        if (!fm.isReady && switchWait_ > 0.5f) {
-            press("HUD/DrivingControls/Work");
-            switchWait_ = 0.0f;
-        }
+        if (fetchImplement(car, fm, s._machineType)) switchOn(car, fm);
         return;
     }
     if (!s.Objectives[1]) {
@@ -305,13 +311,7 @@ void Autopilot::level1(VehicleController& car, Farm_Machinery& fm, Level1& s) {
         return stop();
     }
     if (!s.Objectives[1] || !fm.isReady) {
-        if (!fetchImplement(car, fm, s._machineType)) return;
-        stop();
-        switchWait_ += Time::deltaTime();
-        if (!fm.isReady && switchWait_ > 0.5f) {
-            press("HUD/DrivingControls/Work");
-            switchWait_ = 0.0f;
-        }
+        if (fetchImplement(car, fm, s._machineType)) switchOn(car, fm);
         return;
     }
     if (!s.Objectives[2]) {
@@ -379,16 +379,9 @@ void Autopilot::drive(VehicleController& car, Farm_Machinery& fm) {
             return;
         }
         case Phase::SwitchOn: {
-            car.controls = {0, 0, 1, false};
-            if (fm.isReady) {
+            if (switchOn(car, fm)) {
                 phase_ = PathSystem::currpoint < PathSystem::temp ? Phase::Route : Phase::ToField;
                 path_.clear();
-                return;
-            }
-            switchWait_ += Time::deltaTime();
-            if (switchWait_ > 0.5f) {
-                press("HUD/DrivingControls/Work");
-                switchWait_ = 0.0f;
             }
             return;
         }

@@ -41,6 +41,7 @@ private:
     void drive(VehicleController& car, Farm_Machinery& fm);
     void spray(VehicleController& car, Farm_Machinery& fm, class Spraying_Level& s);
     void level1(VehicleController& car, Farm_Machinery& fm, class Level1& s);
+    bool switchOn(VehicleController& car, Farm_Machinery& fm);
     // Drives to the next waypoint of the route; false when there is none to reach.
     bool followRoute(VehicleController& car);
     void workField(VehicleController& car, Field_Controller& field);

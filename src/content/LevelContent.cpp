@@ -168,19 +168,25 @@ void BuildLevelEnvironments(Scene& s, const LevelWorld& w, const CropLooks& look
         named["@tractor"] = w.tractor;
         named["@wheatHarvester"] = w.wheatHarvester;
         named["@cornHarvester"] = w.cornHarvester;
-        if (info->script && info->script->type != "L1_Script") {
+        if (info->script) {
             const ScriptData& d = *info->script;
             SceneObject* so = s.CreateObject("LevelScript", &env->transform());
+            SceneObject* gate = d.toolCollider.empty() ? nullptr : named[d.toolCollider];
             LevelScriptBase* base = nullptr;
-            if (d.type == "Level1") {
+            if (d.type == "L1_Script") {
+                auto* l1 = so->AddComponent<L1_Script>();
+                l1->_machineType = d.machineType;
+                l1->toolCollider = gate;
+                base = l1;
+            } else if (d.type == "Level1") {
                 auto* l = so->AddComponent<Level1>();
                 l->_machineType = d.machineType;
-                if (!d.toolCollider.empty()) l->toolCollider = named[d.toolCollider];
+                l->toolCollider = gate;
                 base = l;
             } else if (d.type == "Spraying_Level") {
                 auto* sp = so->AddComponent<Spraying_Level>();
                 sp->_machineType = d.machineType;
-                if (!d.toolCollider.empty()) sp->toolCollider = named[d.toolCollider];
+                sp->toolCollider = gate;
                 sp->instance = w.tractor->GetComponent<PathSystem>();
                 base = sp;
             } else if (d.type == "Return_Farm") {
@@ -192,7 +198,7 @@ void BuildLevelEnvironments(Scene& s, const LevelWorld& w, const CropLooks& look
                 base = rf;
             } else {
                 auto* l10 = so->AddComponent<L10_Script>();
-                if (!d.toolCollider.empty()) l10->toolCollider = named[d.toolCollider];
+                l10->toolCollider = gate;
                 base = l10;
             }
             base->parent = w.gm;
@@ -205,23 +211,6 @@ void BuildLevelEnvironments(Scene& s, const LevelWorld& w, const CropLooks& look
             base->Objectives.assign(static_cast<size_t>(d.objectives), false);
             base->Objectives_Text = d.texts;
             for (auto& a : d.activities) base->Activities.push_back(named[a]);
-        }
-        if (info->script && info->script->type == "L1_Script") {
-            const ScriptData& d = *info->script;
-            SceneObject* so = s.CreateObject("LevelScript", &env->transform());
-            auto* l1 = so->AddComponent<L1_Script>();
-            l1->parent = w.gm;
-            l1->_machineType = d.machineType;
-            l1->checkWheat = d.checkWheat;
-            l1->checkCorn = d.checkCorn;
-            l1->_wheatCropStatus = d.wheatCropStatus;
-            l1->_cornCropStatus = d.cornCropStatus;
-            l1->_wheatField = wheatField;
-            l1->_cornField = cornField;
-            l1->Objectives.assign(static_cast<size_t>(d.objectives), false);
-            l1->Objectives_Text = d.texts;
-            for (auto& a : d.activities) l1->Activities.push_back(named[a]);
-            if (!d.toolCollider.empty()) l1->toolCollider = named[d.toolCollider];
         }
     }
 }

@@ -47,10 +47,24 @@ void LevelScriptBase::lightTool(MachineType t) {
     if (gm && i < gm->playerTools.size() && gm->playerTools[i]) gm->playerTools[i]->SendMessage("EnableParticle");
 }
 
+MachineType LevelScriptBase::drivenMachine() const {
+    SceneObject* v = drivenVehicle();
+    auto* fm = v ? v->GetComponent<Farm_Machinery>() : nullptr;
+    return fm ? fm->_machineType : MachineType::Tractor;
+}
+
 SceneObject* LevelScriptBase::drivenVehicle() const {
     GameManager* gm = parent.get();
     const size_t v = static_cast<size_t>(GameManager::vehicle);
     return gm && v < gm->playerVehicles.size() ? gm->playerVehicles[v].get() : nullptr;
+}
+
+void LevelScriptBase::prepareFirstCheckedSlot() {
+    if (checkWheat) {
+        if (_wheatField) _wheatField->SetStatus(_wheatCropStatus);
+    } else if (checkCorn) {
+        if (_cornField) _cornField->SetStatus(_cornCropStatus);
+    }
 }
 
 void LevelScriptBase::placeDriven(Transform* at) {
@@ -114,13 +128,7 @@ void Level1::Start() {
         if (auto* box = gate->GetComponent<BoxCollider>()) box->setEnabled(true);
 }
 
-void Level1::InitializeFields() {
-    if (checkWheat) {
-        if (_wheatField) _wheatField->SetStatus(_wheatCropStatus);
-    } else if (checkCorn) {
-        if (_cornField) _cornField->SetStatus(_cornCropStatus);
-    }
-}
+void Level1::InitializeFields() { prepareFirstCheckedSlot(); }
 
 void Level1::postFromCount(bool activate) {
     auto activity = [&] {
@@ -149,9 +157,7 @@ void Level1::Update() {
         return;
     }
     if (!Objectives[1]) {
-        SceneObject* v = drivenVehicle();
-        auto* fm = v ? v->GetComponent<Farm_Machinery>() : nullptr;
-        Objectives[1] = fm && fm->_machineType == _machineType;
+        Objectives[1] = drivenMachine() == _machineType;
         if (Objectives[1]) {
             pay(100);
             count = 2;
@@ -195,13 +201,7 @@ void Spraying_Level::Start() {
     checkPoints = 0;
 }
 
-void Spraying_Level::InitializeFields() {
-    if (checkWheat) {
-        if (_wheatField) _wheatField->SetStatus(_wheatCropStatus);
-    } else if (checkCorn) {
-        if (_cornField) _cornField->SetStatus(_cornCropStatus);
-    }
-}
+void Spraying_Level::InitializeFields() { prepareFirstCheckedSlot(); }
 
 void Spraying_Level::handOutRoute() {
     if (checkPoints != 0) return;
@@ -212,9 +212,7 @@ void Spraying_Level::handOutRoute() {
 void Spraying_Level::Update() {
     if (Time::timeScale() <= 0.0f || Objectives.size() < 3) return;
     if (!Objectives[0]) {
-        SceneObject* v = drivenVehicle();
-        auto* fm = v ? v->GetComponent<Farm_Machinery>() : nullptr;
-        Objectives[0] = fm && fm->_machineType == _machineType;
+        Objectives[0] = drivenMachine() == _machineType;
         if (Objectives[0]) {
             pay(100);
             if (checkWheat) post(1, 0);
