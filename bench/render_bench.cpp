@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <spdlog/spdlog.h>
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Light.h"

@@ -9,7 +9,7 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Texture.h"
+#include "platform/base/Texture.h"
 
 namespace hm::content {
 

@@ -3,7 +3,7 @@
 // pill labels, chunky touch-sized buttons, one palette.
 #include <string>
 
-#include "platform/render/Color.h"
+#include "platform/base/Color.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"

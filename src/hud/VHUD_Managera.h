@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/Color.h"
+#include "platform/base/Color.h"
 #include "platform/scene/Component.h"
 
 namespace hm {

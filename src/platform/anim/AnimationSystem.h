@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/anim/Tween.h"
-#include "platform/render/Registry.h"
+#include "platform/base/Registry.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 

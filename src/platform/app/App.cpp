@@ -9,7 +9,7 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/time/Time.h"
@@ -18,7 +18,6 @@ namespace hm {
 
 namespace {
 std::atomic<bool> gStopSignal{false};
-std::filesystem::path gDataDir;
 
 void onSignal(int) { gStopSignal = true; }
 
@@ -36,9 +35,6 @@ bool writeJson(const std::string& where, const nlohmann::json& j, const char* wh
     return static_cast<bool>(out);
 }
 }  // namespace
-
-const std::filesystem::path& DataDir() { return gDataDir; }
-void SetDataDir(const std::filesystem::path& dir) { gDataDir = dir; }
 
 void SetupLogging(const std::filesystem::path& dataDir) {
     std::vector<spdlog::sink_ptr> sinks;

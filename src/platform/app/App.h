@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/app/CommandLine.h"
+#include "platform/engine/DataDir.h"
 
 namespace hm {
 
@@ -19,10 +20,6 @@ struct AppHooks {
     // Runs after the platform is up and before the first scene loads.
     std::function<void(const CommandLine&)> beforeStart;
 };
-
-// The data dir of this run (prefs.db, analytics.jsonl, harrowmere.log); set by RunApp.
-const std::filesystem::path& DataDir();
-void SetDataDir(const std::filesystem::path& dir);
 
 // Sets up logging to stderr and <dataDir>/harrowmere.log.
 void SetupLogging(const std::filesystem::path& dataDir);

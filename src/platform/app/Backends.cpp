@@ -1,5 +1,5 @@
 #include "platform/app/App.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 
 #include <spdlog/spdlog.h>
 

@@ -38,7 +38,4 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const std::vecto
 // else ~/.local/share/harrowmere.
 std::filesystem::path DefaultDataDir();
 
-// Days in a month, with leap years (for date checks).
-int DaysInMonth(int year, int month);
-
 }  // namespace hm

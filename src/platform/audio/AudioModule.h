@@ -5,7 +5,7 @@
 // null backend, with one log line saying so.
 #include <string>
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace hm {
 

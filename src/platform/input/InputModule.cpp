@@ -3,8 +3,8 @@
 #include <SDL.h>
 #include <spdlog/spdlog.h>
 
-#include "platform/app/Screen.h"
-#include "platform/app/SdlEvents.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/SdlEvents.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
 #include "platform/time/Time.h"

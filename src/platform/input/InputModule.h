@@ -4,7 +4,7 @@
 // backend) into Input's state. Headless runs get it too, for the script.
 #include <map>
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 
 union SDL_Event;
 struct _SDL_GameController;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/app/Screen.h"
+#include "platform/engine/Screen.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/scene/SceneManager.h"
 

@@ -4,7 +4,7 @@
 // interface's coordinates are).
 #include <vector>
 
-#include "platform/render/Color.h"
+#include "platform/base/Color.h"
 #include "platform/scene/Component.h"
 
 namespace hm {

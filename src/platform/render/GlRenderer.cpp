@@ -4,10 +4,10 @@
 #include <epoxy/gl.h>
 #include <spdlog/spdlog.h>
 
-#include "platform/app/Screen.h"
-#include "platform/app/SdlEvents.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/SdlEvents.h"
 #include "platform/render/QualitySettings.h"
-#include "platform/render/Texture.h"
+#include "platform/base/Texture.h"
 #include "platform/render/gl/GlResources.h"
 #include "platform/render/gl/GlSceneRenderer.h"
 #include "platform/render/gl/GlTargets.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Lights: the directional sun (with shadows) and a few unshadowed point lights.
-#include "platform/render/Color.h"
+#include "platform/base/Color.h"
 #include "platform/scene/Component.h"
 
 namespace hm {

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/render/Color.h"
-#include "platform/render/Texture.h"
+#include "platform/base/Color.h"
+#include "platform/base/Texture.h"
 
 namespace hm {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/Color.h"
+#include "platform/base/Color.h"
 #include "platform/scene/Transform.h"
 
 namespace hm {

@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "platform/render/Color.h"
-#include "platform/render/Texture.h"
+#include "platform/base/Color.h"
+#include "platform/base/Texture.h"
 #include "platform/scene/Component.h"
 
 namespace hm {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/RenderStats.h"
 
 namespace hm {

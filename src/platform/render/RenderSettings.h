@@ -1,7 +1,7 @@
 #pragma once
 // The look of a scene's world: ambient light, fog and the sky gradient. One per scene
 // (RenderSettings::Of(scene)); a new scene starts from these defaults.
-#include "platform/render/Color.h"
+#include "platform/base/Color.h"
 #include "platform/scene/Scene.h"
 
 namespace hm {

@@ -3,7 +3,7 @@
 // registers here, so a frame does not walk the whole hierarchy.
 #include <vector>
 
-#include "platform/render/Registry.h"
+#include "platform/base/Registry.h"
 #include "platform/scene/Scene.h"
 
 namespace hm {

@@ -2,21 +2,15 @@
 // Position, rotation and scale of a scene object and its place in the hierarchy.
 // Frame: x right, y up, z forward (left-handed), metres and degrees. Euler angles (x, y, z)
 // rotate about z first, then x, then y; read back they lie in [0, 360).
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string_view>
 #include <vector>
 
+#include "platform/base/Math.h"
+
 namespace hm {
 
 class SceneObject;
-
-using Vec2 = glm::vec2;
-using Vec3 = glm::vec3;
-using Vec4 = glm::vec4;
-using Quat = glm::quat;
-using Mat4 = glm::mat4;
 
 // Rotation helpers in the scene's convention.
 Quat QuatFromEuler(const Vec3& degrees);

@@ -9,7 +9,7 @@
 #include <spdlog/spdlog.h>
 #include <unistd.h>
 
-#include "platform/app/App.h"
+#include "platform/engine/DataDir.h"
 
 namespace hm {
 

@@ -6,7 +6,7 @@
 // scene at the start of the frame, before anything is drawn.
 #include <memory>
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Object.h"
 #include "platform/services/AdService.h"
 

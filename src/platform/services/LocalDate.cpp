@@ -3,12 +3,17 @@
 #include <ctime>
 #include <spdlog/spdlog.h>
 
-#include "platform/app/CommandLine.h"
-
 namespace hm {
 
 namespace {
 std::optional<Date> gOverride;
+}
+
+int DaysInMonth(int year, int month) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12) return 0;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : days[month - 1];
 }
 
 bool LocalDate::IsDate(const Date& d) {

@@ -14,6 +14,9 @@ struct Date {
     bool operator==(const Date&) const = default;
 };
 
+// Days in a month, with leap years; 0 for a month outside 1..12.
+int DaysInMonth(int year, int month);
+
 class LocalDate {
 public:
     static Date Today();

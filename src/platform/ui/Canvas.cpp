@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/app/Screen.h"
+#include "platform/engine/Screen.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiTree.h"

@@ -4,7 +4,7 @@
 #include <map>
 #include <spdlog/spdlog.h>
 
-#include "platform/app/Screen.h"
+#include "platform/engine/Screen.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/render/Texture.h"
+#include "platform/base/Texture.h"
 #include "platform/ui/Rect.h"
 
 struct stbtt_fontinfo;

@@ -1,7 +1,7 @@
 #pragma once
 // Base of the visible widgets (Image, Text): a colour, whether pointers hit it, and how it
 // turns itself into quads.
-#include "platform/render/Color.h"
+#include "platform/base/Color.h"
 #include "platform/scene/Component.h"
 #include "platform/ui/Rect.h"
 

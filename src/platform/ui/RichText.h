@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/render/Color.h"
+#include "platform/base/Color.h"
 
 namespace hm {
 

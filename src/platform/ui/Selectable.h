@@ -3,7 +3,7 @@
 // highlighted, pressed and disabled states: a colour tint of the target graphic, or swapped
 // sprites, and a slight shrink while pressed. The looks change on real time, so they respond
 // while the game is paused.
-#include "platform/render/Color.h"
+#include "platform/base/Color.h"
 #include "platform/scene/Component.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Sprite.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/Texture.h"
+#include "platform/base/Texture.h"
 #include "platform/ui/Rect.h"
 
 namespace hm {

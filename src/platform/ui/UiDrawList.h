@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/render/Color.h"
-#include "platform/render/Texture.h"
+#include "platform/base/Color.h"
+#include "platform/base/Texture.h"
 
 namespace hm {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/render/Registry.h"
+#include "platform/base/Registry.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Transform.h"
 

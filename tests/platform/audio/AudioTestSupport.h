@@ -16,7 +16,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/OpenALBackend.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace hm::test {
 

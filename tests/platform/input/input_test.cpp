@@ -7,11 +7,11 @@
 #include <fstream>
 #include <map>
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputModule.h"
 #include "platform/input/InputScript.h"
-#include "platform/app/SdlEvents.h"
+#include "platform/engine/SdlEvents.h"
 #include "support/LogCapture.h"
 #include "support/Process.h"
 #include "support/SceneFixture.h"

@@ -7,9 +7,9 @@
 #include <filesystem>
 
 #include "WindowFixture.h"
-#include "platform/app/Screen.h"
-#include "platform/app/SdlEvents.h"
-#include "platform/render/Texture.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/SdlEvents.h"
+#include "platform/base/Texture.h"
 #include "support/Process.h"
 
 namespace hm::test {

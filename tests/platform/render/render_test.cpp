@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/app/Screen.h"
+#include "platform/engine/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/ParticleSystem.h"
@@ -15,7 +15,7 @@
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SkinnedMeshRenderer.h"
-#include "platform/render/Texture.h"
+#include "platform/base/Texture.h"
 #include "support/LogCapture.h"
 #include "support/SceneFixture.h"
 

@@ -7,11 +7,11 @@
 
 #include "Showcase.h"
 #include "WindowFixture.h"
-#include "platform/app/Screen.h"
+#include "platform/engine/Screen.h"
 #include "platform/input/InputModule.h"
 #include "platform/input/InputScript.h"
 #include "platform/render/QualitySettings.h"
-#include "platform/render/Texture.h"
+#include "platform/base/Texture.h"
 
 namespace hm::test {
 namespace {

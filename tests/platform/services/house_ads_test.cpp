@@ -2,7 +2,7 @@
 // scene, and an interstitial that covers the screen until closed.
 #include <gtest/gtest.h>
 
-#include "platform/app/Screen.h"
+#include "platform/engine/Screen.h"
 #include "platform/services/HouseAds.h"
 #include "platform/services/NoticeToast.h"
 #include "platform/services/OsServices.h"

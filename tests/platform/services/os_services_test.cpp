@@ -3,7 +3,7 @@
 
 #include <SDL.h>
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/services/OsServices.h"
 #include "platform/services/ServiceSettings.h"
 #include "support/LogCapture.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/app/Screen.h"
+#include "platform/engine/Screen.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"

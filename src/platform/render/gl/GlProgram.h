@@ -4,7 +4,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/render/Color.h"
+#include "platform/base/Color.h"
 
 namespace hm::gl {
 

@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "platform/render/Mesh.h"
-#include "platform/render/Texture.h"
+#include "platform/base/Texture.h"
 
 namespace hm::gl {
 

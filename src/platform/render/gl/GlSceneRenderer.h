@@ -7,7 +7,7 @@
 
 #include "platform/render/RenderQueue.h"
 #include "platform/render/RenderStats.h"
-#include "platform/render/Texture.h"
+#include "platform/base/Texture.h"
 #include "platform/render/gl/GlProgram.h"
 #include "platform/render/gl/GlShaders.h"
 

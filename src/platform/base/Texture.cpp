@@ -1,4 +1,4 @@
-#include "platform/render/Texture.h"
+#include "platform/base/Texture.h"
 
 #include <atomic>
 #include <cmath>

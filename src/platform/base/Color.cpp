@@ -1,4 +1,4 @@
-#include "platform/render/Color.h"
+#include "platform/base/Color.h"
 
 #include <cctype>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/app/SdlEvents.h"
+#include "platform/engine/SdlEvents.h"
 
 #include <SDL.h>
 #include <vector>

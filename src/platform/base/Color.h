@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/scene/Transform.h"
+#include "platform/base/Math.h"
 
 namespace hm {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/Color.h"
+#include "platform/base/Color.h"
 
 namespace hm {
 
