@@ -151,6 +151,14 @@ void Farm_Machinery_Parts::Update() {
     if (GameManager* gm = GameManager::instance()) gm->FadeOut();
     vehicle->setRotation(transform().rotation());
     vehicle->gameObject().SendMessage("SwitchMachines", _machineryPart);
+    // A vehicle that came in carrying another implement only dropped it: the point stays
+    // where it is for the vehicle's next visit instead of being used up.
+    auto* fm = vehicle->gameObject().GetComponent<Farm_Machinery>();
+    if (fm && fm->_machineType != _machineryPart) {
+        inTrigger = false;
+        enterTransfrom = nullptr;
+        return;
+    }
     gameObject().SetActive(false);
 }
 

@@ -121,6 +121,8 @@ void Level1::RegisterMessages(MessageTable& t) { t.add("InitializeFields", &Leve
 
 void Level1::Start() {
     instance = this;
+    // The counter outlives the scene: a restarted level must cross its start gate again.
+    checkTriggers = 0;
     Invoke("InitializeFields", 0.5f);
     lightTool(_machineType);
     post(0, 0);

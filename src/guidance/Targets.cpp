@@ -49,7 +49,8 @@ void TargetPod::Update() {
 
 void tigger_objects::OnTriggerEnter(Collider& col) {
     const std::string& tag = col.gameObject().tag;
-    if (tag == "Drive") Level1::checkTriggers = 1;
+    // Only the first crossing counts: the way on to the field may cross the start gate again.
+    if (tag == "Drive" && Level1::checkTriggers == 0) Level1::checkTriggers = 1;
     if (tag == "Feild" && Level1::checkTriggers == 2) Level1::checkTriggers = 3;
     if (tag == "Shop") Spraying_Level::checkPoints = 2;
 }

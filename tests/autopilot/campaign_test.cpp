@@ -8,7 +8,9 @@
 
 #include "content/LevelData.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "autopilot/Autopilot.h"
 #include "core/LeveLManager.h"
+#include "farming/LevelScripts.h"
 #include "platform/physics/VehicleController.h"
 #include "platform/ui/Text.h"
 #include "support/GameFixture.h"
@@ -84,6 +86,30 @@ TEST_F(AutoButton, HandsTheTractorOverAndBack) {
     EXPECT_TRUE(car->readPlayerInput) << "taken back, the tractor listens to the player again";
     ASSERT_TRUE(Input::Click("HUD/Auto"));
     for (int i = 0; i < 60 * 200 && std::string(LeveLManager::Outcome()) == "running"; ++i) Step();
+    EXPECT_STREQ(LeveLManager::Outcome(), "completed");
+}
+
+// A Level1 level restarted right after its start gate: the fresh play waits for the gate
+// again, and the autopilot still wins it.
+TEST_F(AutoButton, ALevelWithAStartGateCompletesAfterARestart) {
+    Autopilot::fromStart = true;
+    LoadGame(5);
+    auto script = [] { return FindObjectOfType<Level1>(); };
+    for (int i = 0; i < 60 * 120 && !(script() && script()->Objectives[0]); ++i) Step();
+    ASSERT_TRUE(script()->Objectives[0]) << "through the gate before the restart";
+    ASSERT_EQ(Level1::checkTriggers, 1);
+    LeveLManager::instance()->OnRestartClick(false);
+    Step(2);
+    ASSERT_NE(script(), nullptr);
+    for (int i = 0; i < 40; ++i) Step();
+    EXPECT_FALSE(script()->Objectives[0]) << "the restarted level counts its gate only once crossed again";
+    bool gateAgain = false;
+    for (int i = 0; i < 60 * 240 && std::string(LeveLManager::Outcome()) == "running"; ++i) {
+        Step();
+        gateAgain = gateAgain || (script() && script()->Objectives[0]);
+    }
+    Autopilot::fromStart = false;
+    EXPECT_TRUE(gateAgain);
     EXPECT_STREQ(LeveLManager::Outcome(), "completed");
 }
 

@@ -5,10 +5,12 @@
 #include "core/LeveLManager.h"
 #include "farming/Farm_Machinery.h"
 #include "farming/Field_Controller.h"
+#include "farming/L1_Script.h"
 #include "farming/LevelScripts.h"
 #include "guidance/PathSystem.h"
 #include "guidance/Targets.h"
 #include "hud/VHUD_Managera.h"
+#include "platform/physics/BoxCollider.h"
 #include "support/GameFixture.h"
 
 namespace hm {
@@ -109,6 +111,68 @@ TEST_F(LevelScripts, TheFieldZoneCountsOnlyAfterTheImplementIsMounted) {
     Step(70);
     EXPECT_STREQ(LeveLManager::Outcome(), "completed");
     EXPECT_EQ(PlayerPrefs::GetInt("money"), 400);
+}
+
+// The wrong implement first, then the wanted one's point: the drop leaves that point in
+// place, so the level can still be won.
+TEST_F(LevelScripts, AWrongImplementFirstStillLeavesTheLevelWinnable) {
+    auto* s = start<L1_Script>(1);  // wants the plow
+    ASSERT_NE(s, nullptr);
+    VHUD_Managera::instance()->controlMessage();
+    SceneObject* tractor = gm->playerVehicles[0].get();
+    auto pointOf = [&](MachineType t) { return gm->playerTools[static_cast<size_t>(static_cast<int>(t) - 2)].get(); };
+    auto driveInto = [&](MachineType t) {
+        SceneObject* p = pointOf(t);
+        tractor->transform().setPosition(p->transform().position() + Vec3(0, 0.3f, 12));
+        Step(5);
+        tractor->transform().setPosition(p->transform().position() + Vec3(0, 0.3f, 0));
+        Step(5);
+    };
+    EXPECT_NE(s->Objectives_Text[0].find("Mount"), std::string::npos) << "the first banner says how to drop";
+    driveInto(MachineType::Seeding_Machine);
+    ASSERT_EQ(fm->_machineType, MachineType::Seeding_Machine);
+    driveInto(MachineType::Plowing_Machine);  // drops the seeder
+    EXPECT_EQ(fm->_machineType, MachineType::Tractor);
+    EXPECT_FALSE(s->Objectives[0]);
+    driveInto(MachineType::Plowing_Machine);  // the point is still there
+    EXPECT_EQ(fm->_machineType, MachineType::Plowing_Machine);
+    Step();
+    EXPECT_TRUE(s->Objectives[0]);
+    s->_cornField->CurrentProgress = 47.0f;
+    Step(70);
+    EXPECT_STREQ(LeveLManager::Outcome(), "completed");
+}
+
+TEST_F(LevelScripts, TheStartGateCountsOnlyOnceAndOnlyAfterTheLevelStarted) {
+    Level1::checkTriggers = 4;  // left over from a finished play earlier in this run
+    auto* s = start<Level1>(5);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(Level1::checkTriggers, 0);
+    Step(10);
+    EXPECT_FALSE(s->Objectives[0]) << "a fresh level waits for its start gate";
+    auto* zones = gm->playerVehicles[0]->GetComponent<tigger_objects>();
+    ASSERT_NE(zones, nullptr);
+    auto zone = [](const char* tag) -> Collider* {
+        for (auto* c : FindObjectsOfType<BoxCollider>())
+            if (c->gameObject().CompareTag(tag) && c->gameObject().activeInHierarchy()) return c;
+        return nullptr;
+    };
+    Collider* gate = zone("Drive");
+    Collider* field = zone("Feild");
+    ASSERT_TRUE(gate && field);
+    zones->OnTriggerEnter(*gate);
+    Step();
+    EXPECT_TRUE(s->Objectives[0]);
+    fm->SwitchMachines(MachineType::Spraying_Machine);
+    Step();
+    ASSERT_TRUE(s->Objectives[1]);
+    // The way on to the field crosses the start gate again: that must not undo the mount.
+    zones->OnTriggerEnter(*gate);
+    EXPECT_EQ(Level1::checkTriggers, 2);
+    Step();
+    zones->OnTriggerEnter(*field);
+    Step();
+    EXPECT_TRUE(s->Objectives[2]);
 }
 
 TEST_F(LevelScripts, TheRouteHomeStartsAtItsSpawnPointAndEndsWithTheRoute) {

@@ -85,12 +85,22 @@ TEST_F(Machinery, DroppingPutsThePointWhereTheImplementWasAndKeepsTheSwitchHisto
     EXPECT_TRUE(fm->SeedingMachine.InteractingObject->activeSelf());
 }
 
-TEST_F(Machinery, EnteringAnotherPointWhileCarryingDropsWithoutMounting) {
+TEST_F(Machinery, EnteringAnotherPointWhileCarryingDropsAndLeavesThatPointForTheNextVisit) {
     driveInto(MachineType::Plowing_Machine);
     driveInto(MachineType::Trolly);
     EXPECT_EQ(fm->_machineType, MachineType::Tractor);
     EXPECT_FALSE(fm->isMounted);
-    EXPECT_FALSE(point(MachineType::Trolly)->activeSelf());  // used up all the same
+    SceneObject* trolley = point(MachineType::Trolly);
+    EXPECT_TRUE(trolley->activeSelf()) << "the wanted point must not be used up by the drop";
+    EXPECT_TRUE(point(MachineType::Plowing_Machine)->activeSelf()) << "the dropped plow lies in the world again";
+    Step(30);
+    EXPECT_FALSE(fm->isMounted) << "standing in it does not mount at once";
+    // Out and in again: now it mounts.
+    tractor->transform().setPosition(trolley->transform().position() + Vec3(0, 0.3f, 12));
+    Step(5);
+    driveInto(MachineType::Trolly);
+    EXPECT_EQ(fm->_machineType, MachineType::Trolly);
+    EXPECT_FALSE(trolley->activeSelf());
 }
 
 TEST_F(Machinery, ATrolleyIsNeverSwitchedOn) {
