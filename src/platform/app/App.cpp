@@ -71,6 +71,13 @@ nlohmann::json BuildReport(const AppHooks& hooks) {
     j["wall_seconds"] = e.wallSeconds();
     j["time_scale"] = Time::timeScale();
     j["objectives_met"] = 0;
+    const FrameStats& fs = e.frameStats();
+    j["frame_ms_p50"] = fs.framePercentile(50);
+    j["frame_ms_p99"] = fs.framePercentile(99);
+    j["cpu_ms_p99"] = fs.cpuPercentile(99);
+    j["draw_calls_max"] = fs.drawCallsMax();
+    j["triangles_max"] = fs.trianglesMax();
+    j["startup_ms"] = fs.frames() ? nlohmann::json(fs.startupMs()) : nlohmann::json(nullptr);
     if (hooks.fillReport) hooks.fillReport(j);
     return j;
 }

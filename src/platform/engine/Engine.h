@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/FrameStats.h"
+
 namespace hm {
 
 class Scene;
@@ -22,6 +24,8 @@ public:
     // After the scene switch of the frame.
     virtual void EndFrame() {}
     virtual void Shutdown() {}
+    // What the module drew in the frame just run, for the frame statistics.
+    virtual void CountFrame(int& drawCalls, std::int64_t& triangles) const {}
 };
 
 struct EngineConfig {
@@ -64,6 +68,8 @@ public:
     std::uint64_t framesRun() const { return framesRun_; }
     double gameSeconds() const { return gameSeconds_; }
     double wallSeconds() const { return wallSeconds_; }
+    // Per-frame costs of Run's frames (the report's frame figures).
+    const FrameStats& frameStats() const { return frameStats_; }
 
 private:
     EngineConfig config_;
@@ -74,6 +80,7 @@ private:
     std::uint64_t framesRun_ = 0;
     double gameSeconds_ = 0.0;
     double wallSeconds_ = 0.0;
+    FrameStats frameStats_;
 };
 
 }  // namespace hm

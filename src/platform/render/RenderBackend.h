@@ -22,6 +22,10 @@ public:
     virtual std::vector<std::uint8_t> ReadFrame(int& width, int& height) { width = height = 0; return {}; }
     // A PNG of the last frame; false without a window.
     virtual bool SaveScreenshot(const std::filesystem::path& file) { (void)file; return false; }
+    void CountFrame(int& drawCalls, std::int64_t& triangles) const override {
+        drawCalls += lastFrameStats().drawCalls;
+        triangles += lastFrameStats().triangles;
+    }
 };
 
 // Headless: no window, no GL; the interface is still laid out at the screen size (1280x720)

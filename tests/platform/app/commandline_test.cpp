@@ -1,4 +1,5 @@
 // The harrowmere command line and what a headless run writes at exit.
+#include <chrono>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -88,7 +89,9 @@ protected:
 };
 
 TEST_F(HeadlessRun, TheReportHasEveryField) {
+    const auto t0 = std::chrono::steady_clock::now();
     auto r = run({"--headless", "--max-frames", "10", "--report", "-"});
+    const double runMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     ASSERT_EQ(r.exitCode, 0) << r.err;
     auto j = nlohmann::json::parse(r.out);
     for (const char* k : {"scene", "level", "outcome", "coins", "unlockedlevel", "frames", "game_seconds",
@@ -98,6 +101,16 @@ TEST_F(HeadlessRun, TheReportHasEveryField) {
     EXPECT_EQ(j["frames"], 10);
     EXPECT_EQ(j["outcome"], "running");
     EXPECT_NEAR(j["game_seconds"].get<double>(), 10.0 / 60.0, 1e-4);
+    // The frame figures are measured: positive times, p99 at or above p50, a start-up that
+    // includes the first frame, and nothing drawn without a window.
+    const double p50 = j.at("frame_ms_p50").get<double>(), p99 = j.at("frame_ms_p99").get<double>();
+    EXPECT_GT(p50, 0.0);
+    EXPECT_GE(p99, p50);
+    EXPECT_GT(j.at("cpu_ms_p99").get<double>(), 0.0);
+    EXPECT_GT(j.at("startup_ms").get<double>(), p50);
+    EXPECT_LT(j.at("startup_ms").get<double>(), runMs);
+    EXPECT_EQ(j.at("draw_calls_max"), 0);
+    EXPECT_EQ(j.at("triangles_max"), 0);
     EXPECT_TRUE(fs::exists(dir / "prefs.db"));
     EXPECT_TRUE(fs::exists(dir / "harrowmere.log"));
 }

@@ -1,0 +1,67 @@
+// The frame figures of the report: nearest-rank percentiles, maxima, and the start-up time.
+#include <gtest/gtest.h>
+
+#include <time.h>
+#include <vector>
+
+#include "platform/app/FrameStats.h"
+
+namespace hm {
+namespace {
+
+TEST(FrameStats, PercentilesAreNearestRank) {
+    struct Case {
+        std::vector<double> frames;
+        double p, want;
+    };
+    const Case cases[] = {
+        {{}, 50, 0.0},
+        {{7}, 99, 7.0},
+        {{4, 1, 3, 2}, 50, 2.0},
+        {{4, 1, 3, 2}, 99, 4.0},
+        // One slow frame in a hundred is the p99; two in a hundred lift it.
+        {std::vector<double>(99, 1.0), 99, 1.0},
+    };
+    for (const Case& c : cases) {
+        FrameStats s;
+        for (double f : c.frames) s.Record(f, f / 2, 0, 0);
+        EXPECT_DOUBLE_EQ(s.framePercentile(c.p), c.want) << c.frames.size() << " frames, p" << c.p;
+        EXPECT_DOUBLE_EQ(s.cpuPercentile(c.p), c.want / 2);
+    }
+    FrameStats s;
+    for (int i = 0; i < 99; ++i) s.Record(1.0, 1.0, 0, 0);
+    s.Record(50.0, 1.0, 0, 0);
+    EXPECT_DOUBLE_EQ(s.framePercentile(99), 1.0);
+    s.Record(60.0, 1.0, 0, 0);
+    EXPECT_DOUBLE_EQ(s.framePercentile(99), 50.0);
+    EXPECT_DOUBLE_EQ(s.framePercentile(100), 60.0);
+}
+
+TEST(FrameStats, KeepsTheMaximaAndTheFirstFramesEnd) {
+    FrameStats s;
+    EXPECT_LT(s.startupMs(), 0.0);
+    s.Record(1, 1, 120, 5000);
+    const double startup = s.startupMs();
+    EXPECT_GT(startup, 0.0);
+    EXPECT_LE(startup, FrameStats::MsSinceProcessStart());
+    s.Record(1, 1, 80, 9000);
+    s.Record(1, 1, 40, 10);
+    EXPECT_EQ(s.drawCallsMax(), 120);
+    EXPECT_EQ(s.trianglesMax(), 9000);
+    EXPECT_DOUBLE_EQ(s.startupMs(), startup);  // later frames do not move it
+}
+
+TEST(FrameStats, ThreadCpuTimeCountsWorkNotSleep) {
+    const double t0 = FrameStats::ThreadCpuMs();
+    volatile double x = 0;
+    for (int i = 0; i < 3'000'000; ++i) x = x + 1e-9 * i;
+    const double worked = FrameStats::ThreadCpuMs() - t0;
+    EXPECT_GT(worked, 0.0);
+    const double t1 = FrameStats::ThreadCpuMs();
+    struct timespec ts{0, 30'000'000};
+    nanosleep(&ts, nullptr);
+    EXPECT_LT(FrameStats::ThreadCpuMs() - t1, 10.0);
+}
+
+}  // namespace
+}  // namespace hm
