@@ -49,7 +49,10 @@ int main(int argc, char** argv) {
         return a;
     };
 
-    auto splash = bench::RunGame(bin, common({"--scene", "Splash"}), env);
+    // The splash moves on after two seconds: its frames stay within them.
+    std::vector<std::string> splashArgs = {"--scene", "Splash", "--max-frames", "100", "--fixed-step", "0.016666667"};
+    splashArgs.insert(splashArgs.end(), extra.begin(), extra.end());
+    auto splash = bench::RunGame(bin, splashArgs, env);
     if (!splash.ok) {
         std::printf("splash: %s\n", splash.error.c_str());
         return 1;

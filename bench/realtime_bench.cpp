@@ -19,7 +19,7 @@
 #include "core/GameManager.h"
 #include "core/LeveLManager.h"
 #include "platform/app/App.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/VehicleTuning.h"
 #include "platform/prefs/PlayerPrefs.h"

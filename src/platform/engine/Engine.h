@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/FrameStats.h"
+#include "platform/engine/FrameStats.h"
 
 namespace hm {
 

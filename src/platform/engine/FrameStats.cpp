@@ -1,4 +1,4 @@
-#include "platform/app/FrameStats.h"
+#include "platform/engine/FrameStats.h"
 
 #include <algorithm>
 #include <chrono>

@@ -4,7 +4,7 @@
 #include <time.h>
 #include <vector>
 
-#include "platform/app/FrameStats.h"
+#include "platform/engine/FrameStats.h"
 
 namespace hm {
 namespace {
