@@ -4,14 +4,10 @@
 #include <cmath>
 #include <spdlog/spdlog.h>
 
-#include "content/Crops.h"
 #include "core/GameManager.h"
 #include "core/LeveLManager.h"
 #include "farming/Farm_Machinery.h"
 #include "farming/Field_Controller.h"
-#include "farming/L1_Script.h"
-#include "farming/LevelScripts.h"
-#include "guidance/Targets.h"
 #include "guidance/PathSystem.h"
 #include "hud/VHUD_Managera.h"
 #include "platform/input/Input.h"
@@ -23,33 +19,14 @@
 namespace hm {
 
 namespace {
-constexpr float kLookahead = 6.0f;
-constexpr float kWorkSpeed = 3.4f;   // m/s over the field
-constexpr float kRoadSpeed = 5.0f;   // m/s on the way
-constexpr float kHeadland = 12.0f;   // metres driven past the field's edge before turning
+constexpr float kLookahead = 6.0f;       // metres ahead on the path
+constexpr float kWorkSpeed = 3.4f;       // m/s over the field
+constexpr float kRoadSpeed = 5.0f;       // m/s on the way
+constexpr float kManoeuvreSpeed = 3.0f;  // m/s up to an implement or through a gate
+constexpr float kHeadland = 12.0f;       // metres driven past the field's edge before turning
+constexpr float kScriptSearchEvery = 1.0f;  // seconds between looks for a level script while none runs
 
 Vec2 flat(const Vec3& v) { return {v.x, v.z}; }
-
-L1_Script* levelScript() {
-    for (L1_Script* s : FindObjectsOfType<L1_Script>())
-        if (s->isActiveAndEnabled()) return s;
-    return nullptr;
-}
-
-LevelScriptBase* otherScript() {
-    for (LevelScriptBase* s : FindObjectsOfType<LevelScriptBase>())
-        if (s->isActiveAndEnabled()) return s;
-    return nullptr;
-}
-
-// The first target spot of the level still waiting for a vehicle.
-Transform* pendingTarget(const LevelScriptBase& s) {
-    for (auto& a : s.Activities)
-        if (SceneObject* o = a.get())
-            if (auto* t = o->GetComponent<DetectTriggerTag>())
-                if (o->activeInHierarchy() && !t->done) return &o->transform();
-    return nullptr;
-}
 }  // namespace
 
 void Autopilot::RegisterMessages(MessageTable& t) { t.add("Toggle", &Autopilot::Toggle); }
@@ -65,7 +42,6 @@ void Autopilot::Toggle() {
     phase_ = Phase::ToImplement;
     path_.clear();
     segment_ = 0;
-    planned_ = false;
     working_ = nullptr;
     if (!driving) release();
     if (buttonLabel) buttonLabel->text = driving ? "AUTO ON" : "AUTO";
@@ -116,7 +92,9 @@ void Autopilot::Update() {
     auto* fm = vehicle->GetComponent<Farm_Machinery>();
     if (!car || !fm) return;
     car->readPlayerInput = false;
-    drive(*car, *fm);
+    LevelScriptBase* s = script();
+    if (!s) return stop(*car);
+    play(*car, *fm, s->currentGoal());
 }
 
 void Autopilot::steerTo(VehicleController& car, const Vec3& target, float speed) {
@@ -211,7 +189,7 @@ void Autopilot::planPasses(const Field_Controller& field, const Vec3& from) {
         if (!known) rows.push_back(lp.z);
     }
     std::sort(rows.begin(), rows.end());
-    const float half = content::kPatchSize * 0.5f;
+    const float half = field.patchSize * 0.5f;
     const float x0 = minX - half - kHeadland, x1 = maxX + half + kHeadland;
     // Every second row: a comfortable turning circle between passes, and each pass works a
     // whole row of patches.
@@ -242,7 +220,7 @@ void Autopilot::planPasses(const Field_Controller& field, const Vec3& from) {
 
 // Standing still, presses the working switch (as a player would) until the part is on.
 bool Autopilot::switchOn(VehicleController& car, Farm_Machinery& fm) {
-    car.controls = {0, 0, 1, false};
+    stop(car);
     if (fm.isReady) return true;
     switchWait_ += Time::deltaTime();
     if (switchWait_ > 0.5f) {
@@ -271,58 +249,6 @@ void Autopilot::workField(VehicleController& car, Field_Controller& field) {
     if (follow(car, kWorkSpeed)) planPasses(field, car.transform().position());
 }
 
-// The level's zone of a name, or null.
-static Transform* zone(const LevelScriptBase& s, const char* name) {
-    Transform* env = s.transform().parent();
-    return env ? env->Find(name) : nullptr;
-}
-
-void Autopilot::spray(VehicleController& car, Farm_Machinery& fm, Spraying_Level& s) {
-    if (s.Objectives.size() < 3 || s.levelComplete) {
-        car.controls = {0, 0, 1, false};
-        return;
-    }
-    if (!s.Objectives[0] || !fm.isReady) {
-        if (fetchImplement(car, fm, s._machineType)) switchOn(car, fm);
-        return;
-    }
-    if (!s.Objectives[1]) {
-        // The way to the field first, then passes until a quarter of it is sprayed.
-        if (!working_ && followRoute(car)) return;
-        Field_Controller* field = s.checkWheat ? s._wheatField.get() : s._cornField.get();
-        if (field) workField(car, *field);
-        return;
-    }
-    // The route to the shop it handed out, then into the shop's zone.
-    if (followRoute(car)) return;
-    Transform* shop = zone(s, "Shop");
-    if (shop)
-        steerTo(car, shop->position(), kRoadSpeed);
-    else
-        car.controls = {0, 0, 1, false};
-}
-
-void Autopilot::level1(VehicleController& car, Farm_Machinery& fm, Level1& s) {
-    const auto stop = [&] { car.controls = {0, 0, 1, false}; };
-    if (s.Objectives.size() < 4 || s.levelComplete) return stop();
-    if (!s.Objectives[0]) {
-        // Out through the start gate first.
-        if (Transform* gate = zone(s, "YardGate")) return steerTo(car, gate->position(), 3.0f);
-        return stop();
-    }
-    if (!s.Objectives[1] || !fm.isReady) {
-        if (fetchImplement(car, fm, s._machineType)) switchOn(car, fm);
-        return;
-    }
-    if (!s.Objectives[2]) {
-        if (followRoute(car)) return;
-        if (Transform* gate = zone(s, "FieldGate")) return steerTo(car, gate->position(), kRoadSpeed);
-        return stop();
-    }
-    Field_Controller* field = s.checkWheat ? s._wheatField.get() : s._cornField.get();
-    if (field) workField(car, *field);
-}
-
 bool Autopilot::fetchImplement(VehicleController& car, Farm_Machinery& fm, MachineType need) {
     if (fm._machineType == need) {
         path_.clear();
@@ -332,7 +258,7 @@ bool Autopilot::fetchImplement(VehicleController& car, Farm_Machinery& fm, Machi
     const size_t slot = static_cast<size_t>(static_cast<int>(need) - 2);
     SceneObject* point = gm && slot < gm->playerTools.size() ? gm->playerTools[slot].get() : nullptr;
     if (!point || !point->activeInHierarchy()) {
-        car.controls = {0, 0, 1, false};
+        stop(car);
         return false;
     }
     // Come in straight over the last few metres, from the side the point faces.
@@ -342,92 +268,76 @@ bool Autopilot::fetchImplement(VehicleController& car, Farm_Machinery& fm, Machi
         path_ = {car.transform().position(), approach, at - point->transform().forward() * 2.0f};
         segment_ = 0;
     }
-    follow(car, 3.0f);
+    follow(car, kManoeuvreSpeed);
     return false;
 }
 
-void Autopilot::drive(VehicleController& car, Farm_Machinery& fm) {
-    L1_Script* script = levelScript();
-    if (!script) {
-        LevelScriptBase* other = otherScript();
-        const auto stop = [&] { car.controls = {0, 0, 1, false}; };
-        if (auto* l1 = dynamic_cast<Level1*>(other)) {
-            level1(car, fm, *l1);
-        } else if (auto* sp = dynamic_cast<Spraying_Level*>(other)) {
-            spray(car, fm, *sp);
-        } else if (dynamic_cast<L10_Script*>(other)) {
-            // Hitch the trolley, then each target spot in turn.
-            if (!fetchImplement(car, fm, MachineType::Trolly)) return;
-            if (Transform* t = pendingTarget(*other))
-                steerTo(car, t->position(), kRoadSpeed);
-            else
-                stop();
-        } else if (dynamic_cast<Return_Farm*>(other)) {
-            if (other->levelComplete || !followRoute(car)) stop();
-        } else {
-            stop();
+LevelScriptBase* Autopilot::script() {
+    if (script_ && script_->isActiveAndEnabled()) return script_.get();
+    script_ = nullptr;
+    scriptSearchWait_ -= Time::unscaledDeltaTime();
+    if (scriptSearchWait_ > 0.0f) return nullptr;
+    scriptSearchWait_ = kScriptSearchEvery;
+    for (LevelScriptBase* s : FindObjectsOfType<LevelScriptBase>())
+        if (s->isActiveAndEnabled()) {
+            script_ = s;
+            break;
         }
-        return;
+    return script_.get();
+}
+
+void Autopilot::stop(VehicleController& car) { car.controls = {0, 0, 1, false}; }
+
+void Autopilot::play(VehicleController& car, Farm_Machinery& fm, const ScriptGoal& g) {
+    if (g.phased) return playPhased(car, fm, g);
+    if (g.finished) return stop(car);
+    if (g.machine != MachineType::Tractor) {
+        const bool ready = fm._machineType == g.machine && (!g.working || fm.isReady) && !g.mountStep;
+        if (!ready) {
+            if (!fetchImplement(car, fm, g.machine)) return;
+            if (g.working) {
+                switchOn(car, fm);
+                return;
+            }
+        }
     }
-    const MachineType need = script->_machineType;
+    // The route leads to the field: once work on it began, the passes take over.
+    if (g.route && !(g.field && working_) && followRoute(car)) return;
+    if (Field_Controller* field = g.field.get()) return workField(car, *field);
+    if (Transform* t = g.target.get()) return steerTo(car, t->position(), g.carefully ? kManoeuvreSpeed : kRoadSpeed);
+    stop(car);
+}
+
+void Autopilot::playPhased(VehicleController& car, Farm_Machinery& fm, const ScriptGoal& g) {
+    // Once the implement and its switch are done, the route if one is ahead, else the field.
+    const auto afterSwitch = [&] {
+        phase_ = g.route && PathSystem::currpoint < PathSystem::temp ? Phase::Route : Phase::Field;
+        path_.clear();
+    };
     switch (phase_) {
-        case Phase::ToImplement: {
-            if (fetchImplement(car, fm, need)) {
+        case Phase::ToImplement:
+            if (g.machine == MachineType::Tractor || fetchImplement(car, fm, g.machine)) {
                 phase_ = Phase::SwitchOn;
                 switchWait_ = 0.0f;
             }
             return;
-        }
-        case Phase::SwitchOn: {
-            if (switchOn(car, fm)) {
-                phase_ = PathSystem::currpoint < PathSystem::temp ? Phase::Route : Phase::ToField;
+        case Phase::SwitchOn:
+            if (!g.working || switchOn(car, fm)) afterSwitch();
+            return;
+        case Phase::Route:
+            if (!followRoute(car)) {
+                phase_ = Phase::Field;
                 path_.clear();
             }
             return;
-        }
-        case Phase::Route: {
-            if (PathSystem::currpoint >= PathSystem::temp) {
-                phase_ = Phase::ToField;
-                path_.clear();
-                return;
-            }
-            PathSystem* ps = car.gameObject().GetComponent<PathSystem>();
-            const size_t i = static_cast<size_t>(PathSystem::currpoint);
-            Transform* wp = ps && i < ps->waypoints.size() ? ps->waypoints[i].get() : nullptr;
-            if (!wp || !wp->gameObject().activeInHierarchy()) {
-                phase_ = Phase::ToField;
-                path_.clear();
-                return;
-            }
-            steerTo(car, wp->position(), kRoadSpeed);
-            return;
-        }
-        case Phase::ToField:
-        case Phase::Working: {
-            // The first of the level's fields that still needs work.
-            Field_Controller* field = nullptr;
-            for (auto* f : {script->checkWheat ? script->_wheatField.get() : nullptr,
-                            script->checkCorn ? script->_cornField.get() : nullptr})
-                if (f && f->CurrentProgress < L1_Script::kFieldThreshold && !field) field = f;
-            if (script->levelComplete || !field) {
+        case Phase::Field:
+            if (g.finished || !g.field) {
                 phase_ = Phase::Done;
-                car.controls = {0, 0, 1, false};
-                return;
+                return stop(car);
             }
-            if (field != working_.get()) {
-                working_ = field;
-                planPasses(*field, car.transform().position());
-                phase_ = Phase::Working;
-            }
-            if (follow(car, kWorkSpeed)) {
-                // Passes done but the field is not: go over it again.
-                planPasses(*field, car.transform().position());
-            }
-            return;
-        }
+            return workField(car, *g.field);
         case Phase::Done:
-            car.controls = {0, 0, 1, false};
-            return;
+            return stop(car);
     }
 }
 

@@ -1,20 +1,20 @@
 #pragma once
 // The built-in driver. It presses the buttons a player presses (the mission panel, banner
-// acknowledgements, the working switch), and drives the vehicle through its controls: to the
-// implement the level asks for, along the route, then over the field in straight passes with
-// headland turns until the objective is met. A player feature too: the HUD's "Auto" button
-// hands the vehicle to it and takes it back.
+// acknowledgements, the working switch), and drives the vehicle through its controls from
+// what the level script wants now (its goal): to the implement, along the route, to a spot,
+// or over the field in straight passes with headland turns. It knows no script type. A player
+// feature too: the HUD's "Auto" button hands the vehicle to it and takes it back.
 #include <string>
 #include <vector>
 
-#include "farming/FarmTypes.h"
+#include "farming/LevelScript.h"
 #include "platform/scene/Component.h"
 
 namespace hm {
 
 class Farm_Machinery;
 class Field_Controller;
-class L1_Script;
+class PlayerDriver;
 class Text;
 class VehicleController;
 
@@ -32,15 +32,13 @@ public:
     void Update() override;
     void Toggle();
 
-    enum class Phase { ToImplement, SwitchOn, Route, ToField, Working, Done };
-    Phase phase() const { return phase_; }
-
 private:
     void pressButtons();
     bool press(const std::string& path);
-    void drive(VehicleController& car, Farm_Machinery& fm);
-    void spray(VehicleController& car, Farm_Machinery& fm, class Spraying_Level& s);
-    void level1(VehicleController& car, Farm_Machinery& fm, class Level1& s);
+    // The running level's script, kept between frames and looked up again only once lost.
+    LevelScriptBase* script();
+    void play(VehicleController& car, Farm_Machinery& fm, const ScriptGoal& goal);
+    void playPhased(VehicleController& car, Farm_Machinery& fm, const ScriptGoal& goal);
     bool switchOn(VehicleController& car, Farm_Machinery& fm);
     // Drives to the next waypoint of the route; false when there is none to reach.
     bool followRoute(VehicleController& car);
@@ -51,16 +49,23 @@ private:
     // Follows the polyline `path_`; true once its end is reached.
     bool follow(VehicleController& car, float cruise);
     void steerTo(VehicleController& car, const Vec3& target, float speed);
+    static void stop(VehicleController& car);
+    // Takes the vehicle from its player driver (and gives the one it held before back).
+    void seat(SceneObject* vehicle);
     void release();
 
+    // Where a phased goal stands.
+    enum class Phase { ToImplement, SwitchOn, Route, Field, Done };
     Phase phase_ = Phase::ToImplement;
+    Ref<LevelScriptBase> script_;
+    float scriptSearchWait_ = 0.0f;
+    Ref<SceneObject> seated_;
     std::vector<Vec3> path_;
     size_t segment_ = 0;
     float uiWait_ = 0.0f;
     float stuckFor_ = 0.0f;
     float reverseFor_ = 0.0f;
     float switchWait_ = 0.0f;
-    bool planned_ = false;
     Ref<Field_Controller> working_;
 };
 

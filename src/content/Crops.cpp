@@ -198,6 +198,7 @@ Field_Controller* BuildField(Scene& s, Transform* parent, const FieldSpec& plan,
     field->fieldProperties = {looks.wheat, looks.corn};
     field->cropStatus = plan.state;
     field->OnStart = plan.onStart;
+    field->patchSize = kPatchSize;
     static MeshPtr patchMesh = MeshBuilder::Plane(kPatchSize, kPatchSize, 1, 1, 1);
     const float w = plan.columns * kPatchSize, d = plan.rows * kPatchSize;
     // Patches row by row, so a pass along one row works neighbouring patches in order.

@@ -5,9 +5,8 @@
 #include "content/LevelData.h"
 #include "content/Models.h"
 #include "content/Sounds.h"
-#include "farming/L1_Script.h"
-#include "farming/LevelScripts.h"
-#include "guidance/Targets.h"
+#include "content/LevelScriptTable.h"
+#include "farming/LevelScript.h"
 #include "guidance/DirectionalArrow.h"
 #include "guidance/PathSystem.h"
 #include "guidance/Targets.h"
@@ -171,36 +170,9 @@ void BuildLevelEnvironments(Scene& s, const LevelWorld& w, const CropLooks& look
         if (info->script) {
             const ScriptData& d = *info->script;
             SceneObject* so = s.CreateObject("LevelScript", &env->transform());
-            SceneObject* gate = d.toolCollider.empty() ? nullptr : named[d.toolCollider];
-            LevelScriptBase* base = nullptr;
-            if (d.type == "L1_Script") {
-                auto* l1 = so->AddComponent<L1_Script>();
-                l1->_machineType = d.machineType;
-                l1->toolCollider = gate;
-                base = l1;
-            } else if (d.type == "Level1") {
-                auto* l = so->AddComponent<Level1>();
-                l->_machineType = d.machineType;
-                l->toolCollider = gate;
-                base = l;
-            } else if (d.type == "Spraying_Level") {
-                auto* sp = so->AddComponent<Spraying_Level>();
-                sp->_machineType = d.machineType;
-                sp->toolCollider = gate;
-                sp->instance = w.tractor->GetComponent<PathSystem>();
-                base = sp;
-            } else if (d.type == "Return_Farm") {
-                auto* rf = so->AddComponent<Return_Farm>();
-                rf->_machineType = d.machineType;
-                SceneObject* spawn = s.CreateObject("SpawnPoint", &env->transform());
-                spawn->transform().SetPositionAndRotation({d.spawn.x, 0.15f, d.spawn.y}, QuatFromEuler({0, d.spawnYaw, 0}));
-                rf->spawnPoint = &spawn->transform();
-                base = rf;
-            } else {
-                auto* l10 = so->AddComponent<L10_Script>();
-                l10->toolCollider = gate;
-                base = l10;
-            }
+            const LevelScriptType* type = FindLevelScriptType(d.type);
+            if (!type) continue;  // level data refuses unknown types before anything is built
+            LevelScriptBase* base = type->build({s, env->transform(), *so, d, named});
             base->parent = w.gm;
             base->checkWheat = d.checkWheat;
             base->checkCorn = d.checkCorn;

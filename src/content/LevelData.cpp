@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "content/LevelScriptTable.h"
 #include "guidance/PathSystem.h"
 
 namespace hm::content {
@@ -129,23 +130,9 @@ bool knownObject(const LevelInfo& L, const std::string& n) {
 ScriptData script(const J& s, const LevelInfo& L, const std::string& at) {
     ScriptData d;
     d.type = str(s, "type", at);
-    struct Shape {
-        const char* type;
-        int steps;
-        size_t texts, activities;
-        bool machine, spawn;
-    };
-    static const Shape shapes[] = {
-        {"L1_Script", 2, 2, 1, true, false},
-        {"Return_Farm", 2, 1, 1, true, true},
-        {"L10_Script", 3, 3, 4, false, false},
-        {"Spraying_Level", 3, 3, 2, true, false},
-        {"Level1", 4, 4, 1, true, false},
-    };
-    const Shape* shape = nullptr;
-    for (auto& sh : shapes)
-        if (d.type == sh.type) shape = &sh;
-    if (!shape) throw Bad{at + ": field \"type\": \"" + d.type + "\" is not a level script of this game"};
+    const LevelScriptType* type = FindLevelScriptType(d.type);
+    if (!type) throw Bad{at + ": field \"type\": \"" + d.type + "\" is not a level script of this game"};
+    const LevelScriptShape* shape = &type->shape;
     if (shape->machine) d.machineType = machine(s, "machineType", at);
     d.checkWheat = flag(s, "checkWheat", at, false);
     d.checkCorn = flag(s, "checkCorn", at, false);
@@ -166,7 +153,7 @@ ScriptData script(const J& s, const LevelInfo& L, const std::string& at) {
         throw Bad{at + ": field \"objectives\": " + d.type + " has " + std::to_string(shape->steps) + " steps, found " +
                   std::to_string(d.objectives)};
     const bool bothSlots = d.checkWheat && d.checkCorn;
-    const size_t textsNeeded = bothSlots && d.type != "Return_Farm" && d.type != "L10_Script" ? shape->texts + 1 : shape->texts;
+    const size_t textsNeeded = bothSlots && shape->textPerSlot ? shape->texts + 1 : shape->texts;
     if (d.texts.size() < textsNeeded)
         throw Bad{at + ": field \"texts\": the steps post " + std::to_string(textsNeeded) + " texts, found " +
                   std::to_string(d.texts.size())};
@@ -180,7 +167,7 @@ ScriptData script(const J& s, const LevelInfo& L, const std::string& at) {
             if (f.slot == slot) return true;
         return false;
     };
-    const bool wheatPrepared = d.checkWheat || d.type == "Return_Farm";
+    const bool wheatPrepared = d.checkWheat || shape->wheatSlot;
     if (wheatPrepared && !hasField("wheat")) throw Bad{at + ": field \"checkWheat\": the script uses the wheat slot, but the level has no wheat-slot field"};
     if (d.checkCorn && !hasField("corn")) throw Bad{at + ": field \"checkCorn\": set, but the level has no corn-slot field"};
     if (!d.toolCollider.empty()) {
@@ -294,7 +281,7 @@ bool LevelData::Parse(const std::string& text, const std::string& source, std::s
                 L.script = script(e["script"], L, at + ": script");
                 // A level whose script leads the tractor along a route needs that route.
                 const int group = PathSystem::TractorGroupFor(idx);
-                if (group >= 0 && group >= static_cast<int>(routes.tractor.size()))
+                if (FindLevelScriptType(L.script->type)->shape.routes && group >= 0 && group >= static_cast<int>(routes.tractor.size()))
                     throw Bad{at + ": routes: the tractor's route group " + std::to_string(group) + " is missing"};
             }
             out[static_cast<size_t>(idx)] = std::move(L);

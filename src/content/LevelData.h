@@ -46,7 +46,7 @@ struct TargetData {
 };
 
 struct ScriptData {
-    std::string type;  // "L1_Script", "Spraying_Level", "Return_Farm", "L10_Script"
+    std::string type;  // a name of the level-script table (content/LevelScriptTable.cpp)
     MachineType machineType = MachineType::Plowing_Machine;
     bool checkWheat = false, checkCorn = false;
     CropStatus wheatCropStatus = CropStatus::Riped, cornCropStatus = CropStatus::Riped;
@@ -54,7 +54,7 @@ struct ScriptData {
     std::vector<std::string> texts;
     std::vector<std::string> activities;  // names of the level's activities, in order
     std::string toolCollider;             // name of a zone
-    bool hasSpawn = false;                // Return_Farm: where the driven vehicle starts
+    bool hasSpawn = false;                // where the driven vehicle starts, for types that take it
     Vec2 spawn{0.0f};
     float spawnYaw = 0.0f;
 };

@@ -24,6 +24,7 @@ public:
     Ref<SceneObject> seededObject_Clone;
     Ref<SceneObject> wateredObject_Clone;
     Ref<SceneObject> pesticideObject_Clone;
+    float patchSize = 6.0f;  // metres, the side of one square patch
     float CurrentProgress = 0.0f;
     bool OnStart = false;
     float triggerCounter = 0.0f;

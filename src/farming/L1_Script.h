@@ -1,7 +1,6 @@
 #pragma once
 // The commonest level script: mount the required implement, then work the field until 46.95
-// percent of it is done. Steps are tested in order on every frame tick while time runs; each
-// met step pays 100 coins; the last one ends the level as completed.
+// percent of it is done. Each met step pays 100 coins; the last one ends the level as completed.
 #include "farming/LevelScript.h"
 
 namespace hm {
@@ -9,15 +8,15 @@ namespace hm {
 class L1_Script : public LevelScriptBase {
     HM_COMPONENT(L1_Script, LevelScriptBase)
 public:
-    static constexpr float kFieldThreshold = 46.95f;
+    static constexpr float kFieldThreshold = 46.95f;  // percent of the field
 
     Ref<SceneObject> toolCollider;
     MachineType _machineType = MachineType::Plowing_Machine;
 
     static void RegisterMessages(MessageTable& t);
     void Start() override;
-    void Update() override;
     void InitializeFields() { prepareFirstCheckedSlot(); }
+    ScriptGoal currentGoal() const override;
 };
 
 }  // namespace hm

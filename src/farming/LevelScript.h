@@ -1,17 +1,38 @@
 #pragma once
-// What every level script shares: steps tested in order while time runs, coins for each met
-// step, banner texts posted into slots, one level-end request, and the two field slots.
+// What every level script shares: a list of steps, each a test and what happens when it is
+// met, tested first unmet first while time runs (one step a frame); coins for each met step,
+// banner texts posted into slots, one level-end request, and the two field slots. Each script
+// also says what it wants of the driver now (its goal), which is all the autopilot plays from.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "farming/FarmTypes.h"
+#include "farming/Field_Controller.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/SceneObject.h"
 
 namespace hm {
 
-class Field_Controller;
 class GameManager;
 class MobileControlsUI;
+
+// What a level script wants of whoever drives, now.
+struct ScriptGoal {
+    bool finished = false;  // nothing left to drive for: hold the brakes
+    int vehicle = -1;       // the player's vehicle to drive (GameManager's index), -1 the one in use
+    MachineType machine = MachineType::Tractor;  // the implement to have mounted (Tractor: none)
+    bool working = false;    // ... with its working part switched on
+    bool mountStep = false;  // the mounting is the step itself: mount, switch on, and hold there
+    bool route = false;      // follow the route handed out (before the field, until work starts)
+    Ref<Field_Controller> field;  // the field to work ...
+    float share = 0.0f;           // ... until this percentage of it is done
+    Ref<Transform> target;        // a spot to drive to
+    bool carefully = false;       // at manoeuvring speed (through a gate)
+    // How the driver takes the goal: looked at afresh every frame, or one activity after the
+    // other (implement, switch, route, field), each finished before the next, a frame between.
+    bool phased = false;
+};
 
 class LevelScriptBase : public Behaviour {
 public:
@@ -35,29 +56,47 @@ public:
     int objectivesMet() const;
     Routine Delayed_Objective(float time);
 
+    // The autopilot's question: what to drive for now.
+    virtual ScriptGoal currentGoal() const;
+
+    void Update() override;
+
 protected:
+    // One step: the objective it sets, its test, what happens once it is met, and what goes on
+    // while it waits (optional).
+    struct Step {
+        size_t objective;
+        std::function<bool()> met;
+        std::function<void()> then;
+        std::function<void()> meanwhile;
+    };
+    // The script's steps in order; set in Start.
+    std::vector<Step> steps;
+    // While true the steps are not tested at all.
+    virtual bool held() const { return false; }
+
     void pay(int amount);
     void post(size_t text, int slot);
+    // Posts one text per checked slot, from `first` on, each into the slot before its index.
+    void postPerSlot(size_t first);
     void endLevel();
     void lightTool(MachineType t);
+    void enableGate(const Ref<SceneObject>& gate);
+    void setActivity(size_t i, bool on);
     SceneObject* drivenVehicle() const;
     MachineType drivenMachine() const;  // what the driven vehicle is now
+    bool mounted(MachineType t) const { return drivenMachine() == t; }
+    // Every checked field has reached `share` percent.
+    bool checkedFieldsAt(float share) const;
+    // The first checked field still below `share` percent, or null.
+    Field_Controller* firstCheckedBelow(float share) const;
+    // The field of the first checked slot (wheat before corn).
+    Field_Controller* checkedField() const;
+    // The level's zone of a name (a sibling of the script), or null.
+    Transform* zone(const char* name) const;
     void placeDriven(Transform* at);
     // The usual preparation: the first checked slot's field gets its starting state.
     void prepareFirstCheckedSlot();
-};
-
-// Drive along the level's route to its end.
-class Return_Farm : public LevelScriptBase {
-    HM_COMPONENT(Return_Farm, LevelScriptBase)
-public:
-    Ref<Transform> spawnPoint;
-    MachineType _machineType = MachineType::Trolly;
-
-    static void RegisterMessages(MessageTable& t);
-    void Start() override;
-    void Update() override;
-    void InitializeFields();
 };
 
 }  // namespace hm

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "content/LevelData.h"
+#include "content/LevelScriptTable.h"
 #include "support/Process.h"
 
 namespace hm::content {
@@ -70,6 +71,42 @@ TEST(LevelDataFile, BadValuesAreRefusedNamingTheLevelAndTheField) {
     // A refused file changes nothing: the shipped data is still what the game uses.
     ASSERT_TRUE(LevelData::Load(LevelData::DefaultPath(), &err)) << err;
     EXPECT_EQ(LevelData::level(0)->script->machineType, MachineType::Plaining_Machine);
+}
+
+// Every type of the table, on a shipped level that uses it, is held to its own shape.
+TEST(LevelScriptTable, EachTypeRefusesDataShortOfItsShape) {
+    const auto file = shipped();
+    int checked = 0;
+    for (const LevelScriptType& t : LevelScriptTypes()) {
+        EXPECT_EQ(FindLevelScriptType(t.name), &t);
+        size_t k = 0;
+        while (k < file["levels"].size() && file["levels"][k].value("script", nlohmann::json::object()).value("type", "") != t.name) ++k;
+        if (k == file["levels"].size()) continue;  // no shipped level plays it yet
+        ++checked;
+        const int index = file["levels"][k]["index"];
+        const std::string at = "level " + std::to_string(index) + ": script: field ";
+        struct Cut {
+            const char* field;
+            std::function<void(nlohmann::json&)> cut;
+        };
+        std::vector<Cut> cuts = {
+            {"\"objectives\"", [&](auto& s) { s["objectives"] = t.shape.steps - 1; }},
+            {"\"texts\"", [&](auto& s) { s["texts"].erase(s["texts"].begin() + static_cast<long>(t.shape.texts) - 1, s["texts"].end()); }},
+            {"\"activities\"", [&](auto& s) { s["activities"].erase(s["activities"].begin() + static_cast<long>(t.shape.activities) - 1, s["activities"].end()); }},
+        };
+        if (t.shape.machine) cuts.push_back({"\"machineType\"", [](auto& s) { s.erase("machineType"); }});
+        if (t.shape.spawn) cuts.push_back({"\"spawn\"", [](auto& s) { s.erase("spawn"); }});
+        for (auto& c : cuts) {
+            auto j = file;
+            c.cut(j["levels"][k]["script"]);
+            std::string err;
+            EXPECT_FALSE(LevelData::Parse(j.dump(), "levels.json", &err)) << t.name << " " << c.field;
+            EXPECT_NE(err.find(at + c.field), std::string::npos) << t.name << ": " << err;
+        }
+    }
+    EXPECT_GE(checked, 5);
+    std::string err;
+    ASSERT_TRUE(LevelData::Load(LevelData::DefaultPath(), &err)) << err;
 }
 
 }  // namespace

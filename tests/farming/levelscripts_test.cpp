@@ -7,6 +7,7 @@
 #include "farming/Field_Controller.h"
 #include "farming/L1_Script.h"
 #include "farming/LevelScripts.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "guidance/PathSystem.h"
 #include "guidance/Targets.h"
 #include "hud/VHUD_Managera.h"
@@ -36,9 +37,17 @@ TEST_F(LevelScripts, SprayingHandsOutTheShopRouteAfterAQuarterEvenOnASecondPlay)
     auto* s = start<Spraying_Level>(4);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(Spraying_Level::checkPoints, 0);
+    ScriptGoal g = s->currentGoal();
+    EXPECT_EQ(g.machine, MachineType::Spraying_Machine);
+    EXPECT_TRUE(g.mountStep && g.working);
     fm->SwitchMachines(MachineType::Spraying_Machine);
     Step();
     EXPECT_TRUE(s->Objectives[0]);
+    g = s->currentGoal();
+    EXPECT_FALSE(g.mountStep);
+    EXPECT_TRUE(g.route) << "the way to the field first";
+    EXPECT_EQ(g.field.get(), s->_cornField.get());
+    EXPECT_FLOAT_EQ(g.share, 25.0f);
     const int routeBefore = PathSystem::temp;
     Field_Controller* field = s->_cornField.get();
     field->triggerCounter = 9;  // 22.5 %
@@ -50,6 +59,10 @@ TEST_F(LevelScripts, SprayingHandsOutTheShopRouteAfterAQuarterEvenOnASecondPlay)
     EXPECT_TRUE(s->Objectives[1]);
     EXPECT_EQ(Spraying_Level::checkPoints, 1);
     EXPECT_GT(PathSystem::temp, routeBefore) << "the shop route was appended";
+    g = s->currentGoal();
+    EXPECT_FALSE(g.field);
+    ASSERT_TRUE(g.target);
+    EXPECT_EQ(g.target->gameObject().name, "Shop");
     Step(120);
     EXPECT_STREQ(LeveLManager::Outcome(), "running");
     Spraying_Level::checkPoints = 2;  // the shop's zone
@@ -64,6 +77,8 @@ TEST_F(LevelScripts, TheTrolleyLevelWantsTheTrolleyThenEachTargetInTurn) {
     SceneObject* first = s->Activities[1].get();
     SceneObject* market = s->Activities[2].get();
     EXPECT_FALSE(first->activeSelf());
+    EXPECT_EQ(s->currentGoal().machine, MachineType::Trolly);
+    EXPECT_FALSE(s->currentGoal().target) << "no spot is open before the trolley is on";
     fm->SwitchMachines(MachineType::Plowing_Machine);
     Step();
     EXPECT_FALSE(s->Objectives[0]);
@@ -73,16 +88,19 @@ TEST_F(LevelScripts, TheTrolleyLevelWantsTheTrolleyThenEachTargetInTurn) {
     EXPECT_TRUE(s->Objectives[0]);
     EXPECT_TRUE(first->activeSelf());
     EXPECT_FALSE(market->activeSelf());
+    EXPECT_EQ(s->currentGoal().target.get(), &first->transform());
     first->GetComponent<DetectTriggerTag>()->Check_Completed();
     Step();
     EXPECT_TRUE(s->Objectives[1]);
     EXPECT_TRUE(market->activeSelf());
+    EXPECT_EQ(s->currentGoal().target.get(), &market->transform()) << "the next spot once the first is done";
     auto* hud = VHUD_Managera::instance();
     hud->banners[0].used = true;
     market->GetComponent<DetectTriggerTag>()->Check_Completed();
     Step();
     EXPECT_TRUE(s->Objectives[2]);
     EXPECT_FALSE(hud->banners[0].used) << "banner slot 0 is cleared before the level end";
+    EXPECT_TRUE(s->currentGoal().finished);
     Step(70);
     EXPECT_STREQ(LeveLManager::Outcome(), "completed");
 }
@@ -91,9 +109,13 @@ TEST_F(LevelScripts, TheFieldZoneCountsOnlyAfterTheImplementIsMounted) {
     Level1::checkTriggers = 0;
     auto* s = start<Level1>(5);
     ASSERT_NE(s, nullptr);
+    ASSERT_TRUE(s->currentGoal().target);
+    EXPECT_EQ(s->currentGoal().target->gameObject().name, "YardGate");
+    EXPECT_EQ(s->currentGoal().machine, MachineType::Tractor) << "the gate before the implement";
     Level1::checkTriggers = 1;  // the "Drive" gate
     Step();
     EXPECT_TRUE(s->Objectives[0]);
+    EXPECT_TRUE(s->currentGoal().mountStep);
     // Touching the field's zone before mounting: the counter is 1, not 2, so nothing moves on.
     if (Level1::checkTriggers == 2) Level1::checkTriggers = 3;
     Step();
@@ -107,6 +129,7 @@ TEST_F(LevelScripts, TheFieldZoneCountsOnlyAfterTheImplementIsMounted) {
     Step();
     EXPECT_TRUE(s->Objectives[2]);
     EXPECT_EQ(Level1::checkTriggers, 4);
+    EXPECT_EQ(s->currentGoal().field.get(), s->_cornField.get());
     s->_cornField->CurrentProgress = 47.0f;
     Step(70);
     EXPECT_STREQ(LeveLManager::Outcome(), "completed");
@@ -175,6 +198,39 @@ TEST_F(LevelScripts, TheStartGateCountsOnlyOnceAndOnlyAfterTheLevelStarted) {
     EXPECT_TRUE(s->Objectives[2]);
 }
 
+// Only the first unmet step is tested each frame: two steps met at once take two frames.
+TEST_F(LevelScripts, OneStepIsTestedAFrameFirstUnmetFirst) {
+    Level1::checkTriggers = 0;
+    auto* s = start<Level1>(16);
+    ASSERT_NE(s, nullptr);
+    fm->SwitchMachines(MachineType::Spraying_Machine);  // the second step's test holds already
+    Step(3);
+    EXPECT_FALSE(s->Objectives[1]) << "not tested while the first step waits";
+    Level1::checkTriggers = 1;
+    Step();
+    EXPECT_TRUE(s->Objectives[0]);
+    EXPECT_FALSE(s->Objectives[1]);
+    Step();
+    EXPECT_TRUE(s->Objectives[1]);
+    EXPECT_EQ(s->objectivesMet(), 2);
+}
+
+TEST_F(LevelScripts, TheCommonestScriptWantsTheFirstFieldBelowItsShare) {
+    auto* s = start<L1_Script>(14);  // both slots checked
+    ASSERT_NE(s, nullptr);
+    ScriptGoal g = s->currentGoal();
+    EXPECT_TRUE(g.phased && g.mountStep);
+    EXPECT_EQ(g.machine, MachineType::Watering_Machine);
+    fm->SwitchMachines(MachineType::Watering_Machine);
+    Step();
+    ASSERT_TRUE(s->Objectives[0]);
+    EXPECT_EQ(s->currentGoal().field.get(), s->_wheatField.get());
+    s->_wheatField->CurrentProgress = 50.0f;
+    EXPECT_EQ(s->currentGoal().field.get(), s->_cornField.get());
+    s->_cornField->CurrentProgress = 50.0f;
+    EXPECT_TRUE(s->currentGoal().finished) << "every checked field is done";
+}
+
 TEST_F(LevelScripts, TheRouteHomeStartsAtItsSpawnPointAndEndsWithTheRoute) {
     auto* s = start<Return_Farm>(8);
     ASSERT_NE(s, nullptr);
@@ -182,6 +238,7 @@ TEST_F(LevelScripts, TheRouteHomeStartsAtItsSpawnPointAndEndsWithTheRoute) {
     EXPECT_LT(glm::distance(Vec2(at.x, at.z), Vec2(240, 160)), 2.0f) << "placed at the spawn point";
     ASSERT_GT(PathSystem::temp, 0);
     EXPECT_FALSE(s->Objectives[1]);
+    EXPECT_TRUE(s->currentGoal().route);
     PathSystem::currpoint = PathSystem::temp;  // every gate driven through
     Step();
     EXPECT_TRUE(s->Objectives[1]);
