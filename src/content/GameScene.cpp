@@ -7,6 +7,7 @@
 #include "content/LevelContent.h"
 #include "content/LevelData.h"
 #include "content/Models.h"
+#include "content/ServicePanels.h"
 #include "content/Sounds.h"
 #include "content/UiKit.h"
 #include "content/Vehicles.h"
@@ -18,6 +19,7 @@
 #include "core/TimeManager.h"
 #include "hud/ImageFader.h"
 #include "hud/ObjectiveBanner.h"
+#include "hud/TypedText.h"
 #include "hud/VHUD_Managera.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioListener.h"
@@ -35,6 +37,8 @@
 #include "platform/ui/Sprites.h"
 #include "platform/render/QualitySettings.h"
 #include "services/AudioManager.h"
+#include "services/Banner_Check.h"
+#include "services/More_Rate_Script.h"
 #include "services/SettingPanel.h"
 
 namespace hm::content {
@@ -207,6 +211,11 @@ void buildBanners(Scene& s, Transform* hudT, Hub& h) {
         Button* ok = MakeButton(s, &slot->transform(), "Ok", "OK", Right, {-12, 0}, {104, 64}, palette::green);
         ok->gameObject().GetComponent<RectTransform>()->pivot = {1, 0.5f};
         bindClick(ok, h.hud, "controlMessage", {}, h.audio);
+        // The banner chimes when it comes up and types its text out.
+        auto* shown = slot->AddComponent<ObjectiveBanner>();
+        shown->timerDisable = false;
+        shown->audio = h.audio;
+        msg->gameObject().AddComponent<TypedText>()->audio = h.audio;
         Message m;
         m.mainObject = slot;
         m.img = strip;
@@ -407,6 +416,7 @@ void buildPanels(Scene& s, Hub& h) {
     Text* objective = MakeLabel(s, mc, "Objective", "", 34, palette::ink, Center, {0, 10}, {660, 150},
                                 TextAnchor::MiddleCenter, true);
     h.lm->objectiveText = objective;
+    objective->gameObject().AddComponent<TypedText>()->audio = h.audio;
     h.lm->objectiveTexts = {"mission"};
     Button* start = MakeButton(s, mc, "Ok", "START", Bottom, {0, 34}, {300, 86}, palette::green, "play");
     bindClick(start, h.lm, "OK_run", mission, h.audio);
@@ -498,6 +508,7 @@ void buildPanels(Scene& s, Hub& h) {
     Button* reviewC = MakeButton(s, cc, "Review", "Rate us", TopRight, {-24, -24}, {150, 54}, palette::gold, "star");
     reviewC->onClick.AddPersistentListener(h.lm, "LevelComplete_LogEvent", std::string("Review"));
     reviewC->onClick.AddPersistentListener(h.lm, "OnReview_Cick");
+    BuildShareButton(s, cc, h.audio, TopLeft, {24, -24}, {150, 54});
     panels[5] = complete;
 
     // 9: level failed, with its explanations.
@@ -520,6 +531,10 @@ void buildPanels(Scene& s, Hub& h) {
     reviewF->onClick.AddPersistentListener(h.lm, "LevelFail_LogEvent", std::string("Review"));
     reviewF->onClick.AddPersistentListener(h.lm, "OnReview_Cick");
     panels[9] = failed;
+    More_Rate_Script* rate = BuildRatePanel(s, c, h.audio);
+    for (Button* review : {reviewC, reviewF}) review->onClick.AddPersistentListener(rate, "RateUs");
+    // The HUD's corner buttons go while a dialog is up, so none shows through its shade.
+    for (SceneObject* dialog : {pause, help}) dialog->AddComponent<Banner_Check>()->banners = {panels[1]};
 
     // The loading screen.
     SceneObject* loading = MakeFill(s, c, "Loading");

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "core/GameManager.h"
+#include "platform/physics/VehicleController.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/Time.h"
 
@@ -334,6 +336,32 @@ std::shared_ptr<AudioClip> makeEngine() {
     return AudioClip::FromFloat("Engine", b, 1, R);
 }
 
+std::shared_ptr<AudioClip> makeWorking() {
+    // An implement at work: soil hissing past the tines (band-passed noise that swells with a
+    // 6 Hz wobble of the frame), a gearbox whine and a clank of the linkage twice a second.
+    // Every period divides the one-second loop, so it is seamless.
+    const std::size_t len = static_cast<std::size_t>(R);
+    Buf hiss(len, 0.0f), clank(len, 0.0f);
+    Rng rng(11);
+    for (std::size_t n = 0; n < len; ++n) hiss[n] = rng.next();
+    filterLoop(hiss, Biquad(Biquad::BandPass, 900.0f, 0.8f));
+    for (int c = 0; c < 2; ++c) {
+        const Buf k = strike(210.0f, {{1.0f, 1.0f, 0.03f}, {2.7f, 0.5f, 0.015f}, {5.1f, 0.25f, 0.008f}}, -1.0f, 0.0005f);
+        const std::size_t at = static_cast<std::size_t>(c) * len / 2 + 900;
+        for (std::size_t i = 0; i < k.size(); ++i) clank[(at + i) % len] += k[i] * (c == 0 ? 1.0f : 0.8f);
+    }
+    Buf b(len, 0.0f);
+    for (std::size_t n = 0; n < len; ++n) {
+        const float t = static_cast<float>(n) / R;
+        const float wobble = 0.75f + 0.25f * std::sin(kTwoPi * 6.0f * t);
+        const float whine = 0.08f * std::sin(kTwoPi * 440.0f * t) + 0.04f * std::sin(kTwoPi * 880.0f * t + 0.3f);
+        b[n] = hiss[n] * 1.6f * wobble + whine + clank[n] * 0.35f;
+    }
+    filterLoop(b, Biquad(Biquad::HighPass, 60.0f, 0.7f));
+    normalize(b, 0.6f);
+    return AudioClip::FromFloat("Working", b, 1, R);
+}
+
 // --- the background tune ------------------------------------------------------------------------
 
 struct Stereo {
@@ -488,10 +516,12 @@ std::shared_ptr<AudioClip> Typing() { return cached<makeTyping>(); }
 std::shared_ptr<AudioClip> TaskComplete() { return cached<makeTaskComplete>(); }
 std::shared_ptr<AudioClip> Checkpoint() { return cached<makeCheckpoint>(); }
 std::shared_ptr<AudioClip> EngineLoop() { return cached<makeEngine>(); }
+std::shared_ptr<AudioClip> WorkingLoop() { return cached<makeWorking>(); }
 std::shared_ptr<AudioClip> BackgroundMusic() { return cached<makeMusic>(); }
 
 const std::vector<std::string_view>& Names() {
-    static const std::vector<std::string_view> names = {"Button", "Typing", "TaskComplete", "Checkpoint", "Engine", "Music"};
+    static const std::vector<std::string_view> names = {"Button", "Typing", "TaskComplete", "Checkpoint", "Engine",
+                                                         "Working", "Music"};
     return names;
 }
 
@@ -501,6 +531,7 @@ std::shared_ptr<AudioClip> Named(std::string_view name) {
     if (name == "TaskComplete") return TaskComplete();
     if (name == "Checkpoint") return Checkpoint();
     if (name == "Engine") return EngineLoop();
+    if (name == "Working") return WorkingLoop();
     if (name == "Music") return BackgroundMusic();
     return nullptr;
 }
@@ -533,8 +564,26 @@ void EngineSound::OnDisable() {
     if (source) source->Stop();
 }
 
+bool EngineSound::driven() const {
+    if (!onlyWhenDriven) return true;
+    GameManager* gm = GameManager::instance();
+    if (!gm) return true;
+    const size_t v = static_cast<size_t>(GameManager::vehicle);
+    if (v >= gm->playerVehicles.size()) return true;
+    return gm->playerVehicles[v].get() == &gameObject();
+}
+
 void EngineSound::Update() {
     const float dt = Time::deltaTime();
+    if (auto* car = gameObject().GetComponent<VehicleController>())
+        throttle = car->canControl ? std::fabs(car->controls.throttle) : 0.0f;
+    const bool on = driven();
+    if (dt > 0.0f) running_ += ((on ? 1.0f : 0.0f) - running_) * (1.0f - std::exp(-2.0f * dt));
+    if (on) running_ = std::max(running_, 0.05f);
+    if (source) {
+        if (!on && running_ < 0.02f && source->isPlaying()) source->Stop();
+        if (on && !source->isPlaying()) source->Play();
+    }
     const Vec3 pos = transform().position();
     if (dt > 0.0f) {
         float v = haveLast_ ? glm::length(pos - last_) / dt : 0.0f;
@@ -553,7 +602,32 @@ void EngineSound::apply() {
     float p = idlePitch + (topPitch - idlePitch) * t + 0.12f * load;
     if (followTimeScale) p *= Time::timeScale();
     source->pitch = p;
-    source->volume = idleVolume + (topVolume - idleVolume) * std::max(t, 0.6f * load);
+    source->volume = (idleVolume + (topVolume - idleVolume) * std::max(t, 0.6f * load)) * running_;
+}
+
+// --- working part ------------------------------------------------------------------------------
+
+void WorkingSound::Awake() {
+    if (!source) {
+        auto* s = gameObject().AddComponent<AudioSource>();
+        s->spatialBlend = 1.0f;
+        s->minDistance = 8.0f;
+        source = s;
+    }
+    if (!source->clip) source->clip = sounds::WorkingLoop();
+    source->loop = true;
+    source->volume = volume;
+}
+
+// The part's object is active while the implement works; its source stops with it.
+void WorkingSound::OnEnable() {
+    if (!source) return;
+    source->pitch = Time::timeScale();
+    if (!source->isPlaying()) source->Play();
+}
+
+void WorkingSound::Update() {
+    if (source) source->pitch = Time::timeScale();
 }
 
 }  // namespace hm::content

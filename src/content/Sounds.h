@@ -24,9 +24,11 @@ std::shared_ptr<AudioClip> Typing();        // a light tick per typed letter
 std::shared_ptr<AudioClip> TaskComplete();  // a rising four-note marimba arpeggio
 std::shared_ptr<AudioClip> Checkpoint();    // a two-note celesta chime
 std::shared_ptr<AudioClip> EngineLoop();    // one second of diesel idle, seamless when looped
+std::shared_ptr<AudioClip> WorkingLoop();   // one second of an implement at work, seamless
 std::shared_ptr<AudioClip> BackgroundMusic();  // a stereo country tune in G, seamless loop
 
-// "Button", "Typing", "TaskComplete", "Checkpoint", "Engine", "Music"; nullptr for others.
+// "Button", "Typing", "TaskComplete", "Checkpoint", "Engine", "Working", "Music"; nullptr for
+// others.
 std::shared_ptr<AudioClip> Named(std::string_view name);
 const std::vector<std::string_view>& Names();
 }  // namespace sounds
@@ -47,9 +49,13 @@ public:
     float throttle = 0.0f;  // 0..1 engine load from the driver, if known
     // Pitch times the time scale: the engine slows in slow motion and holds while paused.
     bool followTimeScale = true;
+    // On a vehicle of the play scene only the driven one runs; parked ones fall silent.
+    bool onlyWhenDriven = true;
 
     // The smoothed speed the note follows, m/s.
     float speed() const { return speed_; }
+    // 1 while running, falling to 0 as a parked engine dies away.
+    float running() const { return running_; }
 
     void Awake() override;
     void OnEnable() override;
@@ -58,9 +64,24 @@ public:
 
 private:
     void apply();
+    bool driven() const;
     Vec3 last_{0.0f};
     bool haveLast_ = false;
     float speed_ = 0.0f;
+    float running_ = 1.0f;
+};
+
+// The sound of an implement's working part: a loop that plays while its object is active (the
+// part is switched on) and follows the time scale like every gameplay sound.
+class WorkingSound : public Behaviour {
+    HM_COMPONENT(WorkingSound, Behaviour)
+public:
+    Ref<AudioSource> source;
+    float volume = 0.7f;
+
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
 };
 
 }  // namespace hm::content

@@ -1,6 +1,7 @@
 #include "content/Vehicles.h"
 
 #include "content/Crops.h"
+#include "content/Sounds.h"
 
 #include "farming/Farm_Machinery.h"
 #include "platform/physics/BoxCollider.h"
@@ -31,6 +32,7 @@ SceneObject* addTool(Scene& s, Transform* parent, const std::string& name, const
     auto* trig = t->AddComponent<Farm_Trigger>();
     // The burst of soil or chaff while working.
     trig->particle = BuildBurst(s, &t->transform(), Color::Hex(0x8b6a43));
+    t->AddComponent<WorkingSound>();
     return t;
 }
 
@@ -54,6 +56,7 @@ VehicleParts BuildVehicle(Scene& s, VehicleKind kind, const Vec3& position, floa
     root->AddComponent<BoxCollider>(bodySize, bodyCenter, false);
     auto* car = root->AddComponent<VehicleController>(tuning);
     car->canControl = false;
+    root->AddComponent<EngineSound>();
 
     AddModel(s, &root->transform(), "Body", VehicleBody(kind));
     const Color rim = kind == VehicleKind::Tractor ? Color::Hex(0xf2c21b) : Color::Hex(0xd8dde2);

@@ -159,7 +159,11 @@ void LeveLManager::LevelCompleted(int Score, bool Levelcomp, int failScenerio) {
     GA_Analytics::LogEvent("Level Progression", "Level " + n + first + n + second, 0);
     Time::setTimeScale(0.0f);
     AdService::instance().ShowInterstitial();
+    // " Completed" goes out for both outcomes (reports count on it); a loss also says so.
     Analytics::CustomEvent("Level " + n + " Completed");
+    if (!Levelcomp) Analytics::CustomEvent("Level " + n + " Failed");
+    if (Levelcomp && gm)
+        if (AudioManager* a = gm->audio.get()) a->PlayButtonSound("TaskComplete");
 }
 
 void LeveLManager::LevelFailed(int reason) {

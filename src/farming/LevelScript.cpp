@@ -9,6 +9,7 @@
 #include "hud/VHUD_Managera.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/time/Time.h"
+#include "services/AudioManager.h"
 
 namespace hm {
 
@@ -48,6 +49,9 @@ void LevelScriptBase::Update() {
 void LevelScriptBase::pay(int amount) {
     _score = amount;
     if (LeveLManager* lm = LeveLManager::instance()) lm->UpdateScore(_score);
+    // Every step met is paid here: the task chime goes with it.
+    if (GameManager* gm = parent.get())
+        if (AudioManager* a = gm->audio.get()) a->PlayButtonSound("TaskComplete");
 }
 
 void LevelScriptBase::post(size_t text, int slot) {

@@ -18,6 +18,8 @@ void AudioManager::RegisterMessages(MessageTable& t) {
 }
 
 bool AudioManager::soundIsOn() { return PlayerPrefs::GetInt(GameManager::isSound_Disable, 0) == 0; }
+bool AudioManager::musicIsOn() { return PlayerPrefs::GetInt(musicKey, 0) == 0; }
+void AudioManager::SetMusicOn(bool on) { PlayerPrefs::SetInt(musicKey, on ? 0 : 1); }
 
 void AudioManager::Awake() { SetVolume(); }
 
@@ -41,7 +43,26 @@ void AudioManager::Start() {
         src->Play();
     }
     AttachedSource = gameObject().GetComponent<AudioSource>();
+    interfaceSource();
     if (soundButton) showSound(soundIsOn());
+}
+
+AudioSource* AudioManager::interfaceSource() {
+    if (AudioSource* a = InterfaceSource.get()) return a;
+    SceneObject* holder = scene().CreateObject("Interface Sounds", &transform());
+    auto* src = holder->AddComponent<AudioSource>();
+    src->spatialBlend = 0.0f;
+    src->priority = 64;  // a click is never dropped for a far-away sound
+    InterfaceSource = src;
+    return src;
+}
+
+void AudioManager::PlayInterfaceSound(const std::string& name) {
+    AudioSource* a = interfaceSource();
+    if (!a || !a->isActiveAndEnabled()) return;
+    a->pitch = 1.0f;
+    for (auto& s : gameSounds)
+        if (s.soundName == name && s.sound) a->PlayOneShot(s.sound);
 }
 
 void AudioManager::showSound(bool on) {
@@ -51,7 +72,7 @@ void AudioManager::showSound(bool on) {
 }
 
 void AudioManager::Update() {
-    if (backgroundMusic && BGsource) BGsource->volume = soundIsOn() ? musicVolume : 0.0f;
+    if (backgroundMusic && BGsource) BGsource->volume = soundIsOn() && musicIsOn() ? musicVolume : 0.0f;
     if (AudioSource* a = AttachedSource.get()) a->pitch = Time::timeScale();
 }
 
@@ -90,11 +111,11 @@ void AudioManager::PlayClip(const std::shared_ptr<AudioClip>& clip, Vec3 positio
 }
 
 void AudioManager::PlayButtonSound() {
-    if (soundIsOn()) PlaySound("Button", true);
+    if (soundIsOn()) PlayInterfaceSound("Button");
 }
 
 void AudioManager::PlayButtonSound(const std::string& name) {
-    if (soundIsOn()) PlaySound(name, true);
+    if (soundIsOn()) PlayInterfaceSound(name);
 }
 
 void AudioManager::ToggleSound() {

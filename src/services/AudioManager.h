@@ -1,7 +1,10 @@
 #pragma once
 // The scene's sound bank and music player: named clips played as one-shots on its own source
-// (2D or 3D) or at a point in the world, the looping background music (silent while sound is
-// switched off), one-shot pitch following the time scale, and the sound on/off button.
+// (2D or 3D) or at a point in the world, the looping background music (silent while sound or
+// music is switched off), one-shot pitch following the time scale, and the sound on/off button.
+// Interface sounds (clicks, banner typing, the task chime) play on a source of their own at
+// pitch 1: on the scaled source they would be held while the game stands at time scale 0 and
+// all come out together on resume.
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,10 +34,15 @@ public:
     Ref<SceneObject> BGMusic;
     Ref<AudioSource> BGsource;
     Ref<AudioSource> AttachedSource;
+    Ref<AudioSource> InterfaceSource;  // "Interface Sounds", a child, always at pitch 1
     float musicVolume = 0.5f;
 
     static void RegisterMessages(MessageTable& t);
     static bool soundIsOn();
+    // The music switch of the settings: kept under its own key, 0 (absent) is on.
+    static inline const std::string musicKey = "musicStatus";
+    static bool musicIsOn();
+    static void SetMusicOn(bool on);
 
     void Awake() override;
     void Start() override;
@@ -49,8 +57,12 @@ public:
     void PlayButtonSound(const std::string& name);
     void ToggleSound();
 
+    // Plays every clip named `name` on the interface source (pitch 1, plain stereo).
+    void PlayInterfaceSound(const std::string& name);
+
 private:
     void showSound(bool on);
+    AudioSource* interfaceSource();
 };
 
 }  // namespace hm

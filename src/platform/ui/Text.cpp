@@ -1,5 +1,6 @@
 #include "platform/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -11,13 +12,14 @@ namespace hm {
 void Text::refresh() const {
     const Rect r = rect();
     Cache& c = cache_;
-    if (c.size == fontSize && c.text == text && c.rect == r && c.bold == bold && c.italic == italic && c.rich == richText &&
+    if (c.size == fontSize && c.scale == textScale_ && c.text == text && c.rect == r && c.bold == bold && c.italic == italic && c.rich == richText &&
         c.wrap == wrap && c.truncate == truncateVertical && c.fit == bestFit && c.color == color &&
         c.alignment == alignment && c.spacing == lineSpacing)
         return;
     c.text = text;
     c.rect = r;
     c.size = fontSize;
+    c.scale = textScale_;
     c.bold = bold;
     c.italic = italic;
     c.rich = richText;
@@ -44,7 +46,21 @@ void Text::refresh() const {
         c.layout = LayoutText(c.parsed, st);
         c.effective = size;
     };
-    run(fontSize);
+    const float scaled = fontSize * textScale_;
+    run(scaled);
+    auto fitsRect = [&] {
+        const bool wide = c.layout.contentSize.x <= r.width + 0.5f || wrap;
+        return wide && c.layout.contentSize.y <= r.height + 0.5f;
+    };
+    if (scaled > fontSize && !fitsRect()) {
+        float lo = fontSize, hi = scaled;
+        for (int i = 0; i < 6 && hi - lo > 0.5f; ++i) {
+            const float mid = (lo + hi) * 0.5f;
+            run(mid);
+            (fitsRect() ? lo : hi) = mid;
+        }
+        run(lo);
+    }
     if (bestFit) {
         // Largest whole size that fits, by halving the range.
         auto fits = [&] {
@@ -52,7 +68,7 @@ void Text::refresh() const {
             return wide && c.layout.contentSize.y <= r.height + 0.5f;
         };
         if (!fits()) {
-            float lo = std::min(bestFitMinSize, fontSize), hi = fontSize;
+            float lo = std::min(bestFitMinSize, fontSize), hi = c.effective;
             for (int i = 0; i < 8 && hi - lo > 0.5f; ++i) {
                 const float mid = std::floor((lo + hi) * 0.5f);
                 run(mid);
@@ -78,6 +94,8 @@ float Text::effectiveFontSize() const {
     return cache_.effective;
 }
 
+void Text::SetTextScale(float k) { textScale_ = std::clamp(k, 0.5f, 2.0f); }
+
 float Text::preferredWidth() const { return PreferredWidth(parsed()); }
 
 int Text::linkAt(const Vec2& local) const {
@@ -102,8 +120,11 @@ void Text::Populate(UiDrawContext& ctx) const {
     const Vec4 first = ctx.matrix * Vec4(l.glyphs.front().pen, 0, 1);
     const Vec2 snap = Vec2(std::round(first.x), std::round(first.y)) - Vec2(first);
 
+    const std::size_t visible =
+        maxVisibleCharacters < 0 ? l.glyphs.size() : std::min(l.glyphs.size(), static_cast<std::size_t>(maxVisibleCharacters));
     auto emit = [&](const Vec2& offset, const Color* override) {
-        for (const LaidGlyph& g : l.glyphs) {
+        for (std::size_t gi = 0; gi < visible; ++gi) {
+            const LaidGlyph& g = l.glyphs[gi];
             if (g.codepoint == ' ' || g.codepoint == '\n') continue;
             Font* f = FontFor(g.bold);
             if (!f) return;

@@ -26,6 +26,15 @@ public:
     // Shrinks the size (down to bestFitMinSize) until the text fits its rectangle.
     bool bestFit = false;
     float bestFitMinSize = 10.0f;
+    // Draws only the first N characters of the laid-out text (-1: all); a typewriter reveal
+    // changes this without touching `text`.
+    int maxVisibleCharacters = -1;
+
+    // The player's text size, a factor on every label's size (1 normal). A text made larger
+    // than its rectangle holds shrinks back towards its own size, never below it, so a larger
+    // setting never cuts off more than the normal one.
+    static float textScale() { return textScale_; }
+    static void SetTextScale(float k);
 
     bool shadow = false;
     Color shadowColor = Color(0, 0, 0, 0.5f);
@@ -54,7 +63,7 @@ private:
     struct Cache {
         std::string text;
         Rect rect;
-        float size = -1, spacing = 0;
+        float size = -1, spacing = 0, scale = 1;
         bool bold = false, italic = false, rich = true, wrap = true, truncate = false, fit = false;
         Color color;
         TextAnchor alignment = TextAnchor::UpperLeft;
@@ -63,6 +72,7 @@ private:
         TextLayoutResult layout;
     };
     mutable Cache cache_;
+    static inline float textScale_ = 1.0f;
 };
 
 }  // namespace hm

@@ -1,0 +1,29 @@
+#include "services/RewardedVideoManger.h"
+
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Button.h"
+
+namespace hm {
+
+void RewardedVideoManger::RegisterMessages(MessageTable& t) {
+    t.add("ShowRewardedVideo", &RewardedVideoManger::ShowRewardedVideo);
+    t.add("CompleteReward", &RewardedVideoManger::CompleteReward);
+}
+
+void RewardedVideoManger::Update() {
+    const int n = PlayerPrefs::GetInt("unlockedlevel", 0);
+    for (size_t i = 0; i < RewardedVideoSceneObject.size(); ++i)
+        if (SceneObject* o = RewardedVideoSceneObject[i].get()) o->SetActive(static_cast<int>(i) == n);
+    if (n < 0 || n > 20 || n >= static_cast<int>(RewardedVideoSceneObject.size())) return;
+    SceneObject* current = RewardedVideoSceneObject[static_cast<size_t>(n)].get();
+    Button* b = current ? current->GetComponentInChildren<Button>(true) : nullptr;
+    rewardedVideo = b;
+    if (b) b->interactable = false;
+}
+
+void RewardedVideoManger::CompleteReward() {
+    PlayerPrefs::SetInt("unlockedlevel", PlayerPrefs::GetInt("unlockedlevel", 0) + 1);
+}
+
+}  // namespace hm
