@@ -48,7 +48,6 @@ void BuildField(Scene& s, int vehicles, int patches) {
         car->AddComponent<BoxCollider>(t->bodySize, t->bodyCenter);
         car->AddComponent<Rigidbody>();
         auto* vc = car->AddComponent<VehicleController>(kind);
-        vc->readPlayerInput = false;
         vc->controls.throttle = 1.0f;
         vc->controls.steer = 0.35f;
         for (const WheelTuning& w : t->wheels) {

@@ -27,7 +27,6 @@ SceneObject* Vehicle(Scene& s, const VehicleTuning& t) {
     v->AddComponent<BoxCollider>(t.bodySize, t.bodyCenter);
     v->AddComponent<Rigidbody>();
     auto* car = v->AddComponent<VehicleController>(t.name);
-    car->readPlayerInput = false;  // this program drives it
     for (const WheelTuning& w : t.wheels) {
         SceneObject* wheel = s.CreateObject(w.name, &v->transform());
         wheel->transform().setLocalPosition(w.position);

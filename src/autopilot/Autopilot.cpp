@@ -4,6 +4,7 @@
 #include <cmath>
 #include <spdlog/spdlog.h>
 
+#include "controls/PlayerDriver.h"
 #include "core/GameManager.h"
 #include "core/LeveLManager.h"
 #include "farming/Farm_Machinery.h"
@@ -47,15 +48,16 @@ void Autopilot::Toggle() {
     if (buttonLabel) buttonLabel->text = driving ? "AUTO ON" : "AUTO";
 }
 
+void Autopilot::seat(SceneObject* vehicle) {
+    if (vehicle == seated_.get()) return;
+    if (SceneObject* before = seated_.get()) PlayerDriver::Seat(*before, true);
+    seated_ = vehicle;
+    if (vehicle) PlayerDriver::Seat(*vehicle, false);
+}
+
 void Autopilot::release() {
-    GameManager* gm = GameManager::instance();
-    if (!gm) return;
-    for (auto& v : gm->playerVehicles)
-        if (v)
-            if (auto* car = v->GetComponent<VehicleController>()) {
-                car->readPlayerInput = true;
-                car->controls = {};
-            }
+    if (SceneObject* v = seated_.get()) PlayerDriver::Seat(*v, true);
+    seated_ = nullptr;
 }
 
 bool Autopilot::press(const std::string& path) {
@@ -85,16 +87,18 @@ void Autopilot::Update() {
     if (Time::timeScale() <= 0.0f) return;
     GameManager* gm = GameManager::instance();
     if (!gm) return;
-    const size_t v = static_cast<size_t>(GameManager::vehicle);
+    ScriptGoal goal;
+    goal.finished = true;  // with no level script, it holds the vehicle
+    if (LevelScriptBase* s = script()) goal = s->currentGoal();
+    // The vehicle the level wants driven; a switch of vehicles moves the autopilot's seat too.
+    const size_t v = static_cast<size_t>(goal.vehicle >= 0 ? goal.vehicle : GameManager::vehicle);
     if (v >= gm->playerVehicles.size() || !gm->playerVehicles[v]) return;
     SceneObject* vehicle = gm->playerVehicles[v].get();
     auto* car = vehicle->GetComponent<VehicleController>();
     auto* fm = vehicle->GetComponent<Farm_Machinery>();
     if (!car || !fm) return;
-    car->readPlayerInput = false;
-    LevelScriptBase* s = script();
-    if (!s) return stop(*car);
-    play(*car, *fm, s->currentGoal());
+    seat(vehicle);
+    play(*car, *fm, goal);
 }
 
 void Autopilot::steerTo(VehicleController& car, const Vec3& target, float speed) {

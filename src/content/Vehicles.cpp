@@ -2,7 +2,7 @@
 
 #include "content/Crops.h"
 #include "content/Sounds.h"
-
+#include "controls/PlayerDriver.h"
 #include "farming/Farm_Machinery.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -57,6 +57,7 @@ VehicleParts BuildVehicle(Scene& s, VehicleKind kind, const Vec3& position, floa
     auto* car = root->AddComponent<VehicleController>(tuning);
     car->canControl = false;
     root->AddComponent<EngineSound>();
+    root->AddComponent<PlayerDriver>();  // the player drives until the autopilot takes over
 
     AddModel(s, &root->transform(), "Body", VehicleBody(kind));
     const Color rim = kind == VehicleKind::Tractor ? Color::Hex(0xf2c21b) : Color::Hex(0xd8dde2);

@@ -9,6 +9,7 @@
 #include "content/LevelData.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "autopilot/Autopilot.h"
+#include "controls/PlayerDriver.h"
 #include "core/LeveLManager.h"
 #include "farming/LevelScripts.h"
 #include "platform/physics/VehicleController.h"
@@ -79,11 +80,17 @@ TEST_F(AutoButton, HandsTheTractorOverAndBack) {
     Step(90);
     ASSERT_TRUE(Input::Click("HUD/Auto"));
     EXPECT_EQ(scene().Find("HUD/Auto/Label")->GetComponent<Text>()->text, "AUTO ON");
+    auto* player = gm->playerVehicles[0]->GetComponent<PlayerDriver>();
+    ASSERT_NE(player, nullptr);
     Step(60);
-    EXPECT_FALSE(car->readPlayerInput);
+    EXPECT_FALSE(player->enabled()) << "the autopilot holds the tractor";
+    EXPECT_GT(car->speed(), 0.5f) << "and drives it";
     ASSERT_TRUE(Input::Click("HUD/Auto"));
     Step();
-    EXPECT_TRUE(car->readPlayerInput) << "taken back, the tractor listens to the player again";
+    EXPECT_TRUE(player->enabled()) << "taken back, the tractor listens to the player again";
+    Play({"\"axis\": \"Vertical\", \"value\": -1.0, \"frames\": 5"});
+    Step(3);
+    EXPECT_LT(car->controls.throttle, -0.5f) << "the player's stick reaches the controls";
     ASSERT_TRUE(Input::Click("HUD/Auto"));
     for (int i = 0; i < 60 * 200 && std::string(LeveLManager::Outcome()) == "running"; ++i) Step();
     EXPECT_STREQ(LeveLManager::Outcome(), "completed");

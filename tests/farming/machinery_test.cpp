@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "content/GameScene.h"
+#include "controls/PlayerDriver.h"
 #include "core/GameManager.h"
 #include "farming/Crop_Entities.h"
 #include "farming/Farm_Machinery.h"
@@ -117,7 +118,7 @@ TEST_F(Machinery, ReversingSwitchesTheWorkingToolsOff) {
     driveInto(MachineType::Plowing_Machine);
     auto* car = tractor->GetComponent<VehicleController>();
     auto* tool = fm->PlowingMachine.InteractingObject->GetComponent<BoxCollider>();
-    car->readPlayerInput = false;
+    PlayerDriver::Seat(*tractor, false);
     car->controls.throttle = -1.0f;
     Step(120);
     EXPECT_EQ(car->direction, -1);

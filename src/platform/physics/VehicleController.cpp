@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
-#include "platform/input/Input.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -63,7 +62,6 @@ VehicleController::VehicleController(const VehicleController& o)
     : Behaviour(o),
       tuningName(o.tuningName),
       wheels(o.wheels),
-      readPlayerInput(o.readPlayerInput),
       canControl(o.canControl),
       direction(1),
       controls(o.controls) {}
@@ -164,12 +162,6 @@ void VehicleController::BeforeStep(float dt) {
     if (!vehicle_ || !tuning_ || !chassis_) return;
     const VehicleTuning& t = *tuning_;
 
-    if (canControl && readPlayerInput && isActiveAndEnabled()) {
-        controls.steer = Input::GetAxis("Horizontal");
-        controls.throttle = Input::GetAxis("Vertical");
-        controls.brake = Input::GetButton("Brake") ? 1.0f : 0.0f;
-        controls.handbrake = Input::GetButton("Handbrake");
-    }
     VehicleControls c = controls;
     if (!canControl) {
         c = VehicleControls{};

@@ -1,8 +1,8 @@
 #pragma once
 // A drivable vehicle on Bullet's raycast vehicle: the Rigidbody on the same object is the
 // chassis, the wheels are suspension rays that see solid ground only (never trigger volumes).
-// The player's input, the autopilot and tests all drive it through one plain controls struct
-// read every physics step; the tuning comes from data/vehicles.json by name. Wheel objects
+// Whoever drives (the player's driver, the autopilot, tests) writes one plain controls struct
+// that the vehicle only reads, every physics step; the tuning comes from data/vehicles.json by name. Wheel objects
 // (children) are turned and steered from the physics, so the renderer only reads transforms.
 #include <memory>
 #include <string>
@@ -25,6 +25,9 @@ struct VehicleControls {
     float throttle = 0.0f;  // -1 .. 1: forward or backward; against the motion it brakes first
     float brake = 0.0f;     // 0 .. 1 service brake
     bool handbrake = false;
+
+    // Full service brake, wheels straight: standing still on purpose.
+    static constexpr VehicleControls Braking() { return {0.0f, 0.0f, 1.0f, false}; }
 };
 
 class VehicleController : public Behaviour {
@@ -39,15 +42,12 @@ public:
     std::string tuningName = "tractor";
     // Wheel objects in the tuning's wheel order (may be empty or shorter).
     std::vector<Ref<Transform>> wheels;
-    // While true and canControl, the player's input is written into `controls` every step.
-    // The autopilot and tests turn it off and write `controls` themselves.
-    bool readPlayerInput = true;
-
     // The game's switches: when canControl is false the vehicle ignores its controls and holds
     // its brakes. direction is -1 while in reverse gear, 1 otherwise.
     bool canControl = true;
     int direction = 1;
 
+    // Written by the vehicle's driver, read every physics step.
     VehicleControls controls;
 
     // Read back.

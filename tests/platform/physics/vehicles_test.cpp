@@ -29,7 +29,6 @@ protected:
         v->AddComponent<BoxCollider>(t->bodySize, t->bodyCenter);
         v->AddComponent<Rigidbody>();
         auto* vc = v->AddComponent<VehicleController>(tuning);
-        vc->readPlayerInput = false;
         for (const WheelTuning& w : t->wheels) {
             SceneObject* wo = s.CreateObject(w.name, &v->transform());
             wo->transform().setLocalPosition(w.position);
@@ -126,7 +125,7 @@ TEST_P(EachVehicle, AtFullLockAtTopSpeedItDoesNotRollOver) {
 
 INSTANTIATE_TEST_SUITE_P(Farm, EachVehicle, ::testing::ValuesIn(kVehicles));
 
-TEST_F(Vehicles, ParkedItIgnoresInputAndHoldsOnASlope) {
+TEST_F(Vehicles, ParkedItIgnoresItsControlsAndHoldsOnASlope) {
     // Ground tilted 6 degrees: the vehicle faces downhill.
     const Quat tilt = QuatFromEuler(Vec3(6, 0, 0));
     SceneObject* v = nullptr;
@@ -137,16 +136,14 @@ TEST_F(Vehicles, ParkedItIgnoresInputAndHoldsOnASlope) {
         v = Vehicle(s, "tractor", tilt * Vec3(0, 0.05f, 0), tilt);
     });
     VehicleController* car = Car(v);
-    car->readPlayerInput = true;
     car->canControl = false;
     Run(50);
     const Vec3 p0 = v->transform().position();
-    Input::FeedKey(KeyCode::W, true);
-    Input::FeedKey(KeyCode::D, true);
+    car->controls.throttle = 1.0f;
+    car->controls.steer = 1.0f;
     Run(250);
     EXPECT_LT(glm::length(v->transform().position() - p0), 0.01f) << "no drive and no rolling downhill";
-    EXPECT_FLOAT_EQ(car->controls.throttle, 0.0f) << "the player's input is not even read";
-    // Given control, the same held keys drive it off.
+    // Given control, the same controls drive it off.
     car->canControl = true;
     Run(250);
     EXPECT_GT(glm::length(v->transform().position() - p0), 2.0f);
