@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <spdlog/spdlog.h>
 
+#include "core/GUI_Handler.h"
 #include "core/GameManager.h"
 #include "core/MissionDescription.h"
 #include "platform/audio/AudioListener.h"
@@ -141,8 +142,8 @@ void LeveLManager::LevelCompleted(int Score, bool Levelcomp, int failScenerio) {
         const int award = Score + MissionDescription::rewards()[0];
         if (scoreText) scoreText->text = FormatCoins(award);
         PlayerPrefs::SetInt(GameManager::money, PlayerPrefs::GetInt(GameManager::money, 0) + award);
-        if (PlayerPrefs::GetInt("unlockedlevel", 0) == GameManager::levels + 1)
-            PlayerPrefs::SetInt("unlockedlevel", GameManager::levels + 2);
+        if (PlayerPrefs::GetInt(GUI_Handler::UnlockedLevels, 0) == GameManager::levels + 1)
+            PlayerPrefs::SetInt(GUI_Handler::UnlockedLevels, GameManager::levels + 2);
         if (SceneObject* p = panel(5)) p->SetActive(true);
         GA_Analytics::LogScreen("Gameplay Level " + n + " Complete Screen");
         GA_Analytics::GamePlayComplete(GameManager::levels + 1);

@@ -1,5 +1,6 @@
 #include "services/RewardedVideoManger.h"
 
+#include "core/GUI_Handler.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
@@ -12,7 +13,7 @@ void RewardedVideoManger::RegisterMessages(MessageTable& t) {
 }
 
 void RewardedVideoManger::Update() {
-    const int n = PlayerPrefs::GetInt("unlockedlevel", 0);
+    const int n = PlayerPrefs::GetInt(GUI_Handler::UnlockedLevels, 0);
     for (size_t i = 0; i < RewardedVideoSceneObject.size(); ++i)
         if (SceneObject* o = RewardedVideoSceneObject[i].get()) o->SetActive(static_cast<int>(i) == n);
     if (n < 0 || n > 20 || n >= static_cast<int>(RewardedVideoSceneObject.size())) return;
@@ -23,7 +24,7 @@ void RewardedVideoManger::Update() {
 }
 
 void RewardedVideoManger::CompleteReward() {
-    PlayerPrefs::SetInt("unlockedlevel", PlayerPrefs::GetInt("unlockedlevel", 0) + 1);
+    PlayerPrefs::SetInt(GUI_Handler::UnlockedLevels, PlayerPrefs::GetInt(GUI_Handler::UnlockedLevels, 0) + 1);
 }
 
 }  // namespace hm
