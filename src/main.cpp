@@ -15,6 +15,7 @@
 #include "platform/render/GlRenderer.h"
 #include "platform/services/LocalDate.h"
 #include "platform/services/ServiceSettings.h"
+#include "services/FocusPause.h"
 
 int main(int argc, char** argv) {
     using namespace hm;
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
     content::launchLevel = o.level.value_or(-1);
     if (o.level) GameManager::levels = *o.level;
     Autopilot::fromStart = o.autopilot;
+    FocusPause::Install();
     AppHooks hooks;
     hooks.fillReport = [](nlohmann::json& j) {
         Scene* s = SceneManager::GetActiveScene();
