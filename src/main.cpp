@@ -16,6 +16,7 @@
 #include "platform/services/LocalDate.h"
 #include "platform/services/ServiceSettings.h"
 #include "services/FocusPause.h"
+#include "services/SettingPanel.h"
 
 int main(int argc, char** argv) {
     using namespace hm;
@@ -81,5 +82,7 @@ int main(int argc, char** argv) {
         }
     };
     hooks.levelEnded = [] { return std::string(LeveLManager::Outcome()) != "running"; };
+    // The player's settings from the last run, before the first scene is built.
+    hooks.beforeStart = [](const CommandLine&) { SettingPanel::ApplySaved(); };
     return RunApp(o, hooks);
 }

@@ -8,6 +8,7 @@
 #include "content/LevelData.h"
 #include "content/Models.h"
 #include "content/ServicePanels.h"
+#include "content/SettingsUi.h"
 #include "content/Sounds.h"
 #include "content/UiKit.h"
 #include "content/Vehicles.h"
@@ -422,52 +423,14 @@ void buildPanels(Scene& s, Hub& h) {
     bindClick(start, h.lm, "OK_run", mission, h.audio);
     panels[8] = mission;
 
-    // 0: pause, with the sound switch and the graphics quality.
-    SceneObject* pause = modal(s, c, "PausePanel", {580, 620}, "PAUSED", palette::orange);
+    // 0: pause, with the settings on the left and the way on at the right.
+    SceneObject* pause = modal(s, c, "PausePanel", {980, 600}, "PAUSED", palette::orange);
     Transform* pc = cardOf(pause);
-    {
-        Button* sound = MakeIconButton(s, pc, "Sound", "sound_on", TopLeft, {70, -92}, 76, palette::blue);
-        sound->gameObject().GetComponent<RectTransform>()->pivot = {0, 1};
-        sound->onClick.AddPersistentListener(h.audio, "ToggleSound");
-        h.audio->soundButton = &sound->gameObject().transform().Find("Icon")->gameObject();
-        h.audio->soundOn = Sprites::Get("sound_on");
-        h.audio->soundOff = Sprites::Get("sound_off");
-        h.audio->soundText = MakeLabel(s, pc, "SoundLabel", "Sounds : On", 28, palette::ink, TopLeft, {166, -108}, {320, 44},
-                                       TextAnchor::MiddleLeft, true);
-        MakeLabel(s, pc, "QualityLabel", "Graphics", 28, palette::ink, TopLeft, {70, -196}, {160, 44}, TextAnchor::MiddleLeft,
-                  true);
-        SceneObject* q = MakeRect(s, pc, "Quality", TopLeft, {240, -206}, {270, 30}, {0, 1});
-        Image* track = q->AddComponent<Image>();
-        track->sprite = Sprites::Get("pill");
-        track->type = ImageType::Sliced;
-        track->color = Color(0, 0, 0, 0.25f);
-        SceneObject* fill = MakeFill(s, &q->transform(), "Fill");
-        Image* fillImg = fill->AddComponent<Image>();
-        fillImg->sprite = Sprites::Get("pill");
-        fillImg->type = ImageType::Sliced;
-        fillImg->color = palette::green;
-        fillImg->raycastTarget = false;
-        Image* knob = MakeImage(s, &q->transform(), "Handle", Left, {0, 0}, {44, 44}, "circle", palette::paper);
-        knob->raycastTarget = false;
-        auto* slider = q->AddComponent<Slider>();
-        slider->handleRect = knob->gameObject().GetComponent<RectTransform>();
-        slider->UpdateVisuals();
-        // The slider stretches its handle over the track's height: 14 more makes it round.
-        knob->gameObject().GetComponent<RectTransform>()->sizeDelta = {44, 14};
-        slider->fillRect = fill->GetComponent<RectTransform>();
-        slider->handleRect = knob->gameObject().GetComponent<RectTransform>();
-        slider->minValue = 0;
-        slider->maxValue = static_cast<float>(QualitySettings::names().size() - 1);
-        slider->wholeNumbers = true;
-        slider->SetValueWithoutNotify(static_cast<float>(QualitySettings::GetQualityLevel()));
-        auto* settings = pause->AddComponent<SettingPanel>();
-        settings->MySLider = slider;
-        slider->onValueChanged.AddPersistentListener(settings, "QualityFun");
-    }
-    navButton(s, pc, h, "Resume", "play", {0, 250}, {340, 80}, palette::green, "PauseClick_LogEvent", "OnResumeClick");
-    navButton(s, pc, h, "Restart", "restart", {0, 150}, {340, 80}, palette::orange, "PauseClick_LogEvent",
+    BuildSettingsControls(s, pause, pc, h.audio, {56, -96});
+    navButton(s, pc, h, "Resume", "play", {290, 330}, {300, 80}, palette::green, "PauseClick_LogEvent", "OnResumeClick");
+    navButton(s, pc, h, "Restart", "restart", {290, 230}, {300, 80}, palette::orange, "PauseClick_LogEvent",
               "OnRestartClick", false);
-    navButton(s, pc, h, "Main Menu", "home", {0, 50}, {340, 80}, palette::blue, "PauseClick_LogEvent",
+    navButton(s, pc, h, "Main Menu", "home", {290, 130}, {300, 80}, palette::blue, "PauseClick_LogEvent",
               "OnMainMenuClick", false);
     panels[0] = pause;
 

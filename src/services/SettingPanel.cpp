@@ -7,6 +7,8 @@
 #include "platform/render/QualitySettings.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "services/AudioManager.h"
 
 namespace hm {
 
@@ -14,17 +16,66 @@ void SettingPanel::RegisterMessages(MessageTable& t) {
     t.add("QualityFun", &SettingPanel::QualityFun);
     t.add("Soundfun", &SettingPanel::Soundfun);
     t.add("Musicfun", &SettingPanel::Musicfun);
+    t.add("TextSizeFun", &SettingPanel::TextSizeFun);
+}
+
+float SettingPanel::TextScaleFor(int size) {
+    switch (size) {
+        case Small: return 0.9f;
+        case Large: return 1.2f;
+        default: return 1.0f;
+    }
+}
+
+const char* SettingPanel::TextSizeName(int size) {
+    switch (size) {
+        case Small: return "Small";
+        case Large: return "Large";
+        default: return "Normal";
+    }
+}
+
+int SettingPanel::textSize() {
+    const int v = PlayerPrefs::GetInt(textSizeKey, Normal);
+    return v >= Small && v <= Large ? v : Normal;
+}
+
+void SettingPanel::ApplySaved() {
+    if (PlayerPrefs::HasKey(qualityKey))
+        QualitySettings::SetQualityLevel(PlayerPrefs::GetInt(qualityKey, QualitySettings::kDefaultLevel));
+    Text::SetTextScale(TextScaleFor(textSize()));
+    ismusic = !AudioManager::musicIsOn();
 }
 
 void SettingPanel::Start() {
     const int sound = PlayerPrefs::GetInt("Sound", 0);
-    if (sound != 1 && sound != 2) return;
-    if (soundON) soundON->SetActive(sound == 1);
-    if (soundOFF) soundOFF->SetActive(sound == 2);
+    if (sound == 1 || sound == 2) {
+        if (soundON) soundON->SetActive(sound == 1);
+        if (soundOFF) soundOFF->SetActive(sound == 2);
+    }
+    showLabels();
+}
+
+void SettingPanel::OnEnable() {
+    // The dialog opens on the settings in force.
+    if (Slider* s = MySLider.get()) s->SetValueWithoutNotify(static_cast<float>(QualitySettings::GetQualityLevel()));
+    showLabels();
+}
+
+void SettingPanel::showLabels() {
+    if (Text* t = musicText.get()) t->text = AudioManager::musicIsOn() ? "Music : On" : "Music : Off";
+    // The size in force, whatever the store says.
+    int inForce = Normal;
+    for (int k = Small; k <= Large; ++k)
+        if (TextScaleFor(k) == Text::textScale()) inForce = k;
+    if (Text* t = textSizeText.get()) t->text = std::string("Text : ") + TextSizeName(inForce);
 }
 
 void SettingPanel::QualityFun() {
-    if (Slider* s = MySLider.get()) QualitySettings::SetQualityLevel(static_cast<int>(std::trunc(s->value())));
+    Slider* s = MySLider.get();
+    if (!s) return;
+    QualitySettings::SetQualityLevel(static_cast<int>(std::trunc(s->value())));
+    PlayerPrefs::SetInt(qualityKey, QualitySettings::GetQualityLevel());
 }
 
 void SettingPanel::Soundfun() {
@@ -37,6 +88,20 @@ void SettingPanel::Soundfun() {
         AudioListener::setPause(true);
         PlayerPrefs::SetInt("Sound", 2);
     }
+}
+
+void SettingPanel::Musicfun() {
+    const bool on = !AudioManager::musicIsOn();
+    AudioManager::SetMusicOn(on);
+    ismusic = !on;
+    showLabels();
+}
+
+void SettingPanel::TextSizeFun() {
+    const int next = (textSize() + 1) % 3;
+    PlayerPrefs::SetInt(textSizeKey, next);
+    Text::SetTextScale(TextScaleFor(next));
+    showLabels();
 }
 
 }  // namespace hm
