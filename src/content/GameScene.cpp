@@ -7,6 +7,7 @@
 #include "content/LevelContent.h"
 #include "content/LevelData.h"
 #include "content/Models.h"
+#include "content/PaintSchemes.h"
 #include "content/ServicePanels.h"
 #include "content/SettingsUi.h"
 #include "content/Sounds.h"
@@ -18,6 +19,7 @@
 #include "core/LeveLManager.h"
 #include "core/MissionDescription.h"
 #include "core/TimeManager.h"
+#include "frontend/ColourManager.h"
 #include "hud/ImageFader.h"
 #include "hud/ObjectiveBanner.h"
 #include "hud/TypedText.h"
@@ -33,6 +35,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/base/Texture.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Sprites.h"
@@ -554,6 +557,17 @@ void buildFade(Scene& s, GameManager* gm) {
     gm->FadeImg = fade;
 }
 
+// The garage's chosen paint, on the vehicles whose scheme is owned.
+void addColourManager(Scene& s, const VehicleParts& tractor, const VehicleParts& wheat, const VehicleParts& corn) {
+    auto* cm = s.CreateObject("ColourManager")->AddComponent<ColourManager>();
+    cm->TractorMesh = static_cast<MeshRenderer*>(tractor.paint);
+    cm->TractorMaterials = paint::Schemes(VehicleKind::Tractor);
+    cm->WheatHarvestorMesh = static_cast<SkinnedMeshRenderer*>(wheat.paint);
+    cm->WheatHarvestorMaterials = paint::Schemes(VehicleKind::WheatHarvester);
+    cm->CornHarvestorMesh = static_cast<SkinnedMeshRenderer*>(corn.paint);
+    cm->CornHarvestorMaterials = paint::Schemes(VehicleKind::CornHarvester);
+}
+
 }  // namespace
 
 void BuildGameScene(Scene& s) {
@@ -568,6 +582,7 @@ void BuildGameScene(Scene& s) {
     // The harvesters stand ahead of the tractor, off the ways to the pick-up points behind it.
     VehicleParts wheat = BuildVehicle(s, VehicleKind::WheatHarvester, {-16, 0.15f, 14}, 15);
     VehicleParts corn = BuildVehicle(s, VehicleKind::CornHarvester, {18, 0.15f, 14}, -15);
+    addColourManager(s, tractor, wheat, corn);
 
     // Pick-up points in a row, 12 m apart, by implement index.
     SceneObject* points = s.CreateObject("PickupPoints");

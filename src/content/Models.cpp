@@ -20,12 +20,15 @@ const Color kYellow = Color::Hex(0xf2b51c);
 const Color kWood = Color::Hex(0x8a5a33);
 const Color kWhite = Color::Hex(0xf1efe8);
 
-void cab(ModelBuilder& m, const Vec3& c, const Vec3& size, const Color& roof) {
+const Color kPaint = Color::white();
+
+// Posts and glass go to `m`, the roof is painted (`p`).
+void cab(ModelBuilder& m, ModelBuilder& p, const Vec3& c, const Vec3& size) {
     const float hx = size.x * 0.5f, hz = size.z * 0.5f;
     for (float sx : {-1.0f, 1.0f})
         for (float sz : {-1.0f, 1.0f})
             m.AddBox(c + Vec3(sx * (hx - 0.04f), 0, sz * (hz - 0.04f)), {0.08f, size.y, 0.08f}, kBlack);
-    m.AddBox(c + Vec3(0, size.y * 0.5f + 0.06f, 0), {size.x + 0.12f, 0.12f, size.z + 0.12f}, roof);
+    p.AddBox(c + Vec3(0, size.y * 0.5f + 0.06f, 0), {size.x + 0.12f, 0.12f, size.z + 0.12f}, kPaint);
     m.AddBox(c + Vec3(0, 0.1f, 0), {size.x - 0.1f, size.y - 0.3f, size.z - 0.1f}, kGlass);
 }
 }  // namespace
@@ -35,22 +38,23 @@ MaterialPtr ModelMaterial() {
     return m;
 }
 
-MeshPtr VehicleBody(VehicleKind kind) {
-    ModelBuilder m;
+// The painted panels go to `p` in white, so a paint scheme's material gives them their colour;
+// everything else keeps its own colours in `m`.
+void vehicleParts(VehicleKind kind, ModelBuilder& m, ModelBuilder& p) {
     switch (kind) {
         case VehicleKind::Tractor: {
             m.AddBox({0, 0.95f, 0.2f}, {0.7f, 0.45f, 3.2f}, kDark);          // frame rails
-            m.AddBox({0, 1.35f, 1.05f}, {0.95f, 0.75f, 1.9f}, kRed);         // hood
-            m.AddBox({0, 1.72f, 1.05f}, {0.85f, 0.06f, 1.8f}, kRed);         // hood top
+            p.AddBox({0, 1.35f, 1.05f}, {0.95f, 0.75f, 1.9f}, kPaint);         // hood
+            p.AddBox({0, 1.72f, 1.05f}, {0.85f, 0.06f, 1.8f}, kPaint);         // hood top
             m.AddBox({0, 1.3f, 2.02f}, {0.9f, 0.65f, 0.06f}, kDark);         // grille
             for (float x : {-0.3f, 0.3f}) m.AddBox({x, 1.55f, 2.05f}, {0.18f, 0.12f, 0.04f}, kLamp);
-            m.AddBox({0, 1.15f, -0.55f}, {1.0f, 0.6f, 1.3f}, kRed);          // body under the cab
-            cab(m, {0, 2.25f, -0.7f}, {1.45f, 1.4f, 1.5f}, kRed);
+            p.AddBox({0, 1.15f, -0.55f}, {1.0f, 0.6f, 1.3f}, kPaint);          // body under the cab
+            cab(m, p, {0, 2.25f, -0.7f}, {1.45f, 1.4f, 1.5f});
             m.AddBox({0, 1.75f, -0.95f}, {0.55f, 0.12f, 0.5f}, kBlack);      // seat
             m.AddCylinder({0, 2.0f, -0.25f}, 0.2f, 0.05f, kBlack, 0, {-30, 0, 0});  // steering wheel
             for (float x : {-0.9f, 0.9f}) {
-                m.AddBox({x, 1.78f, -1.2f}, {0.56f, 0.1f, 1.7f}, kRed);     // rear fenders
-                m.AddBox({x, 1.2f, 1.35f}, {0.4f, 0.08f, 0.9f}, kRed);      // front fenders
+                p.AddBox({x, 1.78f, -1.2f}, {0.56f, 0.1f, 1.7f}, kPaint);     // rear fenders
+                p.AddBox({x, 1.2f, 1.35f}, {0.4f, 0.08f, 0.9f}, kPaint);      // front fenders
             }
             m.AddCylinder({0.35f, 2.25f, 1.55f}, 0.06f, 1.1f, kBlack);       // exhaust
             m.AddBox({0, 0.95f, -1.95f}, {0.5f, 0.25f, 0.3f}, kDark);        // hitch
@@ -59,13 +63,12 @@ MeshPtr VehicleBody(VehicleKind kind) {
         case VehicleKind::WheatHarvester:
         case VehicleKind::CornHarvester: {
             const bool corn = kind == VehicleKind::CornHarvester;
-            const Color body = corn ? kYellow : kGreen;
             const Color trim = corn ? kGreen : kYellow;
-            m.AddBox({0, 2.0f, -0.4f}, {2.6f, 2.0f, 4.8f}, body);            // thresher body
-            m.AddBox({0, 3.25f, -1.2f}, {2.4f, 0.7f, 2.8f}, body);           // grain tank
+            p.AddBox({0, 2.0f, -0.4f}, {2.6f, 2.0f, 4.8f}, kPaint);            // thresher body
+            p.AddBox({0, 3.25f, -1.2f}, {2.4f, 0.7f, 2.8f}, kPaint);           // grain tank
             m.AddBox({0, 3.62f, -1.2f}, {2.2f, 0.06f, 2.6f}, trim);
-            cab(m, {0, 3.65f, 1.35f}, {1.8f, 1.5f, 1.6f}, body);
-            m.AddBox({0, 1.4f, 2.2f}, {1.2f, 0.8f, 1.2f}, body);             // feeder house
+            cab(m, p, {0, 3.65f, 1.35f}, {1.8f, 1.5f, 1.6f});
+            p.AddBox({0, 1.4f, 2.2f}, {1.2f, 0.8f, 1.2f}, kPaint);             // feeder house
             m.AddBox({0, 1.1f, -2.95f}, {1.9f, 0.9f, 0.4f}, kDark);          // rear
             m.AddCylinder({1.6f, 3.4f, -0.6f}, 0.17f, 3.2f, trim, 0, {0, 0, 70});  // unloading auger
             m.AddBox({0, 2.3f, -2.82f}, {1.6f, 0.12f, 0.06f}, kRed);         // rear stripe
@@ -76,7 +79,7 @@ MeshPtr VehicleBody(VehicleKind kind) {
             if (corn) {
                 for (int i = 0; i < 7; ++i) {
                     const float x = -2.4f + i * 0.8f;
-                    m.AddCone({x, 0.7f, 3.5f}, 0.3f, 1.3f, body, 0, {90, 0, 0}, 10);  // row snouts
+                    p.AddCone({x, 0.7f, 3.5f}, 0.3f, 1.3f, kPaint, 0, {90, 0, 0}, 10);  // row snouts
                 }
             } else {
                 m.AddCylinder({0, 1.35f, 3.7f}, 0.45f, 5.2f, kRed, 0, {0, 0, 90}, 12);  // reel
@@ -89,7 +92,27 @@ MeshPtr VehicleBody(VehicleKind kind) {
             break;
         }
     }
+}
+
+MeshPtr VehicleBody(VehicleKind kind) {
+    ModelBuilder m, p;
+    vehicleParts(kind, m, p);
     return m.Build(kind == VehicleKind::Tractor ? "TractorBody" : "HarvesterBody");
+}
+
+MeshPtr VehiclePaint(VehicleKind kind) {
+    ModelBuilder m, p;
+    vehicleParts(kind, m, p);
+    return p.Build(kind == VehicleKind::Tractor ? "TractorPaint" : "HarvesterPaint");
+}
+
+Color FactoryColour(VehicleKind kind) {
+    switch (kind) {
+        case VehicleKind::Tractor: return kRed;
+        case VehicleKind::WheatHarvester: return kGreen;
+        case VehicleKind::CornHarvester: return kYellow;
+    }
+    return kRed;
 }
 
 MeshPtr Wheel(float radius, float width, const Color& rim) {

@@ -14,7 +14,13 @@ enum class VehicleKind { Tractor, WheatHarvester, CornHarvester };
 // White standard material that shows the vertex colours; shared by every model.
 MaterialPtr ModelMaterial();
 
+// Everything of a vehicle but its paint.
 MeshPtr VehicleBody(VehicleKind kind);
+// The painted panels (hood, fenders, roof; a harvester's body), white: a paint scheme's material
+// gives them their colour.
+MeshPtr VehiclePaint(VehicleKind kind);
+// The colour a vehicle leaves the factory in.
+Color FactoryColour(VehicleKind kind);
 MeshPtr Wheel(float radius, float width, const Color& rim);
 // Implements by MachineType value 2..7, as they look behind the tractor (origin at the hitch).
 MeshPtr ImplementModel(int machineType);

@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "content/FrontendScenes.h"
 #include "content/GameScene.h"
 #include "content/UiKit.h"
 #include "platform/ui/Sprites.h"
@@ -26,7 +27,7 @@ public:
     }
 };
 
-// Until the front end is built, each of its scenes is a title card that moves on by itself.
+// A scene still to be built is a title card (that moves on by itself when it has a next one).
 void placeholder(Scene& scene, const std::string& next) {
     Time::setTimeScale(1.0f);
     SceneObject* root = scene.CreateObject(scene.name() + "Root");
@@ -54,10 +55,10 @@ const std::vector<std::string>& SceneNames() {
 
 void RegisterScenes() {
     SceneManager::ClearRegistry();
-    SceneManager::Register("Splash", [](Scene& s) { placeholder(s, "MainMenu"); });
-    SceneManager::Register("MainMenu", [](Scene& s) { placeholder(s, "VehicalSelection"); });
-    SceneManager::Register("VehicalSelection", [](Scene& s) { placeholder(s, "Level Selection"); });
-    SceneManager::Register("Level Selection", [](Scene& s) { placeholder(s, "Game"); });
+    SceneManager::Register("Splash", [](Scene& s) { BuildSplashScene(s); });
+    SceneManager::Register("MainMenu", [](Scene& s) { BuildMainMenuScene(s); });
+    SceneManager::Register("VehicalSelection", [](Scene& s) { BuildGarageScene(s); });
+    SceneManager::Register("Level Selection", [](Scene& s) { BuildLevelSelectionScene(s); });
     SceneManager::Register("Game", [](Scene& s) { BuildGameScene(s); });
     SceneManager::Register("Gameplay_city", [](Scene& s) { placeholder(s, ""); });
 }

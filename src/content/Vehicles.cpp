@@ -1,8 +1,10 @@
 #include "content/Vehicles.h"
 
 #include "content/Crops.h"
+#include "content/PaintSchemes.h"
 #include "content/Sounds.h"
 #include "controls/PlayerDriver.h"
+
 #include "farming/Farm_Machinery.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -10,6 +12,7 @@
 #include "platform/physics/VehicleTuning.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 
 namespace hm::content {
 
@@ -38,6 +41,38 @@ SceneObject* addTool(Scene& s, Transform* parent, const std::string& name, const
 
 }  // namespace
 
+Renderer* AddVehiclePaint(Scene& s, Transform* parent, VehicleKind kind) {
+    SceneObject* o = s.CreateObject("Paint", parent);
+    Renderer* r = nullptr;
+    if (kind == VehicleKind::Tractor) {
+        auto* mr = o->AddComponent<MeshRenderer>();
+        mr->mesh = VehiclePaint(kind);
+        r = mr;
+    } else {
+        // The harvesters' panels are one unskinned mesh; it draws as a plain mesh.
+        auto* sr = o->AddComponent<SkinnedMeshRenderer>();
+        sr->sharedMesh = VehiclePaint(kind);
+        r = sr;
+    }
+    r->setSharedMaterial(paint::Scheme(kind, 0));
+    return r;
+}
+
+SceneObject* BuildVehicleModel(Scene& s, Transform* parent, VehicleKind kind, const Vec3& position, float yaw) {
+    const char* name = kind == VehicleKind::Tractor ? "Tractor"
+                       : kind == VehicleKind::WheatHarvester ? "WheatHarvester"
+                                                             : "CornHarvester";
+    SceneObject* root = s.CreateObject(name, parent);
+    root->transform().setLocalPosition(position);
+    root->transform().setLocalEulerAngles({0, yaw, 0});
+    AddModel(s, &root->transform(), "Body", VehicleBody(kind));
+    AddVehiclePaint(s, &root->transform(), kind);
+    const Color rim = kind == VehicleKind::Tractor ? Color::Hex(0xf2c21b) : Color::Hex(0xd8dde2);
+    if (const VehicleTuning* t = VehicleTuningTable::Find(tuningOf(kind)))
+        for (auto& w : t->wheels) AddModel(s, &root->transform(), w.name, Wheel(w.radius, w.width, rim), w.position);
+    return root;
+}
+
 VehicleParts BuildVehicle(Scene& s, VehicleKind kind, const Vec3& position, float yaw) {
     VehicleParts parts;
     const char* tuning = tuningOf(kind);
@@ -60,6 +95,7 @@ VehicleParts BuildVehicle(Scene& s, VehicleKind kind, const Vec3& position, floa
     root->AddComponent<PlayerDriver>();  // the player drives until the autopilot takes over
 
     AddModel(s, &root->transform(), "Body", VehicleBody(kind));
+    parts.paint = AddVehiclePaint(s, &root->transform(), kind);
     const Color rim = kind == VehicleKind::Tractor ? Color::Hex(0xf2c21b) : Color::Hex(0xd8dde2);
     if (t)
         for (auto& w : t->wheels) {

@@ -1,0 +1,21 @@
+#pragma once
+// The padlock on a garage scheme button: shown while that scheme is not owned, so the row of
+// schemes says at a glance what is already yours.
+#include "platform/scene/Component.h"
+
+namespace hm {
+
+class OwnedBadge : public Behaviour {
+    HM_COMPONENT(OwnedBadge, Behaviour)
+public:
+    int vehicle = 0;  // garage vehicle index
+    int scheme = 0;
+    Ref<SceneObject> padlock;
+    void Start() override { refresh(); }
+    void Update() override { refresh(); }
+
+private:
+    void refresh();
+};
+
+}  // namespace hm
