@@ -20,6 +20,7 @@
 #include "core/MissionDescription.h"
 #include "core/TimeManager.h"
 #include "frontend/ColourManager.h"
+#include "frontend/CompletionNote.h"
 #include "hud/ImageFader.h"
 #include "hud/ObjectiveBanner.h"
 #include "hud/TypedText.h"
@@ -463,8 +464,9 @@ void buildPanels(Scene& s, Hub& h) {
     for (int i = 0; i < 3; ++i)
         MakeImage(s, cc, "Star", Top, {(i - 1) * 120.0f, i == 1 ? -80.0f : -100.0f}, {i == 1 ? 130.0f : 104.0f, i == 1 ? 130.0f : 104.0f},
                   "star_gold", Color::white());
-    MakeLabel(s, cc, "Well done", "Great work, farmer! The next level is open.", 28, palette::ink, Center, {0, -20},
-              {680, 60}, TextAnchor::MiddleCenter, true);
+    Text* note = MakeLabel(s, cc, "Well done", "", 28, palette::ink, Center, {0, -20}, {680, 60},
+                           TextAnchor::MiddleCenter, true);
+    canvas->AddComponent<CompletionNote>()->note = note;
     navButton(s, cc, h, "Main Menu", "home", {-240, 40}, {210, 80}, palette::blue, "LevelComplete_LogEvent",
               "OnMainMenuClick", false);
     navButton(s, cc, h, "Restart", "restart", {0, 40}, {210, 80}, palette::orange, "LevelComplete_LogEvent",

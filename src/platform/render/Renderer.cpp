@@ -1,5 +1,7 @@
 #include "platform/render/Renderer.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/render/RenderWorld.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/scene/Scene.h"
@@ -56,6 +58,12 @@ Bounds Renderer::worldBounds() const {
     const Mesh* m = drawMesh();
     if (!m) return {};
     return m->bounds().Transformed(transform().localToWorldMatrix());
+}
+
+void Renderer::DumpFields(nlohmann::json& out) const {
+    Behaviour::DumpFields(out);
+    const MaterialPtr m = sharedMaterial();
+    out["material"] = m ? nlohmann::json(m->name) : nlohmann::json(nullptr);
 }
 
 void Renderer::OnEnable() { scene().system<RenderWorld>().Add(this); }

@@ -40,6 +40,8 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    // The scene dump names the material in slot 0.
+    void DumpFields(nlohmann::json& out) const override;
 
 private:
     std::vector<MaterialPtr> sharedMaterials_;
