@@ -8,7 +8,7 @@
 
 #include "content/Models.h"
 #include "platform/render/Material.h"
-#include "platform/render/Texture.h"
+#include "platform/base/Texture.h"
 
 namespace hm::content::paint {
 

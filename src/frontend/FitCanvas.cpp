@@ -1,6 +1,6 @@
 #include "frontend/FitCanvas.h"
 
-#include "platform/app/Screen.h"
+#include "platform/engine/Screen.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Canvas.h"
 

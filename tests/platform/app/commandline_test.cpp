@@ -151,11 +151,11 @@ TEST_F(HeadlessRun, ASignalEndsTheRunCleanlyWithItsReport) {
     }
 }
 
-TEST_F(HeadlessRun, PlaceholderScenesHandOverToTheNext) {
+TEST_F(HeadlessRun, AFreshGameStartsOnTheSplashAndWaitsForTheTermsToBeAnswered) {
     auto r = run({"--headless", "--max-frames", "200", "--fixed-step", "0.05", "--report", "-"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    // 10 s of frames: splash, menu, garage and level selection each hand over after 2 s.
-    EXPECT_EQ(nlohmann::json::parse(r.out)["scene"], "Game");
+    // 10 s of frames: nothing moves on until the player answers the terms panel.
+    EXPECT_EQ(nlohmann::json::parse(r.out)["scene"], "Splash");
 }
 
 }  // namespace
