@@ -65,8 +65,15 @@ void vehicleParts(VehicleKind kind, ModelBuilder& m, ModelBuilder& p) {
             const bool corn = kind == VehicleKind::CornHarvester;
             const Color trim = corn ? kGreen : kYellow;
             p.AddBox({0, 2.0f, -0.4f}, {2.6f, 2.0f, 4.8f}, kPaint);            // thresher body
-            p.AddBox({0, 3.25f, -1.2f}, {2.4f, 0.7f, 2.8f}, kPaint);           // grain tank
-            m.AddBox({0, 3.62f, -1.2f}, {2.2f, 0.06f, 2.6f}, trim);
+            // The grain tank, open on top so the grain shows as it fills.
+            for (float x : {-1.16f, 1.16f}) p.AddBox({x, 3.4f, -1.2f}, {0.08f, 0.8f, 2.8f}, kPaint);
+            for (float z : {-2.56f, 0.16f}) p.AddBox({0, 3.4f, z}, {2.4f, 0.8f, 0.08f}, kPaint);
+            for (float x : {-1.18f, 1.18f}) m.AddBox({x, 3.82f, -1.2f}, {0.12f, 0.06f, 2.84f}, trim);
+            for (float z : {-2.58f, 0.18f}) m.AddBox({0, 3.82f, z}, {2.44f, 0.06f, 0.12f}, trim);
+            m.AddBox({0, 3.02f, -1.2f}, {2.3f, 0.04f, 2.7f}, kDark);         // tank floor
+            // The grain elevator up the left side, ending in the spout over the tank.
+            m.AddBox({-1.45f, 2.9f, 0.6f}, {0.3f, 2.4f, 0.3f}, trim);
+            m.AddBox({-1.1f, 4.05f, 0.35f}, {0.9f, 0.22f, 0.22f}, trim, 0, {0, 35, -12});
             cab(m, p, {0, 3.65f, 1.35f}, {1.8f, 1.5f, 1.6f});
             p.AddBox({0, 1.4f, 2.2f}, {1.2f, 0.8f, 1.2f}, kPaint);             // feeder house
             m.AddBox({0, 1.1f, -2.95f}, {1.9f, 0.9f, 0.4f}, kDark);          // rear
@@ -82,12 +89,7 @@ void vehicleParts(VehicleKind kind, ModelBuilder& m, ModelBuilder& p) {
                     p.AddCone({x, 0.7f, 3.5f}, 0.3f, 1.3f, kPaint, 0, {90, 0, 0}, 10);  // row snouts
                 }
             } else {
-                m.AddCylinder({0, 1.35f, 3.7f}, 0.45f, 5.2f, kRed, 0, {0, 0, 90}, 12);  // reel
-                for (int i = 0; i < 6; ++i) {
-                    const float a = i * 3.14159f / 3.0f;
-                    m.AddBox({0, 1.35f + std::sin(a) * 0.5f, 3.7f + std::cos(a) * 0.5f}, {5.2f, 0.05f, 0.08f},
-                             kWhite);
-                }
+                for (float x : {-2.7f, 2.7f}) m.AddBox({x, 1.25f, 3.35f}, {0.1f, 0.5f, 1.1f}, kRed);  // reel arms
             }
             break;
         }
@@ -113,6 +115,42 @@ Color FactoryColour(VehicleKind kind) {
         case VehicleKind::CornHarvester: return kYellow;
     }
     return kRed;
+}
+
+MeshPtr HarvesterReel() {
+    ModelBuilder m;
+    m.AddCylinder({0, 0, 0}, 0.08f, 5.3f, kSteel, 0, {0, 0, 90}, 10);
+    for (int i = 0; i < 6; ++i) {
+        const float a = i * 3.14159f / 3.0f;
+        const Vec3 at(0, std::sin(a) * 0.55f, std::cos(a) * 0.55f);
+        m.AddBox(at, {5.2f, 0.06f, 0.1f}, i % 2 ? kWhite : kRed);  // bats
+        for (float x : {-2.4f, 0.0f, 2.4f})
+            m.AddBox(at * 0.5f + Vec3(x, 0, 0), {0.06f, 0.06f, 0.55f}, kRed, 0, {-glm::degrees(a), 0, 0});  // spokes
+        for (int k = 0; k < 9; ++k)  // tines
+            m.AddBox(at * 1.1f + Vec3(-2.4f + k * 0.6f, 0, 0), {0.03f, 0.03f, 0.14f}, kDark, 0, {-glm::degrees(a), 0, 0});
+    }
+    return m.Build("Reel");
+}
+
+MeshPtr HeaderAuger() {
+    ModelBuilder m;
+    m.AddCylinder({0, 0, 0}, 0.2f, 5.0f, kSteel, 0, {0, 0, 90}, 12);
+    // Flights winding toward the middle, so the turning shows.
+    for (int k = 0; k < 16; ++k) {
+        const float x = -2.35f + k * 0.31f, a = k * 1.1f;
+        m.AddBox({x, std::sin(a) * 0.24f, std::cos(a) * 0.24f}, {0.05f, 0.09f, 0.22f}, kChrome, 0, {-glm::degrees(a), 0, 0});
+    }
+    return m.Build("Auger");
+}
+
+MeshPtr GrainHeap(bool corn) {
+    ModelBuilder m;
+    const Color a = corn ? Color::Hex(0xf0bf2c) : Color::Hex(0xd8b454);
+    const Color b = corn ? Color::Hex(0xe2a521) : Color::Hex(0xc99d3e);
+    // One metre high at scale 1, from its base up: the tank scales it on y.
+    m.AddBox({0, 0.5f, 0}, {2.22f, 1.0f, 2.62f}, a);
+    m.AddBox({0, 1.0f, -0.1f}, {1.6f, 0.12f, 1.9f}, b);
+    return m.Build("Grain");
 }
 
 MeshPtr Wheel(float radius, float width, const Color& rim) {

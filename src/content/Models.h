@@ -22,6 +22,10 @@ MeshPtr VehiclePaint(VehicleKind kind);
 // The colour a vehicle leaves the factory in.
 Color FactoryColour(VehicleKind kind);
 MeshPtr Wheel(float radius, float width, const Color& rim);
+// The harvesters' moving parts, each about its own x axis, and the grain in the tank.
+MeshPtr HarvesterReel();
+MeshPtr HeaderAuger();
+MeshPtr GrainHeap(bool corn);
 // Implements by MachineType value 2..7, as they look behind the tractor (origin at the hitch).
 MeshPtr ImplementModel(int machineType);
 const char* ImplementName(int machineType);

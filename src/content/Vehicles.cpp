@@ -6,11 +6,13 @@
 #include "controls/PlayerDriver.h"
 
 #include "farming/Farm_Machinery.h"
+#include "farming/Harvester_Visuals.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/VehicleController.h"
 #include "platform/physics/VehicleTuning.h"
 #include "platform/render/MeshBuilder.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 
@@ -28,15 +30,58 @@ const char* tuningOf(VehicleKind k) {
 }
 
 // A trigger volume under the vehicle that works the patches it enters.
-SceneObject* addTool(Scene& s, Transform* parent, const std::string& name, const Vec3& local, const Vec3& size) {
+SceneObject* addTool(Scene& s, Transform* parent, const std::string& name, const Vec3& local, const Vec3& size,
+                     const Color& burst = Color::Hex(0x8b6a43)) {
     SceneObject* t = s.CreateObject(name, parent);
     t->transform().setLocalPosition(local);
     t->AddComponent<BoxCollider>(size, Vec3(0.0f), true);
     auto* trig = t->AddComponent<Farm_Trigger>();
     // The burst of soil or chaff while working.
-    trig->particle = BuildBurst(s, &t->transform(), Color::Hex(0x8b6a43));
+    trig->particle = BuildBurst(s, &t->transform(), burst);
     t->AddComponent<WorkingSound>();
     return t;
+}
+
+// A particle stream: grain from the spout, straw from the spreader.
+SceneObject* addStream(Scene& s, Transform* parent, const std::string& name, const Vec3& local, const Vec3& euler,
+                       const Color& color, float speed, float size, float rate) {
+    SceneObject* o = s.CreateObject(name, parent);
+    o->transform().setLocalPosition(local);
+    o->transform().setLocalEulerAngles(euler);
+    auto* ps = o->AddComponent<ParticleSystem>();
+    ps->shape = ParticleShape::Cone;
+    ps->shapeAngle = 12.0f;
+    ps->shapeRadius = 0.08f;
+    ps->startSpeed = {speed * 0.8f, speed * 1.2f};
+    ps->startLifetime = {0.5f, 0.8f};
+    ps->startSize = {size * 0.7f, size * 1.3f};
+    ps->startColor = color;
+    ps->startColorAlt = Color::Lerp(color, Color::white(), 0.25f);
+    ps->endSizeFactor = 1.0f;
+    ps->gravityModifier = 0.5f;
+    ps->rateOverTime = rate;
+    ps->maxParticles = 160;
+    o->SetActive(false);
+    return o;
+}
+
+// The harvester's moving header parts, the grain tank's contents and the streams, driven by
+// Harvester_Visuals from the header's switch and the patches it harvests.
+void dressHarvester(Scene& s, SceneObject* root, Farm_Machinery* fm, SceneObject* header, bool corn) {
+    Transform* t = &root->transform();
+    auto* hv = root->AddComponent<Harvester_Visuals>();
+    hv->machinery = fm;
+    hv->header = header->GetComponent<Farm_Trigger>();
+    hv->auger = &AddModel(s, t, "HeaderAuger", HeaderAuger(), {0, 1.15f, corn ? 3.15f : 3.3f})->transform();
+    if (!corn) hv->reel = &AddModel(s, t, "Reel", HarvesterReel(), {0, 1.5f, 3.8f})->transform();
+    SceneObject* grain = AddModel(s, t, "Grain", GrainHeap(corn), {0, 3.04f, -1.2f});
+    grain->SetActive(false);
+    hv->grainLevel = &grain->transform();
+    const Color kernel = corn ? Color::Hex(0xf2c12e) : Color::Hex(0xdcb75a);
+    // The pour leans back from the spout into the tank; the straw flies out low behind.
+    hv->grainStream = addStream(s, t, "GrainStream", {-0.7f, 4.05f, 0.05f}, {-145, 0, 0}, kernel, 1.8f, 0.2f, 90.0f);
+    hv->strawSpreader = addStream(s, t, "StrawSpreader", {0, 1.3f, -3.2f}, {-70, 0, 0}, Color::Hex(0xd9c48a), 4.5f,
+                                  0.3f, 60.0f);
 }
 
 }  // namespace
@@ -139,11 +184,13 @@ VehicleParts BuildVehicle(Scene& s, VehicleKind kind, const Vec3& position, floa
         }
     } else {
         fm->_machineType = kind == VehicleKind::WheatHarvester ? MachineType::Harvestor_Wheat : MachineType::Harvestor_Corn;
-        SceneObject* tool = addTool(s, &root->transform(), "Header", {0, 0.6f, 3.6f}, {5.2f, 1.5f, 1.2f});
+        SceneObject* tool = addTool(s, &root->transform(), "Header", {0, 0.6f, 3.6f}, {5.2f, 1.5f, 1.2f},
+                                    Color::Hex(0xd6bf7c));
         tool->SetActive(false);
         fm->InteractingObject = tool;
         fm->triggerObject.push_back(tool);
         parts.tools[0] = tool;
+        dressHarvester(s, root, fm, tool, kind == VehicleKind::CornHarvester);
     }
     return parts;
 }

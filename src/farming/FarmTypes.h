@@ -35,4 +35,6 @@ inline bool IsImplement(MachineType t) {
     return v >= 2 && v <= 7;
 }
 
+inline bool IsHarvester(MachineType t) { return t == MachineType::Harvestor_Wheat || t == MachineType::Harvestor_Corn; }
+
 }  // namespace hm

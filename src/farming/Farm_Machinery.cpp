@@ -204,6 +204,7 @@ void Farm_Trigger::OnTriggerEnter(Collider& other) {
             if (particle) particle->SetActive(true);
         }
         crop->ChangeCondition();
+        worked += 1;
         return;
     }
 }

@@ -72,6 +72,7 @@ public:
     float DisableTime = 1.0f;
     float currentTime = 0.0f;
     Ref<Crop_Entities> _crop;
+    int worked = 0;  // patches this tool has worked; a harvester's tank shows it
 
     void Start() override;
     void Update() override;
