@@ -6,6 +6,7 @@
 #include "camera/CameraController.h"
 #include "content/LevelContent.h"
 #include "content/LevelData.h"
+#include "content/LoadingRunner.h"
 #include "content/Models.h"
 #include "content/PaintSchemes.h"
 #include "content/ServicePanels.h"
@@ -528,6 +529,7 @@ void buildPanels(Scene& s, Hub& h) {
     h.lm->loadingSlider = {slider};
     h.lm->loadingCounter = MakeLabel(s, &loading->transform(), "Percent", LeveLManager::LoadingLabel(0), 28,
                                      palette::paper, Center, {0, -100}, {300, 60}, TextAnchor::MiddleCenter, true);
+    AddLoadingRunner(s, &loading->transform(), {0, 215});
     loading->SetActive(false);
     h.lm->loadingImage = loading;
 }
