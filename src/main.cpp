@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "autopilot/Autopilot.h"
+#include "autopilot/AutopilotTuning.h"
 #include "content/LevelData.h"
 #include "farming/LevelScripts.h"
 #include "content/Scenes.h"
@@ -50,6 +51,10 @@ int main(int argc, char** argv) {
 
     // Vehicle tuning and the input script are read whole before anything starts.
     if (std::string err; !VehicleTuningTable::Load(VehicleTuningTable::DefaultPath(), &err)) {
+        std::cerr << "harrowmere: " << err << '\n';
+        return 2;
+    }
+    if (std::string err; !AutopilotTuning::Load(AutopilotTuning::DefaultPath(), &err)) {
         std::cerr << "harrowmere: " << err << '\n';
         return 2;
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <spdlog/spdlog.h>
 
+#include "autopilot/AutopilotTuning.h"
 #include "controls/PlayerDriver.h"
 #include "core/GameManager.h"
 #include "core/LeveLManager.h"
@@ -20,12 +21,10 @@
 namespace hm {
 
 namespace {
-constexpr float kLookahead = 6.0f;       // metres ahead on the path
-constexpr float kWorkSpeed = 3.4f;       // m/s over the field
-constexpr float kRoadSpeed = 5.0f;       // m/s on the way
-constexpr float kManoeuvreSpeed = 3.0f;  // m/s up to an implement or through a gate
-constexpr float kHeadland = 12.0f;       // metres driven past the field's edge before turning
-constexpr float kScriptSearchEvery = 1.0f;  // seconds between looks for a level script while none runs
+constexpr float kFallbackLockDegrees = 35.0f;  // full lock of a vehicle without tuning
+constexpr float kRowTolerance = 0.5f;          // metres: patches this close across share a row
+constexpr int kTurnPoints = 8;                 // points on each headland half circle
+constexpr float kHalfTurn = 3.14159f;          // radians
 
 Vec2 flat(const Vec3& v) { return {v.x, v.z}; }
 }  // namespace
@@ -70,7 +69,7 @@ bool Autopilot::press(const std::string& path) {
 // acknowledgement, after a moment to read them.
 void Autopilot::pressButtons() {
     uiWait_ += Time::unscaledDeltaTime();
-    if (uiWait_ < 0.6f) return;
+    if (uiWait_ < tune_->buttonWait) return;
     if (press("PanelsCanvas/MissionPanel/Card/Ok")) {
         uiWait_ = 0.0f;
         return;
@@ -83,6 +82,8 @@ void Autopilot::pressButtons() {
 
 void Autopilot::Update() {
     if (!driving) return;
+    tune_ = AutopilotTuning::Get();
+    if (!tune_) return;  // logged where it failed to load
     pressButtons();
     if (Time::timeScale() <= 0.0f) return;
     GameManager* gm = GameManager::instance();
@@ -107,30 +108,30 @@ void Autopilot::steerTo(VehicleController& car, const Vec3& target, float speed)
     const Vec2 r(f.y, -f.x);
     const Vec2 d = flat(target) - p;
     const float angle = std::atan2(glm::dot(d, r), glm::dot(d, f));
-    const float maxSteer = glm::radians(car.tuning() ? car.tuning()->maxSteerAngle : 35.0f);
+    const float maxSteer = glm::radians(car.tuning() ? car.tuning()->maxSteerAngle : kFallbackLockDegrees);
     VehicleControls c;
     // Slow down for sharp turns, so the implement follows the tractor's line.
-    const float want = std::fabs(angle) > 0.8f ? std::min(speed, 2.2f) : speed;
+    const float want = std::fabs(angle) > tune_->sharpTurn ? std::min(speed, tune_->sharpTurnSpeed) : speed;
     const float v = car.speed();
     if (reverseFor_ > 0.0f) {
         reverseFor_ -= Time::deltaTime();
-        c.throttle = -0.6f;
+        c.throttle = -tune_->reverseThrottle;
         c.steer = angle > 0 ? -1.0f : 1.0f;
         car.controls = c;
         return;
     }
-    c.steer = std::clamp(angle / maxSteer * 1.4f, -1.0f, 1.0f);
-    if (v > want + 0.4f) {
-        c.brake = std::clamp((v - want) * 0.5f, 0.0f, 1.0f);
+    c.steer = std::clamp(angle / maxSteer * tune_->steerGain, -1.0f, 1.0f);
+    if (v > want + tune_->speedMargin) {
+        c.brake = std::clamp((v - want) * tune_->brakePerMs, 0.0f, 1.0f);
     } else {
-        c.throttle = std::clamp(0.35f + (want - v) * 0.6f, 0.0f, 1.0f);
+        c.throttle = std::clamp(tune_->throttleBase + (want - v) * tune_->throttlePerMs, 0.0f, 1.0f);
     }
     // A vehicle that stopped moving while it should drive backs off and tries again.
-    if (std::fabs(v) < 0.25f && c.throttle > 0.0f && car.canControl) {
+    if (std::fabs(v) < tune_->stuckSpeed && c.throttle > 0.0f && car.canControl) {
         stuckFor_ += Time::deltaTime();
-        if (stuckFor_ > 3.0f) {
+        if (stuckFor_ > tune_->stuckTime) {
             stuckFor_ = 0.0f;
-            reverseFor_ = 2.0f;
+            reverseFor_ = tune_->reverseTime;
         }
     } else {
         stuckFor_ = 0.0f;
@@ -151,13 +152,13 @@ bool Autopilot::follow(VehicleController& car, float cruise) {
         ++segment_;
     }
     if (segment_ + 1 >= path_.size()) return true;
-    if (glm::distance(p, flat(path_.back())) < 2.5f) return true;
+    if (glm::distance(p, flat(path_.back())) < tune_->arrival) return true;
     // The point a lookahead further on along the path.
     const Vec2 a = flat(path_[segment_]), b = flat(path_[segment_ + 1]);
     const Vec2 ab = b - a;
     const float len = glm::length(ab);
     float u = len > 0 ? std::clamp(glm::dot(p - a, ab) / (len * len), 0.0f, 1.0f) : 1.0f;
-    float left = kLookahead;
+    float left = tune_->lookahead;
     size_t i = segment_;
     Vec2 at = a + ab * u;
     while (true) {
@@ -189,12 +190,12 @@ void Autopilot::planPasses(const Field_Controller& field, const Vec3& from) {
         minX = std::min(minX, lp.x);
         maxX = std::max(maxX, lp.x);
         bool known = false;
-        for (float r : rows) known = known || std::fabs(r - lp.z) < 0.5f;
+        for (float r : rows) known = known || std::fabs(r - lp.z) < kRowTolerance;
         if (!known) rows.push_back(lp.z);
     }
     std::sort(rows.begin(), rows.end());
     const float half = field.patchSize * 0.5f;
-    const float x0 = minX - half - kHeadland, x1 = maxX + half + kHeadland;
+    const float x0 = minX - half - tune_->headland, x1 = maxX + half + tune_->headland;
     // Every second row: a comfortable turning circle between passes, and each pass works a
     // whole row of patches.
     std::vector<float> passes;
@@ -213,8 +214,8 @@ void Autopilot::planPasses(const Field_Controller& field, const Vec3& from) {
             const float z2 = passes[k + 1];
             const float radius = (z2 - z) * 0.5f, mid = (z + z2) * 0.5f;
             const float dir = forward ? 1.0f : -1.0f;
-            for (int s = 1; s < 8; ++s) {
-                const float th = 3.14159f * s / 8.0f;
+            for (int s = 1; s < kTurnPoints; ++s) {
+                const float th = kHalfTurn * s / static_cast<float>(kTurnPoints);
                 path_.push_back(ft.TransformPoint({b + dir * std::sin(th) * radius, 0, mid - std::cos(th) * radius}));
             }
         }
@@ -227,7 +228,7 @@ bool Autopilot::switchOn(VehicleController& car, Farm_Machinery& fm) {
     stop(car);
     if (fm.isReady) return true;
     switchWait_ += Time::deltaTime();
-    if (switchWait_ > 0.5f) {
+    if (switchWait_ > tune_->switchRetry) {
         press("HUD/DrivingControls/Work");
         switchWait_ = 0.0f;
     }
@@ -240,7 +241,7 @@ bool Autopilot::followRoute(VehicleController& car) {
     Transform* wp = ps && PathSystem::currpoint < PathSystem::temp && i < ps->waypoints.size() ? ps->waypoints[i].get()
                                                                                                 : nullptr;
     if (!wp || !wp->gameObject().activeInHierarchy()) return false;
-    steerTo(car, wp->position(), kRoadSpeed);
+    steerTo(car, wp->position(), tune_->roadSpeed);
     return true;
 }
 
@@ -250,7 +251,7 @@ void Autopilot::workField(VehicleController& car, Field_Controller& field) {
         planPasses(field, car.transform().position());
     }
     // Passes done but the field is not: go over it again.
-    if (follow(car, kWorkSpeed)) planPasses(field, car.transform().position());
+    if (follow(car, tune_->workSpeed)) planPasses(field, car.transform().position());
 }
 
 bool Autopilot::fetchImplement(VehicleController& car, Farm_Machinery& fm, MachineType need) {
@@ -267,12 +268,12 @@ bool Autopilot::fetchImplement(VehicleController& car, Farm_Machinery& fm, Machi
     }
     // Come in straight over the last few metres, from the side the point faces.
     const Vec3 at = point->transform().position();
-    const Vec3 approach = at + point->transform().forward() * 7.0f;
+    const Vec3 approach = at + point->transform().forward() * tune_->pickupApproach;
     if (path_.empty()) {
-        path_ = {car.transform().position(), approach, at - point->transform().forward() * 2.0f};
+        path_ = {car.transform().position(), approach, at - point->transform().forward() * tune_->pickupOvershoot};
         segment_ = 0;
     }
-    follow(car, kManoeuvreSpeed);
+    follow(car, tune_->manoeuvreSpeed);
     return false;
 }
 
@@ -281,7 +282,7 @@ LevelScriptBase* Autopilot::script() {
     script_ = nullptr;
     scriptSearchWait_ -= Time::unscaledDeltaTime();
     if (scriptSearchWait_ > 0.0f) return nullptr;
-    scriptSearchWait_ = kScriptSearchEvery;
+    scriptSearchWait_ = tune_->scriptSearch;
     for (LevelScriptBase* s : FindObjectsOfType<LevelScriptBase>())
         if (s->isActiveAndEnabled()) {
             script_ = s;
@@ -290,7 +291,7 @@ LevelScriptBase* Autopilot::script() {
     return script_.get();
 }
 
-void Autopilot::stop(VehicleController& car) { car.controls = {0, 0, 1, false}; }
+void Autopilot::stop(VehicleController& car) { car.controls = VehicleControls::Braking(); }
 
 void Autopilot::play(VehicleController& car, Farm_Machinery& fm, const ScriptGoal& g) {
     if (g.phased) return playPhased(car, fm, g);
@@ -308,7 +309,7 @@ void Autopilot::play(VehicleController& car, Farm_Machinery& fm, const ScriptGoa
     // The route leads to the field: once work on it began, the passes take over.
     if (g.route && !(g.field && working_) && followRoute(car)) return;
     if (Field_Controller* field = g.field.get()) return workField(car, *field);
-    if (Transform* t = g.target.get()) return steerTo(car, t->position(), g.carefully ? kManoeuvreSpeed : kRoadSpeed);
+    if (Transform* t = g.target.get()) return steerTo(car, t->position(), g.carefully ? tune_->manoeuvreSpeed : tune_->roadSpeed);
     stop(car);
 }
 

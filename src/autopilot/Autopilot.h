@@ -12,6 +12,7 @@
 
 namespace hm {
 
+struct AutopilotTuning;
 class Farm_Machinery;
 class Field_Controller;
 class PlayerDriver;
@@ -57,6 +58,7 @@ private:
     // Where a phased goal stands.
     enum class Phase { ToImplement, SwitchOn, Route, Field, Done };
     Phase phase_ = Phase::ToImplement;
+    const AutopilotTuning* tune_ = nullptr;
     Ref<LevelScriptBase> script_;
     float scriptSearchWait_ = 0.0f;
     Ref<SceneObject> seated_;

@@ -388,8 +388,8 @@ void buildHud(Scene& s, Hub& h, SceneObject* hudCanvas, SceneObject* cameraRig) 
     tb->gameObject().SetActive(false);
     h.gm->TutorialBanner = {&tb->gameObject(), tbText};
 
-    h.lm->panels.resize(10);
-    h.lm->panels[1] = hudButtons;
+    h.lm->panels.resize(LeveLManager::kPanelSlots);
+    h.lm->panels[LeveLManager::kHudButtons] = hudButtons;
 }
 
 void navButton(Scene& s, Transform* parent, Hub& h, const std::string& label, const std::string& icon, Vec2 offset,
@@ -412,7 +412,7 @@ void buildPanels(Scene& s, Hub& h) {
     bd->sprite = Sprites::Get("gradient");
     bd->color = Color(0.55f, 0.08f, 0.06f, 0.45f);
     backdrop->SetActive(false);
-    panels[7] = backdrop;
+    panels[LeveLManager::kBackdrop] = backdrop;
 
     // 8: the mission panel.
     SceneObject* mission = modal(s, c, "MissionPanel", {760, 440}, "MISSION", palette::green);
@@ -426,7 +426,7 @@ void buildPanels(Scene& s, Hub& h) {
     h.lm->objectiveTexts = {"mission"};
     Button* start = MakeButton(s, mc, "Ok", "START", Bottom, {0, 34}, {300, 86}, palette::green, "play");
     bindClick(start, h.lm, "OK_run", mission, h.audio);
-    panels[8] = mission;
+    panels[LeveLManager::kMissionPanel] = mission;
 
     // 0: pause, with the settings on the left and the way on at the right.
     SceneObject* pause = modal(s, c, "PausePanel", {980, 600}, "PAUSED", palette::orange);
@@ -437,7 +437,7 @@ void buildPanels(Scene& s, Hub& h) {
               "OnRestartClick", false);
     navButton(s, pc, h, "Main Menu", "home", {290, 130}, {300, 80}, palette::blue, "PauseClick_LogEvent",
               "OnMainMenuClick", false);
-    panels[0] = pause;
+    panels[LeveLManager::kPausePanel] = pause;
 
     // 4: help.
     SceneObject* help = modal(s, c, "HelpPanel", {860, 560}, "HOW TO PLAY", palette::blue);
@@ -457,7 +457,7 @@ void buildPanels(Scene& s, Hub& h) {
     MakeLabel(s, hc, "Tip", "Drive into a glowing implement in the yard to hitch it.", 23, palette::greenDark, Bottom,
               {0, 130}, {760, 40}, TextAnchor::MiddleCenter, true);
     navButton(s, hc, h, "Close", "check", {0, 34}, {280, 80}, palette::green, "", "OnHelpClick");
-    panels[4] = help;
+    panels[LeveLManager::kHelpPanel] = help;
 
     // 5: level complete.
     SceneObject* complete = modal(s, c, "LevelCompletePanel", {760, 480}, "LEVEL COMPLETE!", palette::green);
@@ -478,7 +478,7 @@ void buildPanels(Scene& s, Hub& h) {
     reviewC->onClick.AddPersistentListener(h.lm, "LevelComplete_LogEvent", std::string("Review"));
     reviewC->onClick.AddPersistentListener(h.lm, "OnReview_Cick");
     BuildShareButton(s, cc, h.audio, TopLeft, {24, -24}, {150, 54});
-    panels[5] = complete;
+    panels[LeveLManager::kCompletePanel] = complete;
 
     // 9: level failed, with its explanations.
     SceneObject* failed = modal(s, c, "LevelFailedPanel", {720, 440}, "LEVEL FAILED", palette::red);
@@ -499,11 +499,11 @@ void buildPanels(Scene& s, Hub& h) {
     Button* reviewF = MakeButton(s, fc, "Review", "Rate us", TopRight, {-24, -24}, {150, 54}, palette::gold, "star");
     reviewF->onClick.AddPersistentListener(h.lm, "LevelFail_LogEvent", std::string("Review"));
     reviewF->onClick.AddPersistentListener(h.lm, "OnReview_Cick");
-    panels[9] = failed;
+    panels[LeveLManager::kFailedPanel] = failed;
     More_Rate_Script* rate = BuildRatePanel(s, c, h.audio);
     for (Button* review : {reviewC, reviewF}) review->onClick.AddPersistentListener(rate, "RateUs");
     // The HUD's corner buttons go while a dialog is up, so none shows through its shade.
-    for (SceneObject* dialog : {pause, help}) dialog->AddComponent<Banner_Check>()->banners = {panels[1]};
+    for (SceneObject* dialog : {pause, help}) dialog->AddComponent<Banner_Check>()->banners = {panels[LeveLManager::kHudButtons]};
 
     // The loading screen.
     SceneObject* loading = MakeFill(s, c, "Loading");
@@ -606,8 +606,8 @@ void BuildGameScene(Scene& s) {
     cc->smoothFollowSettings.height = 5.5f;
     rig->AddComponent<AudioListener>();
 
-    // The session hub.
-    SceneObject* hubObj = s.CreateObject("GameManager");
+    // The session's services: sounds, the clock, the shortcuts, the mission text.
+    SceneObject* hubObj = s.CreateObject("Session");
     Hub h{};
     h.audio = hubObj->AddComponent<AudioManager>();
     hubObj->AddComponent<AudioSource>();
@@ -620,7 +620,7 @@ void BuildGameScene(Scene& s) {
     h.hud = hudObj->AddComponent<VHUD_Managera>();
 
     // The hub's references are set before any component wakes.
-    SceneObject* gmObj = s.CreateObject("Hub");
+    SceneObject* gmObj = s.CreateObject("GameManager");
     h.gm = gmObj->AddComponent<GameManager>();
     h.lm = gmObj->AddComponent<LeveLManager>();
     GameManager* gm = h.gm;
@@ -650,7 +650,7 @@ void BuildGameScene(Scene& s) {
     // The built-in driver, with its button on the HUD.
     SceneObject* autoObj = s.CreateObject("Autopilot");
     auto* autopilot = autoObj->AddComponent<Autopilot>();
-    Button* autoButton = MakeButton(s, &gm->playerUI[0]->transform(), "Auto", "AUTO", TopRight, {-284, -20}, {190, 70},
+    Button* autoButton = MakeButton(s, &gm->playerUI[GameManager::kHudCanvas]->transform(), "Auto", "AUTO", TopRight, {-284, -20}, {190, 70},
                                     Color::Hex(0x6d5dd3));
     autoButton->onClick.AddPersistentListener(h.audio, "PlayButtonSound");
     autoButton->onClick.AddPersistentListener(autopilot, "Toggle");

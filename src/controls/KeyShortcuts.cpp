@@ -13,9 +13,10 @@ void KeyShortcuts::Update() {
         if (GameManager* gm = GameManager::instance()) gm->ActivateMachine();
     if (Input::GetKeyDown(KeyCode::Escape)) {
         LeveLManager* lm = LeveLManager::instance();
-        if (!lm || lm->panels.size() < 10) return;
+        if (!lm || lm->panels.size() < LeveLManager::kPanelSlots) return;
         auto shown = [&](size_t i) { return lm->panels[i] && lm->panels[i]->activeSelf(); };
-        if (shown(8) || shown(4) || shown(5) || shown(9)) return;
+        using L = LeveLManager;
+        if (shown(L::kMissionPanel) || shown(L::kHelpPanel) || shown(L::kCompletePanel) || shown(L::kFailedPanel)) return;
         lm->OnPauseClick();
     }
 }

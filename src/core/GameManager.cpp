@@ -112,7 +112,7 @@ void GameManager::ShowUI_Banners(const std::string* obj, const std::string* tuto
 
 Routine GameManager::Show_UI_Banners_Co(std::optional<std::string> obj, std::optional<std::string> tutorial,
                                         std::optional<std::string> message, float delay) {
-    auto ui0 = [this]() -> SceneObject* { return playerUI.empty() ? nullptr : playerUI[0].get(); };
+    auto ui0 = [this]() -> SceneObject* { return playerUI.size() <= kHudCanvas ? nullptr : playerUI[kHudCanvas].get(); };
     if (obj) {
         if (SceneObject* hud = ui0()) hud->SetActive(false);
         SceneObject* banner = ObjBanner.banner.get();
@@ -212,8 +212,8 @@ void GameManager::Add_Kill(EnemyType t) {
 }
 
 void GameManager::PrepareHitpointCanvas() {
-    if (!hitpoint_Canvas || playerUI.size() < 2 || !playerUI[1]) return;
-    SceneObject* copy = scene().Instantiate(*hitpoint_Canvas, &playerUI[1]->transform());
+    if (!hitpoint_Canvas || playerUI.size() <= kMarkerCanvas || !playerUI[kMarkerCanvas]) return;
+    SceneObject* copy = scene().Instantiate(*hitpoint_Canvas, &playerUI[kMarkerCanvas]->transform());
     copy->SetActive(false);
     _hitpoint_Canvas = copy;
 }
@@ -221,10 +221,10 @@ void GameManager::PrepareHitpointCanvas() {
 void GameManager::ShowDamageOnCanvas(int damage, Vec3 hitpoint) {
     SceneObject* tmpl = _hitpoint_Canvas.get();
     Camera* cam = _playerCamera.get();
-    if (!tmpl || !cam || playerUI.size() < 2 || !playerUI[1]) return;
+    if (!tmpl || !cam || playerUI.size() <= kMarkerCanvas || !playerUI[kMarkerCanvas]) return;
     const Vec3 screen = cam->WorldToScreenPoint(hitpoint);
     SceneObject* marker =
-        scene().Instantiate(*tmpl, screen, tmpl->transform().rotation(), &playerUI[1]->transform());
+        scene().Instantiate(*tmpl, screen, tmpl->transform().rotation(), &playerUI[kMarkerCanvas]->transform());
     marker->SetActive(true);
     marker->SendMessage("Show", damage);
 }

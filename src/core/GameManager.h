@@ -79,7 +79,8 @@ public:
     std::vector<Ref<SceneObject>> playerVehiclesCameraTarget;
     Ref<SceneObject> playerCamera;
     Ref<Camera> _playerCamera;
-    std::vector<Ref<SceneObject>> playerUI;     // 0 HUD canvas, 1 damage-marker canvas
+    enum UiSlot : size_t { kHudCanvas = 0, kMarkerCanvas = 1 };
+    std::vector<Ref<SceneObject>> playerUI;     // by UiSlot
     std::vector<Ref<SceneObject>> playerTools;  // pick-up points by MachineType - 2
     Ref<SceneObject> Elemental;
     Ref<SceneObject> currentEnemy;
@@ -117,7 +118,7 @@ public:
     void Add_Kill(EnemyType enemyType);
     void ShowDamageOnCanvas(int damage, Vec3 hitpoint);
 
-    // The marker template prepared under playerUI[1] (nothing in the game prepares it).
+    // The marker template prepared under the marker canvas (nothing in the game prepares it).
     void PrepareHitpointCanvas();
     bool bannerSequenceRunning() const { return static_cast<bool>(bannerRoutine_) && runningCoroutines() > 0; }
 

@@ -102,7 +102,7 @@ void LeveLManager::Start() {
     if (level >= 21 && Next) Next->SetActive(false);
     if (objectiveText && !objectiveTexts.empty() && level >= 0 && level < 22) {
         objectiveText->text = MissionDescription::Objective_Text()[static_cast<size_t>(level)];
-        if (SceneObject* p = panel(8)) p->SetActive(true);
+        if (SceneObject* p = panel(kMissionPanel)) p->SetActive(true);
     }
     if (scoreText) scoreText->text = FormatCoins(PlayerPrefs::GetInt(GameManager::money, 0));
     AudioListener::setVolume(PlayerPrefs::GetInt(GameManager::isSound_Disable, 0) != 0 ? 0.0f : 1.0f);
@@ -134,7 +134,7 @@ void LeveLManager::LevelCompleted(int Score, bool Levelcomp, int failScenerio) {
     GameManager* gm = _manager ? _manager.get() : GameManager::instance();
     if (gm) gm->FadeIn();
     music(false);
-    if (SceneObject* p = panel(7)) p->SetActive(!Levelcomp);
+    if (SceneObject* p = panel(kBackdrop)) p->SetActive(!Levelcomp);
     const std::string n = levelNumber();
     std::string first, second;
     if (outcome_ == 0) outcome_ = Levelcomp ? 1 : 2;
@@ -144,13 +144,13 @@ void LeveLManager::LevelCompleted(int Score, bool Levelcomp, int failScenerio) {
         PlayerPrefs::SetInt(GameManager::money, PlayerPrefs::GetInt(GameManager::money, 0) + award);
         if (PlayerPrefs::GetInt(GUI_Handler::UnlockedLevels, 0) == GameManager::levels + 1)
             PlayerPrefs::SetInt(GUI_Handler::UnlockedLevels, GameManager::levels + 2);
-        if (SceneObject* p = panel(5)) p->SetActive(true);
+        if (SceneObject* p = panel(kCompletePanel)) p->SetActive(true);
         GA_Analytics::LogScreen("Gameplay Level " + n + " Complete Screen");
         GA_Analytics::GamePlayComplete(GameManager::levels + 1);
         first = " Successful Level ";
         second = " Successful";
     } else {
-        if (SceneObject* p = panel(9)) p->SetActive(true);
+        if (SceneObject* p = panel(kFailedPanel)) p->SetActive(true);
         showOnlyScenario(failScenerio);
         GA_Analytics::GamePlayFail(GameManager::levels + 1);
         GA_Analytics::LogScreen("Gameplay Level " + n + " Fail Screen");
@@ -169,7 +169,7 @@ void LeveLManager::LevelCompleted(int Score, bool Levelcomp, int failScenerio) {
 
 void LeveLManager::LevelFailed(int reason) {
     if (outcome_ == 0) outcome_ = 2;
-    if (SceneObject* p = panel(1)) p->SetActive(false);
+    if (SceneObject* p = panel(kHudButtons)) p->SetActive(false);
     showOnlyScenario(reason);
     Time::setTimeScale(0.0f);
     AdService::instance().ShowInterstitial();
@@ -188,7 +188,7 @@ void LeveLManager::OK_run(SceneObject* diag) {
 }
 
 void LeveLManager::OnHelpClick() {
-    SceneObject* help = panel(4);
+    SceneObject* help = panel(kHelpPanel);
     if (!help) return;
     if (help->activeSelf()) {
         help->SetActive(false);
@@ -200,7 +200,7 @@ void LeveLManager::OnHelpClick() {
 }
 
 void LeveLManager::OnPauseClick() {
-    SceneObject* pause = panel(0);
+    SceneObject* pause = panel(kPausePanel);
     if (!pause) return;
     if (pause->activeSelf()) {
         pause->SetActive(false);
@@ -216,7 +216,7 @@ void LeveLManager::OnPauseClick() {
 }
 
 void LeveLManager::OnResumeClick() {
-    if (SceneObject* pause = panel(0)) pause->SetActive(false);
+    if (SceneObject* pause = panel(kPausePanel)) pause->SetActive(false);
     Time::setTimeScale(1.0f);
     music(true);
 }

@@ -22,6 +22,17 @@ public:
     Ref<Text> timeText;
     Ref<Text> scoreText;
     Ref<SceneObject> Next;
+    // What each slot of `panels` holds (2, 3 and 6 are unused).
+    enum PanelSlot : size_t {
+        kPausePanel = 0,
+        kHudButtons = 1,
+        kHelpPanel = 4,
+        kCompletePanel = 5,
+        kBackdrop = 7,
+        kMissionPanel = 8,
+        kFailedPanel = 9,
+        kPanelSlots = 10,
+    };
     std::vector<Ref<SceneObject>> panels;
     std::vector<Ref<SceneObject>> LevelFailedScenerios;
     Ref<Text> objectiveText;

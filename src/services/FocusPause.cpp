@@ -29,7 +29,7 @@ LeveLManager* runningLevel() {
     LeveLManager* lm = s->FindObjectOfType<LeveLManager>();
     if (!lm || lm->levelEnded() || std::string(LeveLManager::Outcome()) != "running") return nullptr;
     if (Time::timeScale() <= 0.0f) return nullptr;  // mission, help or pause panel up
-    if (lm->panels.empty() || !lm->panels[0] || lm->panels[0]->activeSelf()) return nullptr;
+    if (lm->panels.size() <= LeveLManager::kPausePanel || !lm->panels[LeveLManager::kPausePanel] || lm->panels[LeveLManager::kPausePanel]->activeSelf()) return nullptr;
     return lm;
 }
 }  // namespace

@@ -50,7 +50,8 @@ protected:
 
 TEST_F(Session, ALevelStartsFrozenBehindItsMissionPanelUntilItsButtonIsPressed) {
     play(6);
-    EXPECT_TRUE(panelShown(8));
+    EXPECT_EQ(scene().Find("GameManager"), &gm->gameObject()) << "the hub is found by its name";
+    EXPECT_TRUE(panelShown(LeveLManager::kMissionPanel));
     EXPECT_EQ(lm->objectiveText->text, "Harvest The Corn Field Using Corn Harvestor");
     EXPECT_EQ(Time::timeScale(), 0.0f);
     const std::string before = clock();
@@ -58,7 +59,7 @@ TEST_F(Session, ALevelStartsFrozenBehindItsMissionPanelUntilItsButtonIsPressed) 
     EXPECT_EQ(clock(), before);
     EXPECT_EQ(Time::timeScale(), 0.0f);
     startLevel();
-    EXPECT_FALSE(panelShown(8));
+    EXPECT_FALSE(panelShown(LeveLManager::kMissionPanel));
     EXPECT_EQ(Time::timeScale(), 1.0f);
     Step(61);
     EXPECT_EQ(clock(), "03:58");  // a 240 s level, one second in (the clock truncates)
@@ -82,8 +83,8 @@ TEST_F(Session, RunningOutOfTimeFailsTheLevelOnceWithTheTimeUpExplanation) {
     startLevel();
     Step(200);
     EXPECT_EQ(clock(), "00:00");
-    EXPECT_TRUE(panelShown(9));
-    EXPECT_TRUE(panelShown(7));
+    EXPECT_TRUE(panelShown(LeveLManager::kFailedPanel));
+    EXPECT_TRUE(panelShown(LeveLManager::kBackdrop));
     EXPECT_TRUE(lm->LevelFailedScenerios[1]->activeSelf());
     EXPECT_FALSE(lm->LevelFailedScenerios[0]->activeSelf());
     EXPECT_EQ(Time::timeScale(), 0.0f);
@@ -92,7 +93,7 @@ TEST_F(Session, RunningOutOfTimeFailsTheLevelOnceWithTheTimeUpExplanation) {
     EXPECT_TRUE(lm->levelEnded());
     Time::setTimeScale(1.0f);
     Step(10);
-    EXPECT_FALSE(panelShown(5));
+    EXPECT_FALSE(panelShown(LeveLManager::kCompletePanel));
 }
 
 TEST_F(Session, CompletionUnlocksTheNextLevelOnlyFromTheFrontier) {
@@ -108,8 +109,8 @@ TEST_F(Session, CompletionUnlocksTheNextLevelOnlyFromTheFrontier) {
         EXPECT_EQ(PlayerPrefs::GetInt("unlockedlevel"), c.after) << c.level << " from " << c.before;
         EXPECT_EQ(PlayerPrefs::GetInt("money"), 300);  // the award is 0
         EXPECT_EQ(lm->scoreText->text, "0000");
-        EXPECT_TRUE(panelShown(5));
-        EXPECT_FALSE(panelShown(7));
+        EXPECT_TRUE(panelShown(LeveLManager::kCompletePanel));
+        EXPECT_FALSE(panelShown(LeveLManager::kBackdrop));
         EXPECT_EQ(Time::timeScale(), 0.0f);
         EXPECT_EQ(lm->Next->activeSelf(), c.level < 21);
         SceneManager::Shutdown();
@@ -135,10 +136,10 @@ TEST_F(Session, LevelEndWaitsOneSecondOfUnpausedPlay) {
     Step(30);
     ASSERT_TRUE(click("HUD/HudButtons/Pause"));
     Step(300);
-    EXPECT_FALSE(panelShown(5));
+    EXPECT_FALSE(panelShown(LeveLManager::kCompletePanel));
     ASSERT_TRUE(click("PanelsCanvas/PausePanel/Card/Resume"));
     Step(31);
-    EXPECT_TRUE(panelShown(5));
+    EXPECT_TRUE(panelShown(LeveLManager::kCompletePanel));
     EXPECT_STREQ(LeveLManager::Outcome(), "completed");
 }
 
@@ -166,7 +167,7 @@ TEST_F(Session, PauseResumeAndHelpFollowTheTimeScaleRules) {
     for (auto& c : cases) {
         c.act();
         EXPECT_FLOAT_EQ(Time::timeScale(), c.scale) << c.what;
-        EXPECT_EQ(panelShown(0), c.pauseShown) << c.what;
+        EXPECT_EQ(panelShown(LeveLManager::kPausePanel), c.pauseShown) << c.what;
     }
 }
 
@@ -176,13 +177,13 @@ TEST_F(Session, EscapePausesButNotOverTheMissionPanelAndFSwitchesTheMachine) {
         Play({"\"key\": \"" + name + "\", \"action\": \"down\"", "\"key\": \"" + name + "\", \"action\": \"up\""});
     };
     key("Escape");
-    EXPECT_FALSE(panelShown(0));  // the mission panel is up
+    EXPECT_FALSE(panelShown(LeveLManager::kPausePanel));  // the mission panel is up
     startLevel();
     key("Escape");
-    EXPECT_TRUE(panelShown(0));
+    EXPECT_TRUE(panelShown(LeveLManager::kPausePanel));
     EXPECT_EQ(Time::timeScale(), 0.0f);
     key("Escape");
-    EXPECT_FALSE(panelShown(0));
+    EXPECT_FALSE(panelShown(LeveLManager::kPausePanel));
     EXPECT_EQ(Time::timeScale(), 1.0f);
     auto* fm = gm->playerVehicles[0]->GetComponent<Farm_Machinery>();
     fm->SwitchMachines(MachineType::Plowing_Machine);
@@ -380,7 +381,7 @@ TEST_F(Session, TheLoadingSequenceFillsItsBarAndWaitsForIt) {
     EXPECT_EQ(labels.back(), "<size=35>100%</size>");
     Step();
     ASSERT_NE(LeveLManager::instance(), nullptr);
-    EXPECT_TRUE(LeveLManager::instance()->panels[8]->activeSelf());  // a fresh level start
+    EXPECT_TRUE(LeveLManager::instance()->panels[LeveLManager::kMissionPanel]->activeSelf());  // a fresh level start
     EXPECT_EQ(LeveLManager::LoadingLabel(0.004f), "<size=35>0%</size>");
 }
 

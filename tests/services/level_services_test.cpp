@@ -152,7 +152,7 @@ TEST_F(LevelServices, OpeningAndClosingThePausePanelSendsPausedTwice) {
     Step(10);
     ASSERT_TRUE(Input::Click("HUD/HudButtons/Pause"));
     Play({R"("key": "Escape", "action": "down")", R"("key": "Escape", "action": "up")"});
-    ASSERT_FALSE(lm->panels[0]->activeSelf());
+    ASSERT_FALSE(lm->panels[LeveLManager::kPausePanel]->activeSelf());
     ASSERT_TRUE(Input::Click("HUD/HudButtons/Pause"));
     ASSERT_TRUE(Input::Click("PanelsCanvas/PausePanel/Card/Resume"));
     EXPECT_EQ(events(), (Lines{"Level 4 Loaded", "Game Level 4 Paused", "Game Level 4 Paused", "Game Level 4 Paused"}))

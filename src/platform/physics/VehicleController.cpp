@@ -175,8 +175,8 @@ void VehicleController::BeforeStep(float dt) {
     const float v = speed();
     const float still = t.standstillSpeed;
     // The gearbox changes direction only near standstill; pushing against the motion brakes.
-    if (!reverse_ && c.throttle < -0.05f && v < still) reverse_ = true;
-    if (reverse_ && c.throttle > 0.05f && v > -still) reverse_ = false;
+    if (!reverse_ && c.throttle < -t.reverseDeadZone && v < still) reverse_ = true;
+    if (reverse_ && c.throttle > t.reverseDeadZone && v > -still) reverse_ = false;
     direction = reverse_ ? -1 : 1;
     const float drive = reverse_ ? std::max(0.0f, -c.throttle) : std::max(0.0f, c.throttle);
     const float against = reverse_ ? std::max(0.0f, c.throttle) : std::max(0.0f, -c.throttle);
@@ -191,9 +191,9 @@ void VehicleController::BeforeStep(float dt) {
         while (gear_ > 0 && speedAbs < t.shiftDown * t.forwardGears[gear_ - 1].topSpeed) --gear_;
     }
     const GearTuning& g = reverse_ ? t.reverseGear : t.forwardGears[static_cast<size_t>(gear_)];
-    // Governed engine: full pull up to 85% of the gear's top speed, none at it.
-    const float governor = std::clamp((g.topSpeed - speedAbs) / (0.15f * g.topSpeed), 0.0f, 1.0f);
-    const bool driving = drive > 0.02f && brake < 0.02f && canControl;
+    // Governed engine: full pull up to the governed share of the gear's top speed, none at it.
+    const float governor = std::clamp((g.topSpeed - speedAbs) / (t.governorShare * g.topSpeed), 0.0f, 1.0f);
+    const bool driving = drive > t.pedalDeadZone && brake < t.pedalDeadZone && canControl;
     const float force = driving ? drive * g.force * governor * (reverse_ ? -1.0f : 1.0f) : 0.0f;
 
     // Brakes are impulse limits per wheel and step in Bullet: turn decelerations into those.

@@ -114,8 +114,8 @@ VehicleTuning readVehicle(Reader& r, const json& j, const std::string& name, con
     VehicleTuning v;
     v.name = name;
     if (!r.object(j, path)) return v;
-    r.only(j, path, {"mass", "centerOfMass", "body", "damping", "engine", "brakes", "steering", "suspension", "tyres",
-                     "wheels"});
+    r.only(j, path, {"mass", "centerOfMass", "body", "damping", "engine", "pedals", "brakes", "steering", "suspension",
+                     "tyres", "wheels"});
     v.mass = r.positive(j, path, "mass", 1e6f);
     v.centerOfMass = r.vec3(j, path, "centerOfMass", 50.0f);
 
@@ -133,7 +133,7 @@ VehicleTuning readVehicle(Reader& r, const json& j, const std::string& name, con
     }
     if (const json* e = r.field(j, path, "engine"); e && r.object(*e, path + ".engine")) {
         const std::string p = path + ".engine";
-        r.only(*e, p, {"forwardGears", "reverseGear", "shiftUp", "shiftDown"});
+        r.only(*e, p, {"forwardGears", "reverseGear", "shiftUp", "shiftDown", "governorShare"});
         if (const json* g = r.field(*e, p, "forwardGears")) {
             if (!g->is_array() || g->empty()) {
                 r.fail(p + ".forwardGears", "must be a non-empty array");
@@ -151,6 +151,13 @@ VehicleTuning readVehicle(Reader& r, const json& j, const std::string& name, con
         v.shiftUp = r.number(*e, p, "shiftUp", 0.5f, 1.0f);
         v.shiftDown = r.number(*e, p, "shiftDown", 0.1f, 1.0f);
         if (r.ok() && v.shiftDown >= v.shiftUp) r.fail(p + ".shiftDown", "must be below shiftUp");
+        v.governorShare = r.positive(*e, p, "governorShare", 1.0f);
+    }
+    if (const json* d = r.field(j, path, "pedals"); d && r.object(*d, path + ".pedals")) {
+        const std::string p = path + ".pedals";
+        r.only(*d, p, {"deadZone", "reverseDeadZone"});
+        v.pedalDeadZone = r.number(*d, p, "deadZone", 0.0f, 0.5f);
+        v.reverseDeadZone = r.number(*d, p, "reverseDeadZone", 0.0f, 0.5f);
     }
     if (const json* b = r.field(j, path, "brakes"); b && r.object(*b, path + ".brakes")) {
         const std::string p = path + ".brakes";

@@ -39,6 +39,10 @@ struct VehicleTuning {
     GearTuning reverseGear;
     float shiftUp = 0.9f;    // up a gear above this share of the gear's top speed
     float shiftDown = 0.6f;  // down a gear below this share of the lower gear's top speed
+    float governorShare = 0.15f;  // the top share of a gear's speed over which its pull fades out
+
+    float pedalDeadZone = 0.02f;    // pedal share that counts as pressed
+    float reverseDeadZone = 0.05f;  // throttle share that changes direction near standstill
 
     float brakeDeceleration = 4.0f;      // m/s² at full brake
     float handbrakeDeceleration = 6.0f;  // m/s², on the handbrake wheels

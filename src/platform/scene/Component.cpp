@@ -8,6 +8,26 @@
 
 namespace hm {
 
+namespace {
+// A readable name for the types messages carry; anything else by its compiler name.
+std::string typeName(const std::type_info& t) {
+    if (t == typeid(void)) return "nothing";
+    if (t == typeid(int)) return "int";
+    if (t == typeid(float)) return "float";
+    if (t == typeid(double)) return "double";
+    if (t == typeid(bool)) return "bool";
+    if (t == typeid(std::string)) return "string";
+    if (t == typeid(const char*)) return "text";
+    return t.name();
+}
+}  // namespace
+
+void MessageTable::refuseArg(const std::string& name, const Component& c, const MessageArg& arg,
+                             const std::type_info& takes) {
+    spdlog::error("'{}' on '{}': the argument is {}, the receiver takes {}; not delivered", name,
+                  c.name(), typeName(arg.type()), typeName(takes));
+}
+
 const MessageTable::Handler* MessageTable::handler(std::string_view name) const {
     auto it = handlers_.find(name);
     return it == handlers_.end() ? nullptr : &it->second;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/scene/Object.h"
@@ -35,11 +36,15 @@ public:
     void add(std::string name, void (C::*fn)()) {
         handlers_[std::move(name)] = [fn](Component& c, const MessageArg&) { (static_cast<C&>(c).*fn)(); };
     }
+    // A handler with an argument gets it converted (ints and floats convert); an argument of
+    // another type, or none, is logged and the handler is not called.
     template <class C, class A>
     void add(std::string name, void (C::*fn)(A)) {
         using Plain = std::remove_cvref_t<A>;
-        handlers_[std::move(name)] = [fn](Component& c, const MessageArg& arg) {
-            (static_cast<C&>(c).*fn)(argAs<Plain>(arg));
+        handlers_[name] = [fn, name](Component& c, const MessageArg& arg) {
+            Plain value{};
+            if (!argTo(arg, value)) return refuseArg(name, c, arg, typeid(Plain));
+            (static_cast<C&>(c).*fn)(std::move(value));
         };
     }
     template <class C>
@@ -52,18 +57,26 @@ public:
     bool has(std::string_view name) const { return handler(name) || starter(name); }
     void mergeFrom(const MessageTable& base);
 
-    // A message's argument converted to what the receiver takes (ints and floats convert).
+    // A message's argument converted to what the receiver takes (ints and floats convert);
+    // false when it is of another type or missing.
     template <class T>
-    static T argAs(const MessageArg& a) {
-        if (auto p = std::any_cast<T>(&a)) return *p;
-        if constexpr (std::is_arithmetic_v<T>) {
-            if (auto p = std::any_cast<int>(&a)) return static_cast<T>(*p);
-            if (auto p = std::any_cast<float>(&a)) return static_cast<T>(*p);
-            if (auto p = std::any_cast<double>(&a)) return static_cast<T>(*p);
-            if (auto p = std::any_cast<bool>(&a)) return static_cast<T>(*p);
+    static bool argTo(const MessageArg& a, T& out) {
+        if (auto p = std::any_cast<T>(&a)) {
+            out = *p;
+            return true;
         }
-        return T{};
+        if constexpr (std::is_arithmetic_v<T>) {
+            if (auto p = std::any_cast<int>(&a)) return out = static_cast<T>(*p), true;
+            if (auto p = std::any_cast<float>(&a)) return out = static_cast<T>(*p), true;
+            if (auto p = std::any_cast<double>(&a)) return out = static_cast<T>(*p), true;
+            if (auto p = std::any_cast<bool>(&a)) return out = static_cast<T>(*p), true;
+        }
+        if constexpr (std::is_same_v<T, std::string>) {
+            if (auto p = std::any_cast<const char*>(&a)) return out = *p, true;
+        }
+        return false;
     }
+    static void refuseArg(const std::string& name, const Component& c, const MessageArg& arg, const std::type_info& takes);
 
 private:
     std::map<std::string, Handler, std::less<>> handlers_;

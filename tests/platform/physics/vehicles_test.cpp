@@ -319,7 +319,10 @@ INSTANTIATE_TEST_SUITE_P(
                                 "wheels[0].position: must be an array of 3 numbers"},
                       BadTuning{"/vehicles/tractor/wheels", nlohmann::json::array(), "wheels: must be an array"},
                       BadTuning{"/vehicles/tractor/steering/angleAtTopSpeed", 50,
-                                "angleAtTopSpeed: must not exceed maxAngle"}));
+                                "angleAtTopSpeed: must not exceed maxAngle"},
+                      BadTuning{"/vehicles/wheat_harvester/pedals", nullptr, "vehicles.wheat_harvester.pedals: missing"},
+                      BadTuning{"/vehicles/tractor/pedals/reverseDeadZone", 0.9, "pedals.reverseDeadZone: must be between"},
+                      BadTuning{"/vehicles/corn_harvester/engine/governorShare", 0, "engine.governorShare: must be above 0"}));
 
 TEST(VehicleTuningFile, BrokenJsonNamesTheLine) {
     std::string error;

@@ -19,10 +19,16 @@ public:
     static void RegisterMessages(MessageTable& t) {
         t.add("Ping", &Sequencer::Ping);
         t.add("Take", &Sequencer::Take);
+        t.add("Scale", &Sequencer::Scale);
+        t.add("Name", &Sequencer::Name);
         t.add("Waiter", &Sequencer::Waiter);
     }
     void Ping() { ++pings; }
     void Take(int v) { lastArg = v; }
+    void Scale(float v) { lastScale = v; }
+    void Name(const std::string& v) { lastName = v; }
+    float lastScale = -1.0f;
+    std::string lastName = "unset";
     void Update() override {
         if (setScaleInUpdate >= 0.0f) {
             Time::setTimeScale(setScaleInUpdate);
@@ -206,6 +212,39 @@ TEST_F(Sequences, MessagesReachTheirReceiversAndAMissingReceiverIsLogged) {
     EXPECT_TRUE(log.contains("'Ping' on 'bystander' has no receiver"));
     EXPECT_TRUE(log.contains("'Nobody' on 'seq' has no receiver"));
     EXPECT_EQ(seq->pings, 2);
+}
+
+// Numbers convert between int, float and bool; any other argument, or none, is logged and the
+// receiver is not called (it never gets a made-up zero).
+TEST_F(Sequences, AMessageArgumentOfTheWrongTypeIsLoggedAndNotDelivered) {
+    obj->SendMessage("Take", 2.9f);
+    EXPECT_EQ(seq->lastArg, 2);
+    obj->SendMessage("Scale", 3);
+    EXPECT_FLOAT_EQ(seq->lastScale, 3.0f);
+    obj->SendMessage("Name", std::string("Typing"));
+    EXPECT_EQ(seq->lastName, "Typing");
+    obj->SendMessage("Name", "Chime");
+    EXPECT_EQ(seq->lastName, "Chime") << "a text literal is a string too";
+    struct Case {
+        const char* method;
+        MessageArg arg;
+        const char* logged;
+    };
+    const std::vector<Case> cases = {
+        {"Take", std::string("7"), "'Take' on 'seq': the argument is string, the receiver takes int; not delivered"},
+        {"Take", MessageArg{}, "'Take' on 'seq': the argument is nothing, the receiver takes int"},
+        {"Scale", "fast", "'Scale' on 'seq': the argument is text, the receiver takes float"},
+        {"Name", 5, "'Name' on 'seq': the argument is int, the receiver takes string"},
+    };
+    for (const Case& c : cases) {
+        test::LogCapture log;
+        obj->SendMessage(c.method, c.arg);
+        EXPECT_TRUE(log.contains(c.logged)) << c.method << ": " << (log.lines().empty() ? "" : log.lines()[0]);
+        EXPECT_FALSE(log.contains("has no receiver")) << c.method;
+    }
+    EXPECT_EQ(seq->lastArg, 2);
+    EXPECT_FLOAT_EQ(seq->lastScale, 3.0f);
+    EXPECT_EQ(seq->lastName, "Chime");
 }
 
 TEST_F(Sequences, ASequenceStartedByMessageRuns) {
