@@ -29,7 +29,8 @@ LeveLManager* runningLevel() {
     LeveLManager* lm = s->FindObjectOfType<LeveLManager>();
     if (!lm || lm->levelEnded() || std::string(LeveLManager::Outcome()) != "running") return nullptr;
     if (Time::timeScale() <= 0.0f) return nullptr;  // mission, help or pause panel up
-    if (lm->panels.size() <= LeveLManager::kPausePanel || !lm->panels[LeveLManager::kPausePanel] || lm->panels[LeveLManager::kPausePanel]->activeSelf()) return nullptr;
+    const size_t pause = LeveLManager::kPausePanel;
+    if (lm->panels.size() <= pause || !lm->panels[pause] || lm->panels[pause]->activeSelf()) return nullptr;
     return lm;
 }
 }  // namespace
