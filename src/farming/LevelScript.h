@@ -35,6 +35,7 @@ struct ScriptGoal {
 };
 
 class LevelScriptBase : public Behaviour {
+    HM_COMPONENT_TYPE(LevelScriptBase, Behaviour)
 public:
     Ref<GameManager> parent;
     bool levelComplete = false;

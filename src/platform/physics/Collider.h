@@ -15,6 +15,7 @@ class PhysicsWorld;
 class Rigidbody;
 
 class Collider : public Behaviour {
+    HM_COMPONENT_TYPE(Collider, Behaviour)
 public:
     const char* TypeName() const override { return "Collider"; }
 

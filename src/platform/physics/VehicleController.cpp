@@ -15,6 +15,21 @@
 namespace hm {
 
 namespace {
+// Half a second at the game's 60 steps per second.
+constexpr int kStepsToSettle = 30;
+
+// While its chassis sleeps, a vehicle casts no wheel rays and applies no forces; Bullet wakes
+// the chassis on a contact (and the controller on a control) before the next update.
+class SleepingVehicle : public btRaycastVehicle {
+public:
+    using btRaycastVehicle::btRaycastVehicle;
+    void updateAction(btCollisionWorld* world, btScalar dt) override {
+        if (getRigidBody()->isActive()) btRaycastVehicle::updateAction(world, dt);
+    }
+};
+}  // namespace
+
+namespace {
 // Wheel rays see solid things only, never the chassis itself: a crop patch (a trigger) under
 // a wheel must not lift the vehicle off the ground.
 class SolidGroundRaycaster : public btVehicleRaycaster {
@@ -109,6 +124,7 @@ void VehicleController::AttachVehicle(PhysicsWorld& world) {
     DropVehicle(world);
     if (!b || !tuning_) return;
     world.KeepAwake(*rb);
+    stillSteps_ = 0;
     const VehicleTuning& t = *tuning_;
 
     raycaster_ = std::make_unique<SolidGroundRaycaster>(world.bullet(), b);
@@ -119,7 +135,7 @@ void VehicleController::AttachVehicle(PhysicsWorld& world) {
     bt.m_maxSuspensionTravelCm = t.suspensionTravel * 100.0f;
     bt.m_frictionSlip = t.frictionSlip;
     bt.m_maxSuspensionForce = t.maxSuspensionForce;
-    vehicle_ = std::make_unique<btRaycastVehicle>(bt, b, raycaster_.get());
+    vehicle_ = std::make_unique<SleepingVehicle>(bt, b, raycaster_.get());
     vehicle_->setCoordinateSystem(0, 1, 2);
 
     // Wheel positions are given at ride height: mount each one higher by the average static
@@ -171,6 +187,12 @@ void VehicleController::BeforeStep(float dt) {
     c.steer = std::isfinite(c.steer) ? std::clamp(c.steer, -1.0f, 1.0f) : 0.0f;
     c.throttle = std::isfinite(c.throttle) ? std::clamp(c.throttle, -1.0f, 1.0f) : 0.0f;
     c.brake = std::isfinite(c.brake) ? std::clamp(c.brake, 0.0f, 1.0f) : 0.0f;
+
+    // Nobody asks it to move: once it has settled it may sleep. Asleep, a control or anything
+    // that woke the body (a contact, the game moving it) brings it back.
+    idle_ = !canControl || (std::abs(c.throttle) < 0.02f && std::abs(c.steer) < 0.02f);
+    if (!idle_) wakeUp();
+    if (asleep()) return;
 
     const float v = speed();
     const float still = t.standstillSpeed;
@@ -264,8 +286,23 @@ void VehicleController::holdAgainstSlope(float maxForce) {
     chassis_->applyCentralForce(-along);
 }
 
+bool VehicleController::asleep() const { return chassis_ && !chassis_->isActive(); }
+
+void VehicleController::fallAsleep() {
+    // Bullet puts it to sleep at the end of the next step, with whatever rests against it
+    // (an island sleeps whole or not at all); its velocities are zeroed there.
+    if (chassis_->getActivationState() == DISABLE_DEACTIVATION) chassis_->forceActivationState(ACTIVE_TAG);
+    chassis_->setSleepingThresholds(0.5f, 0.5f);
+    chassis_->setDeactivationTime(1e6f);
+}
+
+void VehicleController::wakeUp() {
+    stillSteps_ = 0;
+    if (chassis_->getActivationState() != DISABLE_DEACTIVATION) chassis_->forceActivationState(DISABLE_DEACTIVATION);
+}
+
 void VehicleController::AfterStep() {
-    if (!vehicle_) return;
+    if (!vehicle_ || asleep()) return;
     const int n = vehicle_->getNumWheels();
     // Read before the wheel transforms are refreshed: Bullet clears the contact flag there.
     grounded_.assign(static_cast<size_t>(n), false);
@@ -277,6 +314,21 @@ void VehicleController::AfterStep() {
         const btTransform& wt = vehicle_->getWheelInfo(i).m_worldTransform;
         w->SetPositionAndRotation(FromBt(wt.getOrigin()), glm::normalize(FromBt(wt.getRotation())));
     }
+
+    // Settled: within a centimetre and a tenth of a degree of one pose for half a second, on
+    // its wheels. The springs keep a held vehicle trembling by a residue of g·dt, so speed is
+    // no test of rest; the pose is.
+    const btTransform& frame = chassis_->getCenterOfMassTransform();
+    const Vec3 pos = FromBt(frame.getOrigin());
+    const Quat rot = FromBt(frame.getRotation());
+    if (!idle_ || groundedWheels() < 3 || glm::distance(pos, restPos_) > 0.01f ||
+        std::abs(glm::dot(rot, restRot_)) < 0.9999996f) {
+        wakeUp();
+        restPos_ = pos;
+        restRot_ = rot;
+        return;
+    }
+    if (++stillSteps_ == kStepsToSettle) fallAsleep();
 }
 
 void VehicleController::DumpFields(nlohmann::json& out) const {

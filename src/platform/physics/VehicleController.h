@@ -61,6 +61,9 @@ public:
     const VehicleTuning* tuning() const { return tuning_; }
     Rigidbody* body() const;
     bool ready() const { return vehicle_ != nullptr; }
+    // Parked: nobody drives it and it has stood still, so its wheels cast no rays and Bullet
+    // lets it sleep. Controls or a contact wake it.
+    bool asleep() const;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -76,6 +79,8 @@ public:
 private:
     void applyTuningToBody();
     void holdAgainstSlope(float maxForce);
+    void fallAsleep();
+    void wakeUp();
 
     const VehicleTuning* tuning_ = nullptr;
     PhysicsWorld* world_ = nullptr;
@@ -86,6 +91,11 @@ private:
     bool reverse_ = false;
     int gear_ = 0;
     float steer_ = 0.0f;
+    // Settling: steps it has stayed within a hair of where the count began.
+    bool idle_ = false;
+    int stillSteps_ = 0;
+    Vec3 restPos_{0.0f};
+    Quat restRot_{1, 0, 0, 0};
 };
 
 }  // namespace hm

@@ -11,6 +11,7 @@
 namespace hm {
 
 class Renderer : public Behaviour {
+    HM_COMPONENT_TYPE(Renderer, Behaviour)
 public:
     Renderer() = default;
     Renderer(const Renderer& other);

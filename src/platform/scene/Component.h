@@ -26,6 +26,18 @@ class Collider;
 
 using MessageArg = std::any;
 
+// A component class's identity for lookups by type: one per class, linked to its base, so
+// "is this a T" is a short walk of pointer compares instead of a dynamic_cast.
+struct ComponentType {
+    const ComponentType* base;
+    const char* name;
+    bool IsA(const ComponentType* t) const {
+        for (const ComponentType* p = this; p; p = p->base)
+            if (p == t) return true;
+        return false;
+    }
+};
+
 // Operations reachable by name (messages, Invoke, StartCoroutine by name), one table per class.
 class MessageTable {
 public:
@@ -97,6 +109,9 @@ public:
     bool CompareTag(std::string_view t) const;
 
     virtual const char* TypeName() const { return "Component"; }
+    using HmSelf = Component;
+    static constexpr ComponentType hmType{nullptr, "Component"};
+    virtual const ComponentType* componentType() const { return &hmType; }
     virtual std::shared_ptr<Component> CloneComponent() const = 0;
     virtual const MessageTable& messageTable() const { return StaticMessageTable(); }
     static const MessageTable& StaticMessageTable();
@@ -164,6 +179,9 @@ private:
 // A component with an enabled switch.
 class Behaviour : public Component {
 public:
+    using HmSelf = Behaviour;
+    static constexpr ComponentType hmType{&Component::hmType, "Behaviour"};
+    const ComponentType* componentType() const override { return &hmType; }
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
     bool isEnabledSelf() const override { return enabled_; }
@@ -177,6 +195,7 @@ private:
 // A class may define `static void RegisterMessages(MessageTable& t)` to register its operations; the
 // tables of its bases are merged in.
 #define HM_COMPONENT(Class, Base)                                                              \
+    HM_COMPONENT_TYPE(Class, Base)                                                             \
 public:                                                                                        \
     using Super = Base;                                                                        \
     const char* TypeName() const override { return #Class; }                                   \
@@ -201,5 +220,30 @@ public:                                                                         
     }                                                                                          \
                                                                                                \
 private:
+
+// The type identity alone, for abstract bases that others look components up by (Collider,
+// Renderer, ...). A class without it is still found, through a dynamic_cast.
+#define HM_COMPONENT_TYPE(Class, Base)                                                         \
+public:                                                                                        \
+    using HmSelf = Class;                                                                      \
+    static constexpr ::hm::ComponentType hmType{&Base::hmType, #Class};                        \
+    const ::hm::ComponentType* componentType() const override { return &hmType; }             \
+                                                                                               \
+private:
+
+namespace detail {
+// True when T declares its own type identity (not only inherits one).
+template <class T>
+concept OwnComponentType = requires { typename T::HmSelf; } && std::is_same_v<typename T::HmSelf, T>;
+}  // namespace detail
+
+// `c` as a T, or null.
+template <class T>
+T* ComponentCast(Component* c) {
+    if constexpr (detail::OwnComponentType<T>)
+        return c->componentType()->IsA(&T::hmType) ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
+}
 
 }  // namespace hm

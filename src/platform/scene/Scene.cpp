@@ -131,12 +131,76 @@ std::vector<SceneObject*> Scene::FindGameObjectsWithTag(std::string_view tag) co
     return out;
 }
 
+bool Scene::indexed(const ComponentType* type) {
+    return type != &Component::hmType && type != &Behaviour::hmType;
+}
+
 void Scene::registerComponent(Component* c) {
+    for (const ComponentType* t = c->componentType(); t; t = t->base)
+        if (indexed(t)) byType_[t].add(c);
     live_.push_back(c);
     const unsigned hooks = c->frameHooks();
     if (hooks & Component::kFixedUpdate) fixedList_.push_back(c);
     if (hooks & Component::kUpdate) updateList_.push_back(c);
     if (hooks & Component::kLateUpdate) lateList_.push_back(c);
+}
+
+void Scene::unregisterComponent(Component* c) {
+    if (tearingDown_) return;
+    for (const ComponentType* t = c->componentType(); t; t = t->base) {
+        auto it = byType_.find(t);
+        if (it != byType_.end()) it->second.remove(c);
+    }
+}
+
+std::vector<Component*> Scene::candidates(const ComponentType* type, bool includeInactive) const {
+    std::vector<Component*> out;
+    auto it = byType_.find(type);
+    if (it == byType_.end()) return out;
+    for (Component* c : it->second.items()) {
+        if (c->destroyed_) continue;
+        const SceneObject& o = c->gameObject();
+        if (o.destroyed() || (!includeInactive && !o.activeInHierarchy())) continue;
+        out.push_back(c);
+    }
+    return out;
+}
+
+namespace {
+// Sibling indices from the root down (a parent's path is a prefix of its children's, so it
+// sorts first), then the component's place on its object.
+using HierarchyKey = std::pair<std::vector<std::size_t>, std::size_t>;
+
+HierarchyKey hierarchyKey(const Component* c, const std::vector<std::shared_ptr<SceneObject>>& roots) {
+    HierarchyKey key;
+    const auto& comps = c->gameObject().components();
+    for (std::size_t i = 0; i < comps.size(); ++i)
+        if (comps[i].get() == c) key.second = i;
+    for (const Transform* t = &c->gameObject().transform(); t; t = t->parent()) {
+        if (const Transform* p = t->parent()) {
+            for (int i = 0; i < p->childCount(); ++i)
+                if (p->GetChild(i) == t) key.first.push_back(static_cast<std::size_t>(i));
+        } else {
+            for (std::size_t i = 0; i < roots.size(); ++i)
+                if (&roots[i]->transform() == t) key.first.push_back(i);
+        }
+    }
+    std::reverse(key.first.begin(), key.first.end());
+    return key;
+}
+}  // namespace
+
+void Scene::sortByHierarchy(std::vector<Component*>& list) const {
+    std::vector<std::pair<HierarchyKey, Component*>> keyed;
+    for (Component* c : list) keyed.emplace_back(hierarchyKey(c, roots_), c);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < list.size(); ++i) list[i] = keyed[i].second;
+}
+
+Component* Scene::firstInHierarchy(const std::vector<Component*>& list) const {
+    std::vector<Component*> sorted = list;
+    sortByHierarchy(sorted);
+    return sorted.front();
 }
 
 void Scene::wakeComponent(Component& c) {
@@ -293,6 +357,7 @@ void Scene::teardownComponent(Component& c) {
         c.OnDisable();
     }
     c.destroyed_ = true;
+    unregisterComponent(&c);
     if (c.awakeCalled_) c.OnDestroy();
 }
 

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/base/Registry.h"
 #include "platform/scene/Routine.h"
 #include "platform/scene/SceneObject.h"
 
@@ -48,8 +49,18 @@ public:
     SceneObject* FindWithTag(std::string_view tag) const;
     std::vector<SceneObject*> FindGameObjectsWithTag(std::string_view tag) const;
 
+    // The first (in hierarchy order) component of class T on an active object, or every one.
+    // Classes with their own type identity are found through the scene's index by type, so
+    // the cost follows the number of such components, not of objects.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
+        if constexpr (detail::OwnComponentType<T>) {
+            if (indexed(&T::hmType)) {
+                std::vector<Component*> found = candidates(&T::hmType, includeInactive);
+                if (found.empty()) return nullptr;
+                return static_cast<T*>(found.size() == 1 ? found[0] : firstInHierarchy(found));
+            }
+        }
         T* found = nullptr;
         visit([&](SceneObject& o) {
             if (found) return false;
@@ -62,6 +73,14 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
+        if constexpr (detail::OwnComponentType<T>) {
+            if (indexed(&T::hmType)) {
+                std::vector<Component*> found = candidates(&T::hmType, includeInactive);
+                if (found.size() > 1) sortByHierarchy(found);
+                for (Component* c : found) out.push_back(static_cast<T*>(c));
+                return out;
+            }
+        }
         visit([&](SceneObject& o) {
             if (!includeInactive && !o.activeInHierarchy()) return false;
             for (auto* c : o.GetComponents<T>()) out.push_back(c);
@@ -148,6 +167,13 @@ private:
     };
 
     void registerComponent(Component* c);
+    void unregisterComponent(Component* c);
+    // Whether components of `type` are kept in the index (all but Component and Behaviour).
+    static bool indexed(const ComponentType* type);
+    // The live components of `type` on objects in the hierarchy (active ones unless asked).
+    std::vector<Component*> candidates(const ComponentType* type, bool includeInactive) const;
+    void sortByHierarchy(std::vector<Component*>& list) const;
+    Component* firstInHierarchy(const std::vector<Component*>& list) const;
     void wakeComponent(Component& c);
     void teardownObject(SceneObject& o);
     void teardownComponent(Component& c);
@@ -161,6 +187,7 @@ private:
     bool tearingDown_ = false;
     std::vector<std::shared_ptr<SceneObject>> roots_;
 
+    std::unordered_map<const ComponentType*, Registry<Component>> byType_;
     std::vector<Component*> live_;          // every component not yet destroyed, in creation order
     // The components that override each per-frame hook, in creation order.
     std::vector<Component*> fixedList_, updateList_, lateList_;

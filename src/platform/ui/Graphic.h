@@ -18,6 +18,7 @@ struct UiDrawContext {
 };
 
 class Graphic : public Behaviour {
+    HM_COMPONENT_TYPE(Graphic, Behaviour)
 public:
     Color color = Color::white();
     bool raycastTarget = true;

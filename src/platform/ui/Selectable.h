@@ -24,6 +24,7 @@ struct ColorBlock {
 };
 
 class Selectable : public Behaviour, public PointerTarget {
+    HM_COMPONENT_TYPE(Selectable, Behaviour)
 public:
     bool interactable = true;
     SelectableTransition transition = SelectableTransition::ColorTint;

@@ -11,6 +11,8 @@
 #include "platform/input/Input.h"
 #include "platform/physics/VehicleController.h"
 
+#include <btBulletDynamicsCommon.h>
+
 namespace hm::test {
 namespace {
 
@@ -147,6 +149,46 @@ TEST_F(Vehicles, ParkedItIgnoresItsControlsAndHoldsOnASlope) {
     car->canControl = true;
     Run(250);
     EXPECT_GT(glm::length(v->transform().position() - p0), 2.0f);
+}
+
+TEST_F(Vehicles, ParkedItSleepsAndWakesOnControlOrContact) {
+    SceneObject* parked = nullptr;
+    SceneObject* other = nullptr;
+    Load([&](Scene& s) {
+        Ground(s);
+        parked = Vehicle(s, "tractor", Vec3(0, 0.05f, 0));
+        other = Vehicle(s, "wheat_harvester", Vec3(0, 0.05f, -20));
+    });
+    VehicleController* car = Car(parked);
+    VehicleController* driver = Car(other);
+    car->canControl = false;
+    Run(150);
+    ASSERT_TRUE(car->asleep()) << "settled and nobody drives it";
+    EXPECT_FALSE(car->chassis()->isActive());
+    EXPECT_TRUE(driver->asleep()) << "able to drive but asked for nothing";
+    const Vec3 rest = parked->transform().position();
+    Run(100);
+    EXPECT_EQ(parked->transform().position(), rest) << "asleep, it does not move at all";
+    EXPECT_EQ(car->groundedWheels(), 4) << "it still stands on its wheels";
+
+    // Control wakes it: given the wheel and throttle, it drives off.
+    driver->controls.throttle = 1.0f;
+    Run(1);
+    EXPECT_FALSE(driver->asleep());
+    // Driven into the parked tractor's back, the contact wakes it and pushes it on.
+    bool woke = false;
+    Drive(400, [&] { woke = woke || !car->asleep(); });
+    EXPECT_TRUE(woke);
+    EXPECT_GT(parked->transform().position().z - rest.z, 0.3f) << "pushed forward";
+
+    // Stopped and left alone again, it goes back to sleep; a held-brake control wakes nothing.
+    driver->controls.throttle = 0.0f;
+    Run(400);
+    EXPECT_TRUE(car->asleep());
+    EXPECT_TRUE(driver->asleep());
+    driver->controls.brake = 1.0f;
+    Run(5);
+    EXPECT_TRUE(driver->asleep());
 }
 
 TEST_F(Vehicles, InReverseDirectionIsMinusOneUntilItStopsAndGoesForward) {
