@@ -2,6 +2,7 @@
 
 #include "content/FrontendScenes.h"
 #include "content/GameScene.h"
+#include "content/SaveNoticeUi.h"
 #include "content/UiKit.h"
 #include "platform/ui/Sprites.h"
 
@@ -61,6 +62,8 @@ void RegisterScenes() {
     SceneManager::Register("Level Selection", [](Scene& s) { BuildLevelSelectionScene(s); });
     SceneManager::Register("Game", [](Scene& s) { BuildGameScene(s); });
     SceneManager::Register("Gameplay_city", [](Scene& s) { placeholder(s, ""); });
+    // Every scene carries the notice that progress is not being saved.
+    SceneManager::SetOnSceneActivated([](Scene& s) { AddSaveNotice(s); });
 }
 
 }  // namespace hm::content

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <spdlog/spdlog.h>
 
+#include "core/Coins.h"
 #include "core/GUI_Handler.h"
 #include "core/GameManager.h"
 #include "core/MissionDescription.h"
@@ -141,9 +142,13 @@ void LeveLManager::LevelCompleted(int Score, bool Levelcomp, int failScenerio) {
     if (Levelcomp) {
         const int award = Score + MissionDescription::rewards()[0];
         if (scoreText) scoreText->text = FormatCoins(award);
-        PlayerPrefs::SetInt(GameManager::money, PlayerPrefs::GetInt(GameManager::money, 0) + award);
-        if (PlayerPrefs::GetInt(GUI_Handler::UnlockedLevels, 0) == GameManager::levels + 1)
-            PlayerPrefs::SetInt(GUI_Handler::UnlockedLevels, GameManager::levels + 2);
+        {
+            // The coins and the unlock are stored together or not at all.
+            PlayerPrefs::Transaction both;
+            PlayerPrefs::SetInt(GameManager::money, AddCoins(PlayerPrefs::GetInt(GameManager::money, 0), award));
+            if (PlayerPrefs::GetInt(GUI_Handler::UnlockedLevels, 0) == GameManager::levels + 1)
+                PlayerPrefs::SetInt(GUI_Handler::UnlockedLevels, GameManager::levels + 2);
+        }
         if (SceneObject* p = panel(kCompletePanel)) p->SetActive(true);
         GA_Analytics::LogScreen("Gameplay Level " + n + " Complete Screen");
         GA_Analytics::GamePlayComplete(GameManager::levels + 1);
@@ -177,7 +182,7 @@ void LeveLManager::LevelFailed(int reason) {
 }
 
 void LeveLManager::UpdateScore(int score) {
-    const int balance = PlayerPrefs::GetInt(GameManager::money, 0) + score;
+    const int balance = AddCoins(PlayerPrefs::GetInt(GameManager::money, 0), score);
     PlayerPrefs::SetInt(GameManager::money, balance);
     if (scoreText) scoreText->text = FormatCoins(balance);
 }

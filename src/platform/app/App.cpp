@@ -9,6 +9,7 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include "platform/app/DataDirLock.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/SceneManager.h"
@@ -20,6 +21,13 @@ namespace {
 std::atomic<bool> gStopSignal{false};
 
 void onSignal(int) { gStopSignal = true; }
+
+// Writes the store could not make (full disk, a lock held elsewhere) are retried between frames.
+class PrefsRetryModule : public EngineModule {
+public:
+    const char* name() const override { return "prefs"; }
+    void EndFrame() override { PlayerPrefs::Retry(); }
+};
 
 bool writeJson(const std::string& where, const nlohmann::json& j, const char* what) {
     if (where == "-") {
@@ -90,6 +98,19 @@ int RunApp(const CommandLine& o, const AppHooks& hooks) {
         std::cerr << "harrowmere: cannot create the data dir " << dataDir.string() << ": " << ec.message() << '\n';
         return 2;
     }
+    static DataDirLock dirLock;
+    std::string lockWhy;
+    switch (dirLock.Acquire(dataDir, &lockWhy)) {
+    case DataDirLock::Result::Held: break;
+    case DataDirLock::Result::TakenByOther:
+        std::cerr << "harrowmere: another copy of the game is already running on the data dir " << dataDir.string()
+                  << '\n';
+        return 2;
+    case DataDirLock::Result::Unavailable:
+        std::cerr << "harrowmere: cannot lock the data dir " << dataDir.string() << " (" << lockWhy
+                  << "); make sure no other copy uses it\n";
+        break;
+    }
     SetDataDir(dataDir);
     SetupLogging(dataDir);
     spdlog::info("harrowmere {} starting (data dir {})", HM_VERSION, dataDir.string());
@@ -102,6 +123,7 @@ int RunApp(const CommandLine& o, const AppHooks& hooks) {
     Engine& engine = Engine::instance();
     engine.Configure(cfg);
     InstallBackends(o);
+    engine.AddModule(std::make_shared<PrefsRetryModule>());
     if (hooks.beforeStart) hooks.beforeStart(o);
 
     std::signal(SIGINT, onSignal);

@@ -1,24 +1,41 @@
 #include "platform/prefs/PlayerPrefs.h"
 
+#include <algorithm>
 #include <chrono>
-#include <map>
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <set>
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
-#include <variant>
+
+#include "platform/prefs/PrefsFile.h"
 
 namespace hm {
 
 namespace {
 
-using Value = std::variant<int, float, std::string>;
+using prefs::Value;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kFirstRetryMs = 250;
+constexpr int kLongestRetryMs = 2000;
 
 struct Store {
-    sqlite3* db = nullptr;
-    sqlite3_stmt* upsert = nullptr;
-    sqlite3_stmt* remove = nullptr;
-    std::filesystem::path file;
-    std::map<std::string, Value, std::less<>> cache;
-    bool warnedMemoryOnly = false;
+    prefs::PrefsFile file;
+    std::filesystem::path path;
+    prefs::Rows cache;
+    prefs::Changes pending;
+    bool pendingDeleteAll = false;
+    int groupDepth = 0;
+    // No file existed and none could be made: one is made by the first write that can.
+    bool createLater = false;
+    // The file exists but could not be read: writing it would overwrite progress never seen.
+    bool neverWrite = false;
+    std::string saveProblem, loadProblem;
+    Clock::time_point nextRetry{};
+    int retryDelayMs = kFirstRetryMs;
+    std::set<std::string, std::less<>> clampLogged;
 };
 
 Store& store() {
@@ -26,150 +43,59 @@ Store& store() {
     return s;
 }
 
-void closeDb(Store& s) {
-    if (s.upsert) sqlite3_finalize(s.upsert);
-    if (s.remove) sqlite3_finalize(s.remove);
-    s.upsert = s.remove = nullptr;
-    if (s.db) sqlite3_close(s.db);
-    s.db = nullptr;
+void setProblem(Store& s, const std::string& why) {
+    if (why != s.saveProblem) {
+        if (why.empty())
+            spdlog::info("prefs: progress is being saved again");
+        else
+            spdlog::warn("prefs: progress is not being saved: {}", why);
+    }
+    s.saveProblem = why;
 }
 
-bool exec(sqlite3* db, const char* sql) {
-    char* err = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-        spdlog::warn("prefs: '{}' failed: {}", sql, err ? err : "?");
-        sqlite3_free(err);
-        return false;
-    }
-    return true;
-}
-
-// Opens the file and reads every row; false when the file is not a usable store.
-bool tryOpen(Store& s, const std::filesystem::path& file, std::string& why) {
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(file.c_str(), &s.db, flags, nullptr) != SQLITE_OK) {
-        why = s.db ? sqlite3_errmsg(s.db) : "cannot open";
-        closeDb(s);
-        return false;
-    }
-    sqlite3_busy_timeout(s.db, 2000);
-    if (!exec(s.db, "PRAGMA journal_mode=WAL;") || !exec(s.db, "PRAGMA synchronous=NORMAL;")) {
-        why = sqlite3_errmsg(s.db);
-        closeDb(s);
-        return false;
-    }
-    sqlite3_stmt* check = nullptr;
-    bool ok = sqlite3_prepare_v2(s.db, "PRAGMA quick_check;", -1, &check, nullptr) == SQLITE_OK &&
-              sqlite3_step(check) == SQLITE_ROW &&
-              std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
-    sqlite3_finalize(check);
-    if (!ok) {
-        why = "integrity check failed";
-        closeDb(s);
-        return false;
-    }
-    if (!exec(s.db,
-              "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK (type IN "
-              "('int','float','string')), value NOT NULL);")) {
-        why = sqlite3_errmsg(s.db);
-        closeDb(s);
-        return false;
-    }
-    sqlite3_stmt* all = nullptr;
-    if (sqlite3_prepare_v2(s.db, "SELECT key, type, value FROM prefs;", -1, &all, nullptr) != SQLITE_OK) {
-        why = std::string("unexpected table layout: ") + sqlite3_errmsg(s.db);
-        closeDb(s);
-        return false;
-    }
-    s.cache.clear();
-    int rc;
-    while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
-        const char* k = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
-        const char* t = reinterpret_cast<const char*>(sqlite3_column_text(all, 1));
-        if (!k || !t) continue;
-        const std::string_view type(t);
-        if (type == "int")
-            s.cache[k] = static_cast<int>(sqlite3_column_int64(all, 2));
-        else if (type == "float")
-            s.cache[k] = static_cast<float>(sqlite3_column_double(all, 2));
-        else {
-            const unsigned char* v = sqlite3_column_text(all, 2);
-            s.cache[k] = std::string(v ? reinterpret_cast<const char*>(v) : "");
+bool flush(Store& s, int lockWaitMs) {
+    if (s.pending.empty() && !s.pendingDeleteAll) return true;
+    if (s.neverWrite) return false;
+    if (!s.file.isOpen()) {
+        if (!s.createLater) return false;
+        auto r = s.file.open(s.path, lockWaitMs);
+        if (r.status != prefs::OpenStatus::Ok) {
+            s.file.close();
+            setProblem(s, prefs::ReasonFor(r.code, s.path));
+            return false;
         }
+        s.createLater = false;
+        spdlog::info("prefs: created {}", s.path.string());
     }
-    sqlite3_finalize(all);
-    if (rc != SQLITE_DONE) {
-        why = sqlite3_errmsg(s.db);
-        closeDb(s);
-        return false;
+    s.file.setLockWait(lockWaitMs);
+    std::string err;
+    const int rc = s.file.write(s.pendingDeleteAll, s.pending, &err);
+    s.file.setLockWait(PlayerPrefs::kFrameLockWaitMs);
+    if (rc == 0) {
+        s.pending.clear();
+        s.pendingDeleteAll = false;
+        s.retryDelayMs = kFirstRetryMs;
+        setProblem(s, "");
+        return true;
     }
-    if (sqlite3_prepare_v2(s.db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES (?1, ?2, ?3);", -1,
-                           &s.upsert, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(s.db, "DELETE FROM prefs WHERE key = ?1;", -1, &s.remove, nullptr) != SQLITE_OK) {
-        why = sqlite3_errmsg(s.db);
-        closeDb(s);
-        return false;
-    }
-    return true;
+    const std::string why = prefs::ReasonFor(rc, s.path);
+    if (why != s.saveProblem) spdlog::debug("prefs: write failed: {}", err);
+    setProblem(s, why);
+    s.nextRetry = Clock::now() + std::chrono::milliseconds(s.retryDelayMs);
+    s.retryDelayMs = std::min(s.retryDelayMs * 2, kLongestRetryMs);
+    return false;
 }
 
-void moveAside(const std::filesystem::path& file, const std::string& why) {
-    const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                           std::chrono::system_clock::now().time_since_epoch())
-                           .count();
-    std::filesystem::path aside = file;
-    aside += ".damaged-" + std::to_string(stamp);
-    // Never overwrite an earlier damaged copy.
-    for (int n = 2; std::filesystem::exists(aside); ++n) {
-        aside = file;
-        aside += ".damaged-" + std::to_string(stamp) + "-" + std::to_string(n);
-    }
-    std::error_code ec;
-    std::filesystem::rename(file, aside, ec);
-    for (const char* suffix : {"-wal", "-shm"}) {
-        std::filesystem::path side = file;
-        side += suffix;
-        std::filesystem::path sideAside = aside;
-        sideAside += suffix;
-        std::error_code ec2;
-        if (std::filesystem::exists(side, ec2)) std::filesystem::rename(side, sideAside, ec2);
-    }
-    if (ec)
-        spdlog::error("saved progress in {} is unreadable ({}) and could not be moved aside: {}", file.string(),
-                      why, ec.message());
-    else
-        spdlog::warn("saved progress in {} is unreadable ({}); moved it to {} and starting from defaults",
-                     file.string(), why, aside.string());
-}
-
-void writeRow(std::string_view key, const Value& v) {
+void change(std::string_view key, std::optional<Value> v) {
     Store& s = store();
-    s.cache[std::string(key)] = v;
-    if (!s.db) {
-        if (!s.warnedMemoryOnly) {
-            spdlog::warn("prefs: no store file is open; values are kept for this run only");
-            s.warnedMemoryOnly = true;
-        }
-        return;
-    }
-    sqlite3_stmt* st = s.upsert;
-    sqlite3_reset(st);
-    sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (auto* i = std::get_if<int>(&v)) {
-        sqlite3_bind_text(st, 2, "int", -1, SQLITE_STATIC);
-        sqlite3_bind_int64(st, 3, *i);
-    } else if (auto* f = std::get_if<float>(&v)) {
-        sqlite3_bind_text(st, 2, "float", -1, SQLITE_STATIC);
-        sqlite3_bind_double(st, 3, *f);
-    } else {
-        const auto& str = std::get<std::string>(v);
-        sqlite3_bind_text(st, 2, "string", -1, SQLITE_STATIC);
-        sqlite3_bind_text(st, 3, str.data(), static_cast<int>(str.size()), SQLITE_TRANSIENT);
-    }
-    if (sqlite3_step(st) != SQLITE_DONE)
-        spdlog::error("prefs: writing '{}' failed: {}", key, sqlite3_errmsg(s.db));
-    sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
+    if (v)
+        s.cache[std::string(key)] = *v;
+    else if (auto it = s.cache.find(key); it != s.cache.end())
+        s.cache.erase(it);
+    s.pending[std::string(key)] = std::move(v);
+    // While the file refuses writes the next attempt waits for Retry, so a frame with many
+    // writes still waits on a lock at most once.
+    if (s.groupDepth == 0 && s.saveProblem.empty()) flush(s, PlayerPrefs::kFrameLockWaitMs);
 }
 
 const Value* find(std::string_view key) {
@@ -178,46 +104,124 @@ const Value* find(std::string_view key) {
     return it == c.end() ? nullptr : &it->second;
 }
 
+int clampToInt(std::string_view key, double v) {
+    if (v >= INT_MIN && v <= INT_MAX) return static_cast<int>(v);
+    Store& s = store();
+    if (!s.clampLogged.count(key)) {
+        s.clampLogged.emplace(key);
+        spdlog::warn("prefs: '{}' holds {}, past the integer range; it reads as {}", key, v, v < 0 ? INT_MIN : INT_MAX);
+    }
+    return v < 0 ? INT_MIN : INT_MAX;
+}
+
 }  // namespace
 
 bool PlayerPrefs::Open(const std::filesystem::path& file) {
+    Close();
     Store& s = store();
-    closeDb(s);
-    s.cache.clear();
-    s.file = file;
+    s.path = file;
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    std::string why;
-    if (tryOpen(s, file, why)) return true;
-    moveAside(file, why);
-    if (tryOpen(s, file, why)) return true;
-    spdlog::error("prefs: cannot create {}: {}; progress is kept for this run only", file.string(), why);
+    const bool existed = std::filesystem::exists(file, ec);
+    prefs::OpenResult r = s.file.open(file, kOpenLockWaitMs);
+    s.file.setLockWait(kFrameLockWaitMs);
+    switch (r.status) {
+    case prefs::OpenStatus::Ok:
+        s.cache = std::move(r.rows);
+        if (r.skippedRows > 0)
+            s.loadProblem = std::to_string(r.skippedRows) + (r.skippedRows == 1 ? " saved value was" : " saved values were") +
+                            " unreadable and reset";
+        if (s.file.readOnly()) setProblem(s, prefs::ReasonFor(SQLITE_READONLY, file));
+        return true;
+    case prefs::OpenStatus::Damaged: {
+        std::string err;
+        const auto aside = prefs::MoveAside(file, &err);
+        s.cache = r.rows;
+        for (auto& [k, v] : r.rows) s.pending[k] = v;
+        s.loadProblem = "the save file was damaged; " + std::to_string(r.rows.size()) +
+                        (r.rows.size() == 1 ? " value was" : " values were") + " recovered";
+        if (aside.empty()) {
+            spdlog::error("prefs: {} is damaged ({}) and cannot be moved aside: {}; keeping {} recovered values in memory",
+                          file.string(), r.why, err, r.rows.size());
+            s.neverWrite = true;
+            setProblem(s, "the save file is damaged and cannot be replaced");
+            return false;
+        }
+        spdlog::warn("prefs: {} is damaged ({}); moved it to {} and kept the {} values that still read", file.string(),
+                     r.why, aside.string(), r.rows.size());
+        r = s.file.open(file, kOpenLockWaitMs);
+        s.file.setLockWait(kFrameLockWaitMs);
+        if (r.status != prefs::OpenStatus::Ok) {
+            s.file.close();
+            s.createLater = true;
+            setProblem(s, prefs::ReasonFor(r.code, file));
+            return false;
+        }
+        flush(s, kOpenLockWaitMs);
+        return true;
+    }
+    case prefs::OpenStatus::Locked:
+        spdlog::error("prefs: {} stayed locked by another program for {} ms; progress of this run is kept in memory only",
+                      file.string(), kOpenLockWaitMs);
+        s.neverWrite = true;
+        setProblem(s, "another program is using the save file");
+        return false;
+    case prefs::OpenStatus::Unavailable:
+        // A file that exists but cannot be read must not be overwritten with values built on
+        // defaults; a missing one is made as soon as the folder takes it.
+        s.neverWrite = existed;
+        s.createLater = !existed;
+        setProblem(s, prefs::ReasonFor(r.code, file));
+        spdlog::error("prefs: cannot use {} ({}); progress is kept in memory", file.string(), r.why);
+        return false;
+    }
     return false;
 }
 
 void PlayerPrefs::Close() {
     Store& s = store();
-    closeDb(s);
+    if (!s.pending.empty() || s.pendingDeleteAll) {
+        s.groupDepth = 0;
+        if (!flush(s, kOpenLockWaitMs) && !s.path.empty())
+            spdlog::error("prefs: {} changed values could not be saved ({})", s.pending.size(), s.saveProblem);
+    }
+    s.file.close();
     s.cache.clear();
-    s.warnedMemoryOnly = false;
+    s.pending.clear();
+    s.pendingDeleteAll = false;
+    s.groupDepth = 0;
+    s.createLater = s.neverWrite = false;
+    s.saveProblem.clear();
+    s.loadProblem.clear();
+    s.retryDelayMs = kFirstRetryMs;
+    s.clampLogged.clear();
+    s.path.clear();
 }
 
-bool PlayerPrefs::isOpen() { return store().db != nullptr; }
-std::filesystem::path PlayerPrefs::path() { return store().file; }
+bool PlayerPrefs::isOpen() { return store().file.isOpen(); }
+std::filesystem::path PlayerPrefs::path() { return store().path; }
 
 int PlayerPrefs::GetInt(std::string_view key, int def) {
     const Value* v = find(key);
-    if (v)
-        if (auto* i = std::get_if<int>(v)) return *i;
+    if (!v) return def;
+    if (auto* i = std::get_if<std::int64_t>(v)) return clampToInt(key, static_cast<double>(*i));
+    if (auto* d = std::get_if<double>(v)) return std::isfinite(*d) ? clampToInt(key, std::trunc(*d)) : def;
     return def;
 }
 
 float PlayerPrefs::GetFloat(std::string_view key, float def) {
     const Value* v = find(key);
     if (!v) return def;
-    if (auto* f = std::get_if<float>(v)) return *f;
-    if (auto* i = std::get_if<int>(v)) return static_cast<float>(*i);
-    return def;
+    double d;
+    if (auto* i = std::get_if<std::int64_t>(v))
+        d = static_cast<double>(*i);
+    else if (auto* f = std::get_if<double>(v))
+        d = *f;
+    else
+        return def;
+    if (!std::isfinite(d)) return def;
+    constexpr double top = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(d, -top, top));
 }
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view def) {
@@ -227,31 +231,47 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view def) {
     return std::string(def);
 }
 
-void PlayerPrefs::SetInt(std::string_view key, int value) { writeRow(key, value); }
-void PlayerPrefs::SetFloat(std::string_view key, float value) { writeRow(key, value); }
-void PlayerPrefs::SetString(std::string_view key, std::string_view value) { writeRow(key, std::string(value)); }
+void PlayerPrefs::SetInt(std::string_view key, int value) { change(key, Value(static_cast<std::int64_t>(value))); }
+void PlayerPrefs::SetFloat(std::string_view key, float value) { change(key, Value(static_cast<double>(value))); }
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) { change(key, Value(std::string(value))); }
 bool PlayerPrefs::HasKey(std::string_view key) { return find(key) != nullptr; }
-
-void PlayerPrefs::DeleteKey(std::string_view key) {
-    Store& s = store();
-    auto it = s.cache.find(key);
-    if (it != s.cache.end()) s.cache.erase(it);
-    if (!s.db) return;
-    sqlite3_reset(s.remove);
-    sqlite3_bind_text(s.remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(s.remove) != SQLITE_DONE) spdlog::error("prefs: deleting '{}' failed", key);
-    sqlite3_reset(s.remove);
-}
+void PlayerPrefs::DeleteKey(std::string_view key) { change(key, std::nullopt); }
 
 void PlayerPrefs::DeleteAll() {
     Store& s = store();
     s.cache.clear();
-    if (s.db) exec(s.db, "DELETE FROM prefs;");
+    s.pending.clear();
+    s.pendingDeleteAll = true;
+    if (s.groupDepth == 0 && s.saveProblem.empty()) flush(s, kFrameLockWaitMs);
 }
 
 void PlayerPrefs::Save() {
     Store& s = store();
-    if (s.db) sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (s.groupDepth == 0) flush(s, kFrameLockWaitMs);
+    s.file.checkpoint();
+}
+
+PlayerPrefs::Transaction::Transaction() { ++store().groupDepth; }
+
+PlayerPrefs::Transaction::~Transaction() {
+    Store& s = store();
+    if (s.groupDepth > 0 && --s.groupDepth == 0 && s.saveProblem.empty()) flush(s, kFrameLockWaitMs);
+}
+
+std::string PlayerPrefs::saveProblem() { return store().saveProblem; }
+std::string PlayerPrefs::loadProblem() { return store().loadProblem; }
+bool PlayerPrefs::hasPendingWrites() { return !store().pending.empty() || store().pendingDeleteAll; }
+
+void PlayerPrefs::Retry() {
+    Store& s = store();
+    if (s.groupDepth > 0 || !hasPendingWrites() || Clock::now() < s.nextRetry) return;
+    flush(s, kFrameLockWaitMs);
+}
+
+bool PlayerPrefs::Flush() {
+    Store& s = store();
+    if (s.groupDepth > 0) return false;
+    return flush(s, kFrameLockWaitMs);
 }
 
 }  // namespace hm

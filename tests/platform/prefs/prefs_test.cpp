@@ -4,6 +4,8 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,7 +59,7 @@ TEST_F(Prefs, ReadsFollowTheTypeAKeyWasWrittenAs) {
     const Case cases[] = {
         {"money", 1250, 1250.0f, "dflt"},
         {"Sound", 1, 1.0f, "dflt"},  // an integer reads as a number: 1 is a full volume
-        {"volume", -7, 0.25f, "dflt"},
+        {"volume", 0, 0.25f, "dflt"},  // a decimal reads truncated
         {"israted", -7, -0.5f, "yes"},
         {"never-written", -7, -0.5f, "dflt"},
     };
@@ -161,8 +163,53 @@ TEST_F(Prefs, TheGameStartsOnAGarbageStore) {
                               {"--headless", "--max-frames", "3", "--report", "-", "--data-dir", dir.string()});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("\"coins\":0"), std::string::npos) << r.out;
-    EXPECT_NE(r.err.find("starting from defaults"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("moved it to"), std::string::npos) << r.err;
     EXPECT_EQ(asideFiles().size(), 1u);
+}
+
+}  // namespace
+}  // namespace hm
+
+namespace hm {
+namespace {
+
+// Writes that belong together, killed at random moments while a writer makes them over and
+// over: after every kill the file is intact and holds all of a group or none of it.
+TEST_F(Prefs, AKillNeverSplitsATransaction) {
+    std::mt19937 rng(static_cast<unsigned>(std::random_device{}()));
+    std::uniform_int_distribution<int> afterUs(2000, 40000);
+    for (int kill = 0; kill < 80; ++kill) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            PlayerPrefs::Open(file);
+            for (;;) {
+                PlayerPrefs::Transaction claim;  // coins, day and count of a daily claim
+                const int n = PlayerPrefs::GetInt("dayno") + 1;
+                PlayerPrefs::SetInt("money", PlayerPrefs::GetInt("money") + 500);
+                PlayerPrefs::SetInt("MyDailyReward", n % 366 + 1);
+                PlayerPrefs::SetInt("dayno", n);
+            }
+        }
+        usleep(static_cast<useconds_t>(afterUs(rng)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA integrity_check;", -1, &st, nullptr);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok");
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        ASSERT_TRUE(PlayerPrefs::Open(file));
+        const int n = PlayerPrefs::GetInt("dayno");
+        ASSERT_EQ(PlayerPrefs::GetInt("money"), 500 * n) << "kill " << kill;
+        if (n > 0) ASSERT_EQ(PlayerPrefs::GetInt("MyDailyReward"), n % 366 + 1) << "kill " << kill;
+        PlayerPrefs::Close();
+    }
 }
 
 }  // namespace

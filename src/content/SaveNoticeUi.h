@@ -1,0 +1,9 @@
+#pragma once
+#include "platform/scene/Scene.h"
+
+namespace hm::content {
+
+// Puts the save notice (a strip over everything else, at the top of the screen) into a scene.
+void AddSaveNotice(Scene& scene);
+
+}  // namespace hm::content

@@ -1,0 +1,345 @@
+// Saved progress under faults: a full disk, a lock held elsewhere, read-only files and
+// folders, a bad row and a corrupt page. Each keeps the other keys and tells the player.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <climits>
+#include <cfloat>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sqlite3.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "content/SaveNoticeUi.h"
+#include "core/Coins.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/ui/Text.h"
+#include "support/FaultVfs.h"
+#include "support/LogCapture.h"
+#include "support/Process.h"
+#include "support/SceneFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace hm {
+namespace {
+
+class PrefsFault : public test::SceneTest {
+protected:
+    fs::path dir, file;
+    void SetUp() override {
+        test::SceneTest::SetUp();
+        test::FaultVfs::Install();
+        dir = fs::temp_directory_path() / ("hm-fault-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        file = dir / "prefs.db";
+    }
+    void TearDown() override {
+        test::FaultVfs::SetDiskFull(false);
+        PlayerPrefs::Close();
+        fs::permissions(dir, fs::perms::owner_all);
+        fs::remove_all(dir);
+        test::SceneTest::TearDown();
+    }
+    // A save with progress in it.
+    void Seed() {
+        ASSERT_TRUE(PlayerPrefs::Open(file));
+        PlayerPrefs::SetInt("money", 1500);
+        PlayerPrefs::SetInt("unlockedlevel", 4);
+        PlayerPrefs::SetString("israted", "yes");
+        PlayerPrefs::SetFloat("Sound", 0.5f);
+        PlayerPrefs::Close();
+    }
+    void ExpectSeedIntact() {
+        EXPECT_EQ(PlayerPrefs::GetInt("money"), 1500);
+        EXPECT_EQ(PlayerPrefs::GetInt("unlockedlevel"), 4);
+        EXPECT_EQ(PlayerPrefs::GetString("israted"), "yes");
+        EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("Sound"), 0.5f);
+    }
+    // Runs SQL on a connection of its own, as another program would.
+    void Raw(const std::string& sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        char* err = nullptr;
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+        sqlite3_free(err);
+        sqlite3_close(db);
+    }
+    std::vector<fs::path> asideFiles() const {
+        std::vector<fs::path> out;
+        for (auto& e : fs::directory_iterator(dir))
+            if (e.path().filename().string().find(".damaged-") != std::string::npos &&
+                e.path().extension() != ".db-wal")
+                out.push_back(e.path());
+        return out;
+    }
+    // What the notice in a scene shows after a frame ("" when it is hidden).
+    std::string Notice() {
+        Load([](Scene& s) { content::AddSaveNotice(s); });
+        Step(1);
+        SceneObject* strip = scene().Find("SaveNoticeCanvas/SaveNotice", true);
+        SceneObject* text = scene().Find("SaveNoticeCanvas/SaveNotice/SaveNoticeText", true);
+        if (!strip || !text || !strip->activeInHierarchy()) return "";
+        return text->GetComponent<Text>()->text;
+    }
+};
+
+TEST_F(PrefsFault, ReadsAreSoundWhateverTheRowHolds) {
+    Seed();
+    Raw("INSERT INTO prefs VALUES ('decimal', 'int', 12.7), ('text', 'int', '1500'), ('big', 'int', 99999999999),"
+        "('low', 'int', -99999999999), ('huge', 'float', 1e300), ('word', 'int', 'abc'), ('negdec', 'float', -3.9);");
+    test::LogCapture log;
+    ASSERT_TRUE(PlayerPrefs::Open(file));
+    struct Case {
+        const char* key;
+        int asInt;
+        float asFloat;
+    };
+    const Case cases[] = {
+        {"decimal", 12, 12.7f}, {"text", 1500, 1500.0f},          {"big", INT_MAX, 99999999999.0f},
+        {"low", INT_MIN, -99999999999.0f}, {"huge", INT_MAX, FLT_MAX}, {"word", -1, -1.0f},
+        {"negdec", -3, -3.9f},
+    };
+    for (auto& c : cases) {
+        EXPECT_EQ(PlayerPrefs::GetInt(c.key, -1), c.asInt) << c.key;
+        EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(c.key, -1.0f), c.asFloat) << c.key;
+    }
+    EXPECT_TRUE(log.contains("'big' holds")) << "a clamped value is logged";
+    ExpectSeedIntact();
+    // Coins saturate at the top instead of wrapping to a negative balance.
+    EXPECT_EQ(AddCoins(2147483640, 100), INT_MAX);
+    EXPECT_EQ(AddCoins(PlayerPrefs::GetInt("big"), 500), INT_MAX);
+    EXPECT_EQ(AddCoins(INT_MIN, -1), INT_MIN);
+    EXPECT_EQ(AddCoins(1500, 230), 1730);
+}
+
+TEST_F(PrefsFault, OneBadRowCostsThatRowOnly) {
+    Seed();
+    Raw("PRAGMA ignore_check_constraints = 1; INSERT INTO prefs VALUES ('odd', 'blob', 1);");
+    ASSERT_TRUE(PlayerPrefs::Open(file));
+    EXPECT_TRUE(asideFiles().empty()) << "the file stays where it is";
+    ExpectSeedIntact();
+    EXPECT_FALSE(PlayerPrefs::HasKey("odd"));
+    EXPECT_EQ(Notice(), "Saved progress: 1 saved value was unreadable and reset.");
+    PlayerPrefs::SetInt("money", 1600);
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(file));
+    EXPECT_EQ(PlayerPrefs::GetInt("money"), 1600);
+    EXPECT_EQ(PlayerPrefs::GetInt("unlockedlevel"), 4);
+}
+
+TEST_F(PrefsFault, ACorruptPageCostsOnlyTheRowsOnIt) {
+    constexpr int kRows = 400;
+    ASSERT_TRUE(PlayerPrefs::Open(file));
+    {
+        PlayerPrefs::Transaction all;
+        for (int i = 0; i < kRows; ++i) PlayerPrefs::SetString("k" + std::to_string(i), std::string(300, 'a' + i % 26));
+    }
+    PlayerPrefs::Save();
+    PlayerPrefs::Close();
+    // Spoil the header of a table page in the middle of the file.
+    const auto size = fs::file_size(file);
+    ASSERT_GT(size, 30u * 4096u);
+    {
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(15 * 4096));
+        const std::string junk(16, '\xee');
+        f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+    }
+    test::LogCapture log;
+    ASSERT_TRUE(PlayerPrefs::Open(file));
+    EXPECT_TRUE(log.contains("moved it to"));
+    EXPECT_EQ(asideFiles().size(), 1u);
+    int recovered = 0;
+    for (int i = 0; i < kRows; ++i) {
+        const std::string k = "k" + std::to_string(i);
+        if (!PlayerPrefs::HasKey(k)) continue;
+        ++recovered;
+        EXPECT_EQ(PlayerPrefs::GetString(k), std::string(300, 'a' + i % 26)) << k;
+    }
+    EXPECT_GE(recovered, kRows - 20) << "one page holds about a dozen rows";
+    EXPECT_EQ(Notice(), "Saved progress: the save file was damaged; " + std::to_string(recovered) + " values were recovered.");
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(file));  // the recovered rows are in the new file
+    int again = 0;
+    for (int i = 0; i < kRows; ++i) again += PlayerPrefs::HasKey("k" + std::to_string(i)) ? 1 : 0;
+    EXPECT_EQ(again, recovered);
+}
+
+TEST_F(PrefsFault, AFullDiskKeepsTheFileAndTheValuesUntilAWriteGetsThrough) {
+    Seed();
+    Raw("PRAGMA journal_mode = DELETE;");  // so the open's switch to WAL needs a write
+    test::FaultVfs::SetDiskFull(true);
+    ASSERT_TRUE(PlayerPrefs::Open(file));
+    EXPECT_TRUE(asideFiles().empty());
+    ExpectSeedIntact();
+    {
+        PlayerPrefs::Transaction level;
+        PlayerPrefs::SetInt("money", 1730);
+        PlayerPrefs::SetInt("unlockedlevel", 5);
+    }
+    EXPECT_EQ(PlayerPrefs::saveProblem(), "the disk is full");
+    EXPECT_TRUE(PlayerPrefs::hasPendingWrites());
+    EXPECT_EQ(PlayerPrefs::GetInt("money"), 1730) << "the game runs on the value in memory";
+    EXPECT_EQ(Notice(), "Progress is not being saved: the disk is full.");
+
+    test::FaultVfs::SetDiskFull(false);
+    EXPECT_TRUE(PlayerPrefs::Flush());
+    EXPECT_EQ(PlayerPrefs::saveProblem(), "");
+    EXPECT_EQ(Notice(), "");
+    // Full again during play, then freed: the next retry stores both.
+    test::FaultVfs::SetDiskFull(true);
+    PlayerPrefs::SetInt("dayno", 3);
+    PlayerPrefs::SetInt("MyDailyReward", 200);
+    EXPECT_EQ(PlayerPrefs::saveProblem(), "the disk is full");
+    test::FaultVfs::SetDiskFull(false);
+    EXPECT_TRUE(PlayerPrefs::Flush());
+    PlayerPrefs::Close();
+
+    ASSERT_TRUE(PlayerPrefs::Open(file));
+    EXPECT_EQ(PlayerPrefs::GetInt("money"), 1730);
+    EXPECT_EQ(PlayerPrefs::GetInt("unlockedlevel"), 5);
+    EXPECT_EQ(PlayerPrefs::GetInt("dayno"), 3);
+    EXPECT_EQ(PlayerPrefs::GetString("israted"), "yes");
+}
+
+TEST_F(PrefsFault, ALockHeldElsewhereNeverStallsAFrame) {
+    Seed();
+    ASSERT_TRUE(PlayerPrefs::Open(file));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT OR REPLACE INTO prefs VALUES ('c1', 'int', 1);", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    for (int i = 0; i < 20; ++i) {  // a payment per frame for 20 frames
+        PlayerPrefs::SetInt("money", 1500 + 10 * (i + 1));
+        PlayerPrefs::Retry();
+    }
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    EXPECT_LT(ms, 400.0) << "twenty frames waited on the lock for " << ms << " ms";
+    EXPECT_EQ(PlayerPrefs::saveProblem(), "another program is using the save file");
+    EXPECT_EQ(Notice(), "Progress is not being saved: another program is using the save file.");
+
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_TRUE(PlayerPrefs::Flush());
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(file));
+    EXPECT_EQ(PlayerPrefs::GetInt("money"), 1700);
+    EXPECT_EQ(PlayerPrefs::GetInt("c1"), 1) << "the other program's write stays too";
+    EXPECT_EQ(PlayerPrefs::GetInt("unlockedlevel"), 4);
+}
+
+TEST_F(PrefsFault, AFileLockedAtTheStartIsWaitedForAndRead) {
+    Seed();
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // Another program takes the whole file for a second.
+        sqlite3* db = nullptr;
+        sqlite3_open(file.c_str(), &db);
+        sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; INSERT OR REPLACE INTO prefs VALUES ('c2', 'int', 1); COMMIT;",
+                     nullptr, nullptr, nullptr);
+        const char c = 'x';
+        (void)!write(ready[1], &c, 1);
+        usleep(1000 * 1000);
+        _exit(0);
+    }
+    close(ready[1]);
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    close(ready[0]);
+    EXPECT_TRUE(PlayerPrefs::Open(file));
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(asideFiles().empty());
+    ExpectSeedIntact();
+    EXPECT_EQ(PlayerPrefs::GetInt("c2"), 1);
+    EXPECT_EQ(PlayerPrefs::saveProblem(), "");
+}
+
+// Read-only saves, through the game itself: it loads them, plays, and says nothing is saved.
+TEST_F(PrefsFault, AReadOnlyFileOrFolderIsReadAndThePlayerIsTold) {
+    const bool root = ::geteuid() == 0;
+    if (root && !fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "needs setpriv to drop root";
+    struct Case {
+        const char* name;
+        bool readOnlyFile;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {"file", true, "Progress is not being saved: the save file is read-only."},
+        {"folder", false, "Progress is not being saved: the save folder is read-only."},
+    };
+    const fs::path out = dir / "out";
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::permissions(dir, fs::perms::owner_all);
+        fs::remove_all(dir / "save");
+        fs::create_directories(dir / "save");
+        fs::create_directories(out);
+        fs::permissions(out, fs::perms::all);
+        file = dir / "save" / "prefs.db";
+        Seed();
+        std::ifstream before(file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(before)), {});
+        // The player (nobody, when the test runs as root) may write the file or the folder, not both.
+        const uid_t player = root ? 65534 : ::geteuid();
+        if (c.readOnlyFile) {
+            ASSERT_EQ(::chown((dir / "save").c_str(), player, static_cast<gid_t>(-1)), 0);
+            fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+            if (root) {
+                ASSERT_EQ(::chown(file.c_str(), 0, 0), 0);
+            }
+        } else {
+            ASSERT_EQ(::chown(file.c_str(), player, static_cast<gid_t>(-1)), 0);
+            fs::permissions(dir / "save", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+            if (root) {
+                ASSERT_EQ(::chown((dir / "save").c_str(), 0, 0), 0);
+            }
+        }
+        fs::permissions(dir, fs::perms::all);
+        std::vector<std::string> args = {"--headless", "--data-dir", (dir / "save").string(), "--level", "0",
+                                         "--max-frames", "5", "--dump-scene", (out / "dump.json").string(),
+                                         "--report", "-"};
+        std::string program = test::GameBinary();
+        if (root) {
+            args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", program});
+            program = "/usr/bin/setpriv";
+        }
+        auto r = test::RunProcess(program, args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const auto report = nlohmann::json::parse(r.out);
+        EXPECT_EQ(report["coins"], 1500) << "the save was read";
+        EXPECT_EQ(report["unlockedlevel"], 4);
+        std::ifstream dumpIn(out / "dump.json");
+        const auto dump = nlohmann::json::parse(dumpIn);
+        bool shown = false;
+        for (auto& o : dump["objects"])
+            if (o["name"] == "SaveNoticeText" && o["active"] == true)
+                for (auto& comp : o["components"])
+                    if (comp.contains("text")) shown = comp["text"] == c.notice;
+        EXPECT_TRUE(shown) << "the notice in the play scene says: " << c.notice;
+        std::ifstream after(file, std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), bytes) << "the save is untouched";
+        EXPECT_TRUE(asideFiles().empty());
+        fs::permissions(dir / "save", fs::perms::owner_all);
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+        ASSERT_TRUE(PlayerPrefs::Open(file));
+        ExpectSeedIntact();
+        PlayerPrefs::Close();
+    }
+}
+
+}  // namespace
+}  // namespace hm
