@@ -7,6 +7,7 @@
 #include "content/LevelData.h"
 #include "farming/LevelScripts.h"
 #include "content/Scenes.h"
+#include "content/Vehicles.h"
 #include "core/GameManager.h"
 #include "core/LeveLManager.h"
 #include "platform/app/App.h"
@@ -50,7 +51,7 @@ int main(int argc, char** argv) {
     }
 
     // Vehicle tuning and the input script are read whole before anything starts.
-    if (std::string err; !VehicleTuningTable::Load(VehicleTuningTable::DefaultPath(), &err)) {
+    if (std::string err; !content::LoadVehicleTuning(VehicleTuningTable::DefaultPath(), &err)) {
         std::cerr << "harrowmere: " << err << '\n';
         return 2;
     }

@@ -5,7 +5,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "content/CheckedJson.h"
 #include "content/LevelScriptTable.h"
+#include "platform/base/FileRead.h"
 #include "guidance/PathSystem.h"
 
 namespace hm::content {
@@ -27,48 +29,24 @@ const char* kMachine[] = {"Harvestor_Wheat", "Harvestor_Corn", "Watering_Machine
                           "Plaining_Machine", "Seeding_Machine", "Trolly", "Tractor"};
 
 // A failed check: the message already names the place.
-struct Bad {
-    std::string what;
-};
-
+using Bad = checked::BadData;
 using J = nlohmann::json;
 
-const J& need(const J& o, const char* key, const std::string& at) {
-    if (!o.is_object() || !o.contains(key)) throw Bad{at + ": field \"" + key + "\": missing"};
-    return o[key];
+// Bounds on what a level may hold, so a bad file cannot make the game build without end.
+constexpr size_t kMaxFields = 8, kMaxZones = 32, kMaxActivities = 32, kMaxTargets = 32, kMaxTexts = 16,
+                 kMaxTags = 8, kMaxRouteGroups = 32, kMaxRoutePoints = 256;
+constexpr long long kMaxPatches = 400;
+constexpr float kWorld = 2000.0f;  // metres from the origin; the farms lie within ±300
+
+const J& need(const J& o, const char* key, const std::string& at) { return checked::Need(o, key, at); }
+std::string str(const J& o, const char* key, const std::string& at) { return checked::Text(o, key, at, 256); }
+float num(const J& o, const char* key, const std::string& at) { return checked::Number(o, key, at, -kWorld, kWorld); }
+int integer(const J& o, const char* key, const std::string& at, long long lo = 0, long long hi = 64) {
+    return static_cast<int>(checked::Integer(o, key, at, lo, hi));
 }
-std::string str(const J& o, const char* key, const std::string& at) {
-    const J& v = need(o, key, at);
-    if (!v.is_string()) throw Bad{at + ": field \"" + key + "\": expected a text"};
-    return v.get<std::string>();
-}
-float num(const J& o, const char* key, const std::string& at) {
-    const J& v = need(o, key, at);
-    if (!v.is_number() || !std::isfinite(v.get<double>())) throw Bad{at + ": field \"" + key + "\": expected a number"};
-    return v.get<float>();
-}
-int integer(const J& o, const char* key, const std::string& at) {
-    const J& v = need(o, key, at);
-    if (!v.is_number_integer()) throw Bad{at + ": field \"" + key + "\": expected a whole number"};
-    return v.get<int>();
-}
-bool flag(const J& o, const char* key, const std::string& at, bool dflt) {
-    if (!o.contains(key)) return dflt;
-    if (!o[key].is_boolean()) throw Bad{at + ": field \"" + key + "\": expected true or false"};
-    return o[key].get<bool>();
-}
-Vec2 vec2(const J& o, const char* key, const std::string& at) {
-    const J& v = need(o, key, at);
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-        throw Bad{at + ": field \"" + key + "\": expected [x, z]"};
-    return {v[0].get<float>(), v[1].get<float>()};
-}
-Vec3 vec3(const J& o, const char* key, const std::string& at) {
-    const J& v = need(o, key, at);
-    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
-        throw Bad{at + ": field \"" + key + "\": expected [x, y, z]"};
-    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-}
+bool flag(const J& o, const char* key, const std::string& at, bool dflt) { return checked::Flag(o, key, at, dflt); }
+Vec2 vec2(const J& o, const char* key, const std::string& at) { return checked::Vector2(o, key, at, kWorld); }
+Vec3 vec3(const J& o, const char* key, const std::string& at) { return checked::Vector3(o, key, at, kWorld); }
 CropStatus crop(const J& o, const char* key, const std::string& at) {
     const std::string s = str(o, key, at);
     for (int i = 0; i < 7; ++i)
@@ -77,40 +55,32 @@ CropStatus crop(const J& o, const char* key, const std::string& at) {
 }
 MachineType machine(const J& o, const char* key, const std::string& at) {
     const J& v = need(o, key, at);
-    int value = -1;
-    if (v.is_number_integer()) value = v.get<int>();
+    long long value = -1;
+    if (v.is_number_integer() && !v.is_number_unsigned()) value = v.get<long long>();
+    if (v.is_number_unsigned() && v.get<unsigned long long>() < 100) value = static_cast<long long>(v.get<unsigned long long>());
     if (v.is_string())
         for (int i = 0; i < 9; ++i)
             if (v.get<std::string>() == kMachine[i]) value = i;
     if (value < 2 || value > 7)
-        throw Bad{at + ": field \"" + key + "\": " + v.dump() + " is not an implement (machine types 2 to 7)"};
+        throw Bad{at + ": field \"" + key + "\": " + v.dump().substr(0, 40) + " is not an implement (machine types 2 to 7)"};
     return static_cast<MachineType>(value);
 }
 std::vector<std::string> texts(const J& o, const char* key, const std::string& at) {
-    std::vector<std::string> out;
-    if (!o.contains(key)) return out;
-    if (!o[key].is_array()) throw Bad{at + ": field \"" + key + "\": expected a list of texts"};
-    for (auto& e : o[key]) {
-        if (!e.is_string()) throw Bad{at + ": field \"" + key + "\": expected a list of texts"};
-        out.push_back(e.get<std::string>());
-    }
-    return out;
+    return checked::Texts(o, key, at, kMaxTexts, 256);
 }
 
 std::vector<RouteGroup> routeGroups(const J& routes, const char* key, const std::string& at) {
     std::vector<RouteGroup> out;
-    if (!routes.contains(key)) return out;
-    const J& arr = routes[key];
-    if (!arr.is_array()) throw Bad{at + ": field \"" + key + "\": expected a list of groups"};
+    const J& arr = checked::Array(routes, key, at, kMaxRouteGroups);
     for (size_t g = 0; g < arr.size(); ++g) {
         const std::string gat = at + "." + key + "[" + std::to_string(g) + "]";
-        const J& pts = need(arr[g], "points", gat);
-        if (!pts.is_array() || pts.empty()) throw Bad{gat + ": field \"points\": expected at least one [x, z]"};
+        const J& pts = checked::Array(arr[g], "points", gat, kMaxRoutePoints, false);
+        if (pts.empty()) throw Bad{gat + ": field \"points\": expected at least one [x, z]"};
         RouteGroup rg;
         for (auto& p : pts) {
-            if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
-                throw Bad{gat + ": field \"points\": expected [x, z] pairs"};
-            rg.points.push_back({p[0].get<float>(), p[1].get<float>()});
+            if (!p.is_array() || p.size() != 2) throw Bad{gat + ": field \"points\": expected [x, z] pairs"};
+            rg.points.push_back({checked::Element(p[0], gat, "points", -kWorld, kWorld),
+                                 checked::Element(p[1], gat, "points", -kWorld, kWorld)});
         }
         out.push_back(std::move(rg));
     }
@@ -186,14 +156,9 @@ const char* MachineTypeName(MachineType t) { return kMachine[static_cast<int>(t)
 std::filesystem::path LevelData::DefaultPath() { return std::filesystem::path(HM_DATA_DIR) / "levels.json"; }
 
 bool LevelData::Load(const std::filesystem::path& file, std::string* error) {
-    std::ifstream in(file);
-    if (!in) {
-        if (error) *error = file.string() + ": cannot read the file";
-        return false;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), file.string(), error);
+    std::string text;
+    if (!ReadWholeFile(file, &text, error)) return false;
+    return Parse(text, file.string(), error);
 }
 
 bool LevelData::Parse(const std::string& text, const std::string& source, std::string* error) {
@@ -209,6 +174,7 @@ bool LevelData::Parse(const std::string& text, const std::string& source, std::s
             throw Bad{"expected an object with a \"levels\" array"};
         RouteTable routes;
         if (j.contains("routes")) {
+            checked::Object(j["routes"], "routes");
             routes.tractor = routeGroups(j["routes"], "tractor", "routes");
             routes.wheatHarvester = routeGroups(j["routes"], "wheatHarvester", "routes");
             routes.cornHarvester = routeGroups(j["routes"], "cornHarvester", "routes");
@@ -221,63 +187,77 @@ bool LevelData::Parse(const std::string& text, const std::string& source, std::s
             const J& e = arr[k];
             const std::string at0 = "levels[" + std::to_string(k) + "]";
             if (!e.is_object()) throw Bad{at0 + ": expected an object"};
-            const int idx = integer(e, "index", at0);
-            if (idx < 0 || idx >= kLevels) throw Bad{at0 + ": field \"index\": " + std::to_string(idx) + " is not 0 to 21"};
+            const int idx = integer(e, "index", at0, 0, kLevels - 1);
             const std::string at = "level " + std::to_string(idx);
             if (seen[static_cast<size_t>(idx)]) throw Bad{at + ": field \"index\": listed twice"};
             seen[static_cast<size_t>(idx)] = true;
             LevelInfo L;
             L.index = idx;
-            L.timeLimit = num(e, "timeLimit", at);
+            L.timeLimit = checked::Number(e, "timeLimit", at, 0.0, 3600.0);
             if (!(L.timeLimit > 0.0f)) throw Bad{at + ": field \"timeLimit\": must be above 0"};
             L.farm = str(e, "farm", at);
             const std::string want = idx <= 10 ? "corn" : "wheat";
             if (L.farm != want) throw Bad{at + ": field \"farm\": level " + std::to_string(idx) + " is on the " + want + " farm"};
-            if (e.contains("fields")) {
-                for (size_t f = 0; f < e["fields"].size(); ++f) {
+            {
+                const J& fields = checked::Array(e, "fields", at, kMaxFields);
+                for (size_t f = 0; f < fields.size(); ++f) {
                     const std::string fat = at + ": fields[" + std::to_string(f) + "]";
-                    const J& fe = e["fields"][f];
+                    const J& fe = fields[f];
                     FieldData fd;
                     fd.slot = str(fe, "slot", fat);
                     if (fd.slot != "wheat" && fd.slot != "corn") throw Bad{fat + ": field \"slot\": expected \"wheat\" or \"corn\""};
                     fd.name = str(fe, "name", fat);
                     fd.center = vec2(fe, "center", fat);
-                    fd.yaw = fe.contains("yaw") ? num(fe, "yaw", fat) : 0.0f;
-                    fd.columns = integer(fe, "columns", fat);
-                    fd.rows = integer(fe, "rows", fat);
-                    if (fd.columns < 1 || fd.rows < 1 || fd.columns * fd.rows > 400)
-                        throw Bad{fat + ": field \"columns\": a field has 1 to 400 patches"};
+                    fd.yaw = fe.contains("yaw") ? checked::Number(fe, "yaw", fat, -720.0, 720.0) : 0.0f;
+                    fd.columns = integer(fe, "columns", fat, 1, kMaxPatches);
+                    fd.rows = integer(fe, "rows", fat, 1, kMaxPatches);
+                    if (static_cast<long long>(fd.columns) * fd.rows > kMaxPatches)
+                        throw Bad{fat + ": field \"columns\": a field has 1 to " + std::to_string(kMaxPatches) +
+                                  " patches (columns x rows)"};
                     fd.state = crop(fe, "state", fat);
                     fd.onStart = flag(fe, "onStart", fat, true);
                     L.fields.push_back(fd);
                 }
             }
-            if (e.contains("zones"))
-                for (size_t z = 0; z < e["zones"].size(); ++z) {
+            {
+                const J& zones = checked::Array(e, "zones", at, kMaxZones);
+                for (size_t z = 0; z < zones.size(); ++z) {
                     const std::string zat = at + ": zones[" + std::to_string(z) + "]";
-                    const J& ze = e["zones"][z];
-                    L.zones.push_back({str(ze, "name", zat), str(ze, "tag", zat), vec3(ze, "center", zat), vec3(ze, "size", zat),
-                                       flag(ze, "on", zat, false)});
+                    const J& ze = zones[z];
+                    ZoneData zd{str(ze, "name", zat), str(ze, "tag", zat), vec3(ze, "center", zat),
+                                checked::Vector3(ze, "size", zat, 1000.0f), flag(ze, "on", zat, false)};
+                    // A zone of no size can never be entered, and its step never met.
+                    if (!(zd.size.x > 0 && zd.size.y > 0 && zd.size.z > 0))
+                        throw Bad{zat + ": field \"size\": every side must be above 0"};
+                    L.zones.push_back(std::move(zd));
                 }
-            if (e.contains("activities"))
-                for (size_t a = 0; a < e["activities"].size(); ++a) {
+            }
+            {
+                const J& activities = checked::Array(e, "activities", at, kMaxActivities);
+                for (size_t a = 0; a < activities.size(); ++a) {
                     const std::string aat = at + ": activities[" + std::to_string(a) + "]";
-                    const J& ae = e["activities"][a];
+                    const J& ae = activities[a];
                     L.activities.push_back({str(ae, "name", aat), str(ae, "kind", aat), vec2(ae, "at", aat)});
                 }
-            if (e.contains("targets"))
-                for (size_t t = 0; t < e["targets"].size(); ++t) {
+            }
+            {
+                const J& targets = checked::Array(e, "targets", at, kMaxTargets);
+                for (size_t t = 0; t < targets.size(); ++t) {
                     const std::string tat = at + ": targets[" + std::to_string(t) + "]";
-                    const J& te = e["targets"][t];
+                    const J& te = targets[t];
                     TargetData td;
                     td.name = str(te, "name", tat);
                     td.at = vec2(te, "at", tat);
                     td.machineType = machine(te, "machineType", tat);
-                    if (te.contains("tags")) td.tags = texts(te, "tags", tat);
+                    if (te.contains("tags")) td.tags = checked::Texts(te, "tags", tat, kMaxTags, 64);
                     td.hasDirection = flag(te, "hasDirection", tat, true);
                     L.targets.push_back(std::move(td));
                 }
-            if (e.contains("script") && !e["script"].is_null()) {
+            }
+            // A script that is there but null would leave a level that never ends.
+            if (e.contains("script") && e["script"].is_null())
+                throw Bad{at + ": field \"script\": null; give the level script or leave the field out"};
+            if (e.contains("script")) {
                 L.script = script(e["script"], L, at + ": script");
                 // A level whose script leads the tractor along a route needs that route.
                 const int group = PathSystem::TractorGroupFor(idx);

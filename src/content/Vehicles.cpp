@@ -215,3 +215,18 @@ SceneObject* BuildPickupPoint(Scene& s, Transform* parent, MachineType implement
 }
 
 }  // namespace hm::content
+
+namespace hm::content {
+
+bool LoadVehicleTuning(const std::filesystem::path& file, std::string* error) {
+    if (!VehicleTuningTable::Load(file, error)) return false;
+    for (VehicleKind k : {VehicleKind::Tractor, VehicleKind::WheatHarvester, VehicleKind::CornHarvester})
+        if (!VehicleTuningTable::Find(tuningOf(k))) {
+            if (error)
+                *error = file.string() + ": vehicles." + tuningOf(k) + ": missing (every drivable vehicle needs its tuning)";
+            return false;
+        }
+    return true;
+}
+
+}  // namespace hm::content

@@ -1,6 +1,9 @@
 #pragma once
 // The three drivable vehicles as scene objects: body, turning wheels, the physics body and
 // vehicle controller, the farming state and the implements the tractor can carry.
+#include <filesystem>
+#include <string>
+
 #include "content/Models.h"
 #include "farming/FarmTypes.h"
 #include "platform/render/Renderer.h"
@@ -27,5 +30,13 @@ SceneObject* BuildVehicleModel(Scene& s, Transform* parent, VehicleKind kind, co
 // implement's model and a ring marker.
 SceneObject* BuildPickupPoint(Scene& s, Transform* parent, MachineType implement, const Vec3& position,
                               float yawDegrees);
+
+}  // namespace hm::content
+
+namespace hm::content {
+
+// Loads the vehicle tuning and refuses a file that leaves out a vehicle the game drives; the
+// error is one line naming the file and the vehicle.
+bool LoadVehicleTuning(const std::filesystem::path& file, std::string* error);
 
 }  // namespace hm::content

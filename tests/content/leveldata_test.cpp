@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -56,6 +57,25 @@ TEST(LevelDataFile, BadValuesAreRefusedNamingTheLevelAndTheField) {
         {"a route home with no spawn point", [](auto& j) { j["levels"][8]["script"].erase("spawn"); }, "level 8: script: field \"spawn\""},
         {"two targets with too few activities", [](auto& j) { j["levels"][7]["script"]["activities"] = {"@tractor", "LoadingBay", "CityMarket"}; }, "level 7: script: field \"activities\""},
         {"an activity that is not in the level", [](auto& j) { j["levels"][9]["script"]["activities"][1] = "Moon"; }, "level 9: script: field \"activities\": no activity or target named \"Moon\""},
+        // Wrong JSON types, overflowing products and integers, floats that would be inf, bounds.
+        {"fields not a list", [](auto& j) { j["levels"][0]["fields"] = 5; }, "level 0: field \"fields\": expected a list"},
+        {"zones an object", [](auto& j) { j["levels"][4]["zones"] = nlohmann::json::object(); }, "level 4: field \"zones\": expected a list"},
+        {"activities a text", [](auto& j) { j["levels"][1]["activities"] = "gate"; }, "level 1: field \"activities\": expected a list"},
+        {"targets a number", [](auto& j) { j["levels"][7]["targets"] = 3; }, "level 7: field \"targets\": expected a list"},
+        {"a field that is not an object", [](auto& j) { j["levels"][2]["fields"][0] = 7; }, "level 2: fields[0]: expected an object"},
+        {"columns x rows past the int range", [](auto& j) { j["levels"][3]["fields"][0]["columns"] = 65536; j["levels"][3]["fields"][0]["rows"] = 65536; }, "level 3: fields[0]: field \"columns\""},
+        {"columns x rows past the patch bound", [](auto& j) { j["levels"][3]["fields"][0]["columns"] = 40; j["levels"][3]["fields"][0]["rows"] = 40; }, "level 3: fields[0]: field \"columns\": a field has 1 to 400 patches"},
+        {"a level index past 32 bits", [](auto& j) { j["levels"][0]["index"] = 4294967296LL; }, "levels[0]: field \"index\""},
+        {"a negative count of steps", [](auto& j) { j["levels"][0]["script"]["objectives"] = -4294967294LL; }, "level 0: script: field \"objectives\""},
+        {"a time limit that is inf as a float", [](auto& j) { j["levels"][5]["timeLimit"] = 1e300; }, "level 5: field \"timeLimit\""},
+        {"a position that is inf as a float", [](auto& j) { j["levels"][4]["zones"][0]["center"][0] = -1e39; }, "level 4: zones[0]: field \"center\""},
+        {"a script that is null", [](auto& j) { j["levels"][2]["script"] = nullptr; }, "level 2: field \"script\": null"},
+        {"a zone of no size", [](auto& j) { j["levels"][4]["zones"][1]["size"] = {0.0, 4.0, 10.0}; }, "level 4: zones[1]: field \"size\": every side must be above 0"},
+        {"a zone of negative size", [](auto& j) { j["levels"][5]["zones"][0]["size"][2] = -3.0; }, "level 5: zones[0]: field \"size\""},
+        {"too many fields", [](auto& j) { for (int i = 0; i < 8; ++i) j["levels"][0]["fields"].push_back(j["levels"][0]["fields"][0]); }, "level 0: field \"fields\": at most 8 entries"},
+        {"too many waypoints", [](auto& j) { for (int i = 0; i < 300; ++i) j["routes"]["tractor"][0]["points"].push_back({1.0, 2.0}); }, "routes.tractor[0]: field \"points\": at most 256 entries"},
+        {"a text past its bound", [](auto& j) { j["levels"][1]["script"]["texts"][0] = std::string(5000, 'x'); }, "level 1: script: field \"texts\""},
+        {"routes not an object", [](auto& j) { j["routes"] = nlohmann::json::array(); }, "routes: expected an object"},
     };
     for (auto& c : cases) {
         auto j = shipped();

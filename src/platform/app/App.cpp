@@ -12,6 +12,7 @@
 #include "platform/app/DataDirLock.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/GlRenderer.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/time/Time.h"
 
@@ -150,7 +151,14 @@ int RunApp(const CommandLine& o, const AppHooks& hooks) {
     }
     if (!o.report.empty())
         if (!writeJson(o.report, BuildReport(hooks), "report")) code = 1;
-    engine.RemoveModules();  // writes the screenshot, closes the window
+    if (!o.screenshot.empty()) {
+        auto* window = engine.module<GlRenderer>();
+        if (!window || !window->SaveScreenshot(o.screenshot)) {
+            std::cerr << "harrowmere: cannot write the screenshot to " << o.screenshot.string() << '\n';
+            code = 1;
+        }
+    }
+    engine.RemoveModules();  // closes the window
     SceneManager::Shutdown();
     PlayerPrefs::Close();
     spdlog::info("harrowmere stopped after {} frames", engine.framesRun());

@@ -28,7 +28,6 @@ void InstallBackends(const CommandLine& options) {
         Engine::instance().AddModule(std::make_shared<NullRenderer>());
     } else {
         WindowOptions window;
-        window.screenshotOnExit = options.screenshot;
         if (auto r = GlRenderer::Create(window)) {
             Engine::instance().AddModule(r);
         } else {

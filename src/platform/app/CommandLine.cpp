@@ -5,6 +5,8 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <tuple>
+#include <unistd.h>
 
 #include "platform/services/LocalDate.h"
 
@@ -15,6 +17,38 @@ std::filesystem::path DefaultDataDir() {
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "harrowmere";
     return std::filesystem::current_path() / "harrowmere-data";
+}
+
+std::string CheckInputPath(const std::filesystem::path& p) {
+    std::error_code ec;
+    const auto st = std::filesystem::status(p, ec);
+    if (!std::filesystem::exists(st)) return p.string() + " does not exist";
+    if (std::filesystem::is_directory(st)) return p.string() + " is a directory, not a file";
+    if (!std::filesystem::is_regular_file(st)) return p.string() + " is not a regular file";
+    if (::access(p.c_str(), R_OK) != 0) return "cannot read " + p.string();
+    return {};
+}
+
+std::string CheckOutputPath(const std::filesystem::path& p) {
+    std::error_code ec;
+    const auto st = std::filesystem::status(p, ec);
+    if (std::filesystem::exists(st)) {
+        if (std::filesystem::is_directory(st)) return p.string() + " is a directory, not a file";
+        if (!std::filesystem::is_regular_file(st)) return p.string() + " is not a regular file";
+        if (::access(p.c_str(), W_OK) != 0) return "cannot write " + p.string();
+        return {};
+    }
+    const auto dir = p.has_parent_path() ? p.parent_path() : std::filesystem::path(".");
+    if (!std::filesystem::is_directory(dir, ec)) return "the folder " + dir.string() + " does not exist";
+    if (::access(dir.c_str(), W_OK) != 0) return "cannot create a file in " + dir.string();
+    return {};
+}
+
+std::string CheckDirectoryPath(const std::filesystem::path& p) {
+    std::error_code ec;
+    const auto st = std::filesystem::status(p, ec);
+    if (std::filesystem::exists(st) && !std::filesystem::is_directory(st)) return p.string() + " is not a directory";
+    return {};
 }
 
 ParseResult ParseCommandLine(int argc, const char* const* argv, const std::vector<std::string>& sceneNames) {
@@ -34,11 +68,11 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const std::vecto
         app.add_option("--fixed-step", o.fixedStep, "Every frame advances this many seconds of real time");
     app.add_option("--max-frames", o.maxFrames, "Stop after this many frames");
     app.add_flag("--until-level-end", o.untilLevelEnd, "Stop once the running level has completed or failed");
-    app.add_option("--data-dir", dataDir, "Where prefs.db, analytics.jsonl and logs live");
-    app.add_option("--input-script", inputScript, "Scripted input (JSON lines)");
-    app.add_option("--screenshot", screenshot, "Write a PNG of the last rendered frame at exit");
-    app.add_option("--dump-scene", dump, "At exit, write the loaded scene as JSON");
-    app.add_option("--report", report, "At exit, write a JSON report (- for stdout)");
+    auto* dataDirFlag = app.add_option("--data-dir", dataDir, "Where prefs.db, analytics.jsonl and logs live");
+    auto* inputFlag = app.add_option("--input-script", inputScript, "Scripted input (JSON lines)");
+    auto* shotFlag = app.add_option("--screenshot", screenshot, "Write a PNG of the last rendered frame at exit");
+    auto* dumpFlag = app.add_option("--dump-scene", dump, "At exit, write the loaded scene as JSON");
+    auto* reportFlag = app.add_option("--report", report, "At exit, write a JSON report (- for stdout)");
     app.add_option("--today", today, "The local date the daily reward sees (YYYY-MM-DD)");
 
     auto fail = [&](const std::string& msg) {
@@ -80,17 +114,31 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const std::vecto
     if (*stepFlag && !(o.fixedStep > 0.0 && o.fixedStep <= 1.0))
         return fail("--fixed-step: " + std::to_string(o.fixedStep) + " must be above 0 and at most 1 second");
     if (o.maxFrames < -1) return fail("--max-frames: must be 0 or more");
-    if (!dataDir.empty()) o.dataDir = dataDir;
+    // Paths: an empty value is a mistake, not "use the default".
+    for (auto [flag, value, name] : {std::tuple{dataDirFlag, &dataDir, "--data-dir"}, {inputFlag, &inputScript, "--input-script"},
+                                     {shotFlag, &screenshot, "--screenshot"}, {dumpFlag, &dump, "--dump-scene"},
+                                     {reportFlag, &report, "--report"}})
+        if (*flag && value->empty()) return fail(std::string(name) + ": needs a path, not an empty value");
+    if (!dataDir.empty()) {
+        if (std::string why = CheckDirectoryPath(dataDir); !why.empty()) return fail("--data-dir: " + why);
+        o.dataDir = dataDir;
+    }
     if (!inputScript.empty()) {
-        std::ifstream in(inputScript);
-        if (!in) return fail("--input-script: cannot read " + inputScript);
+        // Only looked at here: the file is read once, whole, before the game starts.
+        if (std::string why = CheckInputPath(inputScript); !why.empty()) return fail("--input-script: " + why);
         o.inputScript = inputScript;
     }
     if (!screenshot.empty()) {
         o.screenshot = screenshot;
         if (o.screenshot.extension() != ".png") return fail("--screenshot: " + screenshot + " must end in .png");
+        if (std::string why = CheckOutputPath(screenshot); !why.empty()) return fail("--screenshot: " + why);
     }
-    if (!dump.empty()) o.dumpScene = dump;
+    if (!dump.empty()) {
+        if (std::string why = CheckOutputPath(dump); !why.empty()) return fail("--dump-scene: " + why);
+        o.dumpScene = dump;
+    }
+    if (!report.empty() && report != "-")
+        if (std::string why = CheckOutputPath(report); !why.empty()) return fail("--report: " + why);
     o.report = report;
     if (!today.empty()) {
         static const std::regex form(R"(^(\d{4})-(\d{2})-(\d{2})$)");

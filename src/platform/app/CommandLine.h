@@ -38,4 +38,11 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const std::vecto
 // else ~/.local/share/harrowmere.
 std::filesystem::path DefaultDataDir();
 
+// Path checks for the options; empty when fine, else the reason. An input must be a readable
+// regular file; an output an existing regular file or a new one in an existing folder; a data
+// dir anything but a file.
+std::string CheckInputPath(const std::filesystem::path& p);
+std::string CheckOutputPath(const std::filesystem::path& p);
+std::string CheckDirectoryPath(const std::filesystem::path& p);
+
 }  // namespace hm

@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
+#include "platform/base/FileRead.h"
+
 namespace hm {
 
 namespace {
@@ -90,9 +92,10 @@ bool parseLine(const json& j, ScriptAction& a, std::string& why) {
         a.kind = ScriptAction::Kind::Axis;
         a.name = v.get<std::string>();
         auto value = j.find("value");
-        if (value == j.end() || !value->is_number() || !std::isfinite(value->get<double>()))
-            return why = "\"value\" must be a number", false;
-        a.value = value->get<float>();
+        if (value == j.end() || !value->is_number() || !std::isfinite(value->get<double>()) ||
+            std::abs(value->get<double>()) > 10000.0)
+            return why = "\"value\" must be a number from -10000 to 10000", false;
+        a.value = static_cast<float>(value->get<double>());
         if ((a.name == "Horizontal" || a.name == "Vertical") && std::abs(a.value) > 1.0f)
             return why = "\"value\" for " + a.name + " must lie between -1 and 1", false;
         auto frames = j.find("frames");
@@ -106,10 +109,10 @@ bool parseLine(const json& j, ScriptAction& a, std::string& why) {
         if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
             return why = "\"tap\" must be [x, y] in canvas reference pixels", false;
         a.kind = ScriptAction::Kind::Tap;
-        a.position = Vec2(v[0].get<float>(), v[1].get<float>());
-        if (!std::isfinite(a.position.x) || !std::isfinite(a.position.y) || a.position.x < 0 || a.position.y < 0 ||
-            a.position.x > 1280 || a.position.y > 720)
+        const double x = v[0].get<double>(), y = v[1].get<double>();
+        if (!std::isfinite(x) || !std::isfinite(y) || x < 0 || y < 0 || x > 1280 || y > 720)
             return why = "\"tap\" must lie inside the 1280x720 canvas", false;
+        a.position = Vec2(static_cast<float>(x), static_cast<float>(y));
     }
     return true;
 }
@@ -153,12 +156,8 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
 }
 
 std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (error) *error = file.string() + ": cannot be read";
-        return std::nullopt;
-    }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    if (!ReadWholeFile(file, &text, error)) return std::nullopt;
     return Parse(text, file.string(), error);
 }
 

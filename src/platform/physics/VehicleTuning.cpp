@@ -8,6 +8,8 @@
 #include <sstream>
 #include <spdlog/spdlog.h>
 
+#include "platform/base/FileRead.h"
+
 namespace hm {
 
 namespace {
@@ -87,12 +89,16 @@ public:
             fail(path + "." + key, "must be an array of 3 numbers");
             return Vec3(0.0f);
         }
-        Vec3 out((*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>());
-        for (int i = 0; i < 3; ++i)
-            if (!std::isfinite(out[i]) || std::abs(out[i]) > limit) {
+        // Checked as doubles: a finite double past the float range must not become inf.
+        Vec3 out(0.0f);
+        for (int i = 0; i < 3; ++i) {
+            const double d = (*v)[static_cast<size_t>(i)].get<double>();
+            if (!std::isfinite(d) || std::abs(d) > limit) {
                 fail(path + "." + key, "values must lie within ±" + std::to_string(static_cast<int>(limit)));
-                break;
+                return Vec3(0.0f);
             }
+            out[i] = static_cast<float>(d);
+        }
         return out;
     }
 
@@ -269,14 +275,9 @@ bool VehicleTuningTable::Parse(const std::string& text, const std::string& sourc
 }
 
 bool VehicleTuningTable::Load(const std::filesystem::path& file, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (error) *error = file.string() + ": cannot be read";
-        return false;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), file.string(), error);
+    std::string text;
+    if (!ReadWholeFile(file, &text, error)) return false;
+    return Parse(text, file.string(), error);
 }
 
 const VehicleTuning* VehicleTuningTable::Find(std::string_view name) {

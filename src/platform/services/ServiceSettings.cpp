@@ -5,6 +5,8 @@
 #include <sstream>
 #include <spdlog/spdlog.h>
 
+#include "platform/base/FileRead.h"
+
 namespace hm {
 
 namespace {
@@ -163,15 +165,10 @@ std::optional<ServiceSettings> ServiceSettings::Parse(std::string_view text, std
 }
 
 std::optional<ServiceSettings> ServiceSettings::LoadFile(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be read";
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string text;
+    if (!ReadWholeFile(file, &text, &error)) return std::nullopt;
     std::string why;
-    auto s = Parse(text.str(), why);
+    auto s = Parse(text, why);
     if (!s) error = file.string() + ": " + why;
     return s;
 }
