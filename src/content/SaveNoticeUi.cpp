@@ -7,10 +7,10 @@ namespace hm::content {
 
 void AddSaveNotice(Scene& scene) {
     SceneObject* canvas = ui::MakeCanvas(scene, "SaveNoticeCanvas", 1000);
-    Image* strip = ui::MakePanel(scene, &canvas->transform(), "SaveNotice", ui::Top, {0, -8}, {1100, 56},
+    Image* strip = ui::MakePanel(scene, &canvas->transform(), "SaveNotice", ui::Bottom, {0, 14}, {960, 50},
                                  Color::Hex(0x8a1c1c, 0.92f));
-    Text* label = ui::MakeLabel(scene, &strip->gameObject().transform(), "SaveNoticeText", "", 28,
-                                ui::palette::paper, ui::Center, {0, 0}, {1080, 50}, TextAnchor::MiddleCenter, true);
+    Text* label = ui::MakeLabel(scene, &strip->gameObject().transform(), "SaveNoticeText", "", 26,
+                                ui::palette::paper, ui::Center, {0, 0}, {940, 44}, TextAnchor::MiddleCenter, true);
     auto* notice = canvas->AddComponent<SaveNotice>();
     notice->label = label;
     notice->panel = &strip->gameObject();

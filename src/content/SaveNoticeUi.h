@@ -3,7 +3,7 @@
 
 namespace hm::content {
 
-// Puts the save notice (a strip over everything else, at the top of the screen) into a scene.
+// Puts the save notice (a strip over everything else, at the bottom of the screen, clear of the counters) into a scene.
 void AddSaveNotice(Scene& scene);
 
 }  // namespace hm::content

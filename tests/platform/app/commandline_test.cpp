@@ -6,7 +6,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <csignal>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 
 #include "platform/app/CommandLine.h"
 #include "support/Process.h"
@@ -156,6 +158,81 @@ TEST_F(HeadlessRun, AFreshGameStartsOnTheSplashAndWaitsForTheTermsToBeAnswered) 
     ASSERT_EQ(r.exitCode, 0) << r.err;
     // 10 s of frames: nothing moves on until the player answers the terms panel.
     EXPECT_EQ(nlohmann::json::parse(r.out)["scene"], "Splash");
+}
+
+}  // namespace
+}  // namespace hm
+
+namespace hm {
+namespace {
+
+// Paths from the command line: each names a regular file (or one that can be created), and an
+// empty value is refused; the reason fits in one line.
+TEST(CommandLinePaths, EveryPathOptionIsChecked) {
+    const fs::path dir = fs::temp_directory_path() / ("hm-paths-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string fifo = (dir / "fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::ofstream(dir / "script.jsonl") << "{\"frame\": 1, \"key\": \"C\", \"action\": \"down\"}\n";
+    std::ofstream(dir / "plain") << "x";
+    struct Case {
+        std::vector<std::string> args;
+        const char* expect;
+    };
+    const std::vector<Case> bad = {
+        {{"--input-script", dir.string()}, "--input-script: " },
+        {{"--input-script", "/dev/zero"}, "is not a regular file"},
+        {{"--input-script", fifo}, "is not a regular file"},
+        {{"--input-script", ""}, "--input-script: needs a path"},
+        {{"--data-dir", ""}, "--data-dir: needs a path"},
+        {{"--data-dir", (dir / "plain").string()}, "is not a directory"},
+        {{"--report", dir.string()}, "--report: " },
+        {{"--report", ""}, "--report: needs a path"},
+        {{"--dump-scene", (dir / "no" / "such" / "dump.json").string()}, "does not exist"},
+        {{"--dump-scene", "/dev/null"}, "is not a regular file"},
+        {{"--screenshot", ""}, "--screenshot: needs a path"},
+        {{"--screenshot", (dir / "missing" / "shot.png").string()}, "does not exist"},
+    };
+    for (auto& c : bad) {
+        auto r = parse(c.args);
+        std::string joined;
+        for (auto& a : c.args) joined += "'" + a + "' ";
+        EXPECT_FALSE(r.options) << joined;
+        EXPECT_EQ(r.exitCode, 2) << joined;
+        EXPECT_NE(r.error.find(c.expect), std::string::npos) << joined << ": " << r.error;
+        EXPECT_EQ(r.error.find('\n'), std::string::npos) << joined;
+    }
+    auto good = parse({"--input-script", (dir / "script.jsonl").string(), "--report", (dir / "new.json").string(),
+                       "--dump-scene", (dir / "plain").string(), "--screenshot", (dir / "shot.png").string()});
+    EXPECT_TRUE(good.options) << good.error;
+    fs::remove_all(dir);
+}
+
+// The real binary on the same faults: one line, exit 2, no abort and no hang; a screenshot that
+// cannot be written at exit ends with 1, like the report and the dump.
+TEST(CommandLinePaths, TheGameRefusesBadPathsAndFailsOnAnUnwritableScreenshot) {
+    const fs::path dir = fs::temp_directory_path() / ("hm-paths-run-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string fifo = (dir / "fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& script : {dir.string(), std::string("/dev/zero"), fifo}) {
+        auto r = test::RunProcess(test::GameBinary(), {"--headless", "--data-dir", (dir / "data").string(),
+                                                       "--max-frames", "2", "--input-script", script});
+        EXPECT_EQ(r.exitCode, 2) << script << ": " << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << script << ": " << r.err;
+    }
+    // In a window (SDL's offscreen driver): /proc takes no new files.
+    auto r = test::RunProcess(test::GameBinary(),
+                              {"--data-dir", (dir / "data").string(), "--scene", "MainMenu", "--max-frames", "3",
+                               "--screenshot", "/proc/harrowmere-shot.png"},
+                              {"SDL_VIDEODRIVER=offscreen"});
+    if (r.err.find("cannot open a window") == std::string::npos) {
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_NE(r.err.find("cannot write the screenshot"), std::string::npos) << r.err;
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace
