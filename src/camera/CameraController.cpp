@@ -54,6 +54,19 @@ void CameraController::SetFollowTarget(SceneObject* vehicle, Transform* cabView)
     target = vehicle ? &vehicle->transform() : nullptr;
     targetFixedPosition = cabView;
     ResetSmoothFollow();
+    snapBehindTarget();
+}
+
+void CameraController::snapBehindTarget() {
+    Transform* t = target.get();
+    if (!t) return;
+    if (!m_transform) m_transform = &transform();
+    const auto& s = smoothFollowSettings;
+    const Vec3 targetPos = t->position();
+    Vec3 p = targetPos - (QuatFromEuler({0.0f, m_smoothTargetAngle, 0.0f}) * Vec3(0, 0, 1)) * s.distance;
+    p.y = targetPos.y + s.height;
+    m_transform->setPosition(p);
+    m_transform->LookAt(targetPos + Vec3(0, 1, 0) * s.height * s.viewHeightRatio);
 }
 
 void CameraController::ChangeCamera() {
@@ -90,6 +103,13 @@ void CameraController::DoSmoothFollow() {
     const auto& s = smoothFollowSettings;
     const float dt = Time::deltaTime();
     const Vec3 targetPos = t->position();
+    // A vehicle placed somewhere else (a level's spawn point) is not a drive: the chase view
+    // starts over behind it instead of swinging in from where it was.
+    if (glm::length(targetPos - m_smoothLastPos) > kJumpDistance) {
+        ResetSmoothFollow();
+        snapBehindTarget();
+        return;
+    }
     // A frozen frame (mission panel, pause) has no velocity to measure.
     if (dt > 0.0f) {
         Vec3 v = (targetPos - m_smoothLastPos) / dt;

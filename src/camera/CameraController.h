@@ -65,7 +65,11 @@ public:
     float orbitY() const { return m_orbitY; }
     float orbitDistance() const { return m_orbitDistance; }
 
+    // A jump of the target farther than this in one frame re-seats the chase view behind it.
+    static constexpr float kJumpDistance = 20.0f;
+
 private:
+    void snapBehindTarget();
     void cycleMode();
     void runMode();
 

@@ -9,6 +9,7 @@
 #include "content/LoadingRunner.h"
 #include "content/Models.h"
 #include "content/PaintSchemes.h"
+#include "content/PlayAids.h"
 #include "content/ServicePanels.h"
 #include "content/SettingsUi.h"
 #include "content/Sounds.h"
@@ -582,7 +583,10 @@ void BuildGameScene(Scene& s) {
     buildWorld(s);
 
     // The vehicles, side by side in the yard.
-    VehicleParts tractor = BuildVehicle(s, VehicleKind::Tractor, {0, 0.15f, 4}, 0);
+    const LevelInfo* chosen = LevelData::level(GameManager::levels);
+    const Vec2 start = chosen ? chosen->tractorStart : Vec2(0, 4);
+    VehicleParts tractor =
+        BuildVehicle(s, VehicleKind::Tractor, {start.x, 0.15f, start.y}, chosen ? chosen->tractorStartYaw : 0.0f);
     // The harvesters stand ahead of the tractor, off the ways to the pick-up points behind it.
     VehicleParts wheat = BuildVehicle(s, VehicleKind::WheatHarvester, {-16, 0.15f, 14}, 15);
     VehicleParts corn = BuildVehicle(s, VehicleKind::CornHarvester, {18, 0.15f, 14}, -15);
@@ -600,10 +604,13 @@ void BuildGameScene(Scene& s) {
     rig->transform().SetPositionAndRotation({0, 6, -8}, QuatFromEuler({20, 0, 0}));
     auto* cam = rig->AddComponent<Camera>();
     cam->farClipPlane = 900.0f;
-    rig->AddComponent<VehicleFollowCamera>();
+    rig->AddComponent<VehicleFollowCamera>()->cabViewName = "CameraFixed";
     auto* cc = rig->AddComponent<CameraController>();
-    cc->smoothFollowSettings.distance = 11.0f;
-    cc->smoothFollowSettings.height = 5.5f;
+    // Looking a little higher than halfway keeps a hitched implement in the bottom fifth of
+    // the screen; the quicker swing keeps the view behind the heading in turns.
+    cc->smoothFollowSettings.viewHeightRatio = 0.62f;
+    cc->smoothFollowSettings.rotationDamping = 5.0f;
+    cc->smoothFollowSettings.velocityDamping = 8.0f;
     rig->AddComponent<AudioListener>();
 
     // The session's services: sounds, the clock, the shortcuts, the mission text.
@@ -637,6 +644,7 @@ void BuildGameScene(Scene& s) {
     buildHud(s, h, hud, rig);
     buildPanels(s, h);
     buildFade(s, gm);
+    BuildPlayAids(s, {h.lm, h.hud, h.audio, hud, s.Find("PanelsCanvas"), cc});
 
     // The target marker of target spots.
     auto markerMat = Material::Create("Marker", Color(0.25f, 0.9f, 1.0f, 0.7f), ShaderKind::Unlit);

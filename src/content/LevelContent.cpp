@@ -8,6 +8,7 @@
 #include "content/LevelScriptTable.h"
 #include "farming/LevelScript.h"
 #include "guidance/DirectionalArrow.h"
+#include "guidance/FieldRouteHandoff.h"
 #include "guidance/PathSystem.h"
 #include "guidance/Targets.h"
 #include "platform/audio/AudioSource.h"
@@ -24,10 +25,13 @@ MaterialPtr glow(const Color& c) {
     return m;
 }
 
+// A flat chevron that hovers level over the vehicle: seen from the chase camera its tip reads
+// "ahead" or "behind" at a glance, where a solid arrow seen end-on is a round blob.
 MeshPtr arrowMesh(const Color& c) {
     ModelBuilder m;
-    m.AddBox({0, 0, -0.3f}, {0.35f, 0.18f, 1.2f}, c);
-    m.AddCone({0, 0, 0.3f}, 0.55f, 0.9f, c, 0, {90, 0, 0}, 12);
+    for (float side : {-1.0f, 1.0f})
+        m.AddBox({side * 0.62f, 0, 0.35f}, {0.45f, 0.08f, 2.2f}, c, 0, {0, -side * 38.0f, 0});
+    m.AddBox({0, 0, -0.55f}, {0.5f, 0.08f, 1.6f}, c);
     return m.Build("Arrow");
 }
 
@@ -65,8 +69,9 @@ void BuildRoutes(Scene& s, const LevelWorld& w) {
     SceneObject* root = s.CreateObject("Routes");
     static MaterialPtr arrowMat = glow(Color(1.0f, 0.8f, 0.15f, 0.95f));
 
-    SceneObject* arrow = AddModel(s, &w.tractor->transform(), "RouteArrow", arrowMesh(Color::white()), {0, 4.2f, 0.4f},
+    SceneObject* arrow = AddModel(s, &w.tractor->transform(), "RouteArrow", arrowMesh(Color::white()), {0, 3.35f, -0.4f},
                                   {0, 0, 0}, arrowMat);
+    w.tractor->AddComponent<FieldRouteHandoff>();
     PathSystem* tp = addPathSystem(s, w.tractor, arrow);
     tp->Tractor = true;
     w.tractor->AddComponent<tigger_objects>();  // the tagged zones count on the tractor
@@ -84,7 +89,7 @@ void BuildRoutes(Scene& s, const LevelWorld& w) {
 
     if (w.wheatHarvester) {
         SceneObject* harrow = AddModel(s, &w.wheatHarvester->transform(), "RouteArrow", arrowMesh(Color::white()),
-                                       {0, 5.6f, 1.2f}, {0, 0, 0}, arrowMat);
+                                       {0, 4.3f, 0.0f}, {0, 0, 0}, arrowMat);
         harrow->SetActive(false);
         PathSystem* hp = addPathSystem(s, w.wheatHarvester, harrow);
         hp->WheatHarvester = true;
@@ -98,12 +103,17 @@ void BuildRoutes(Scene& s, const LevelWorld& w) {
         hp->waypoints.resize(n);
     }
 
-    // The arrow that points at target spots.
-    SceneObject* target = AddModel(s, &w.tractor->transform(), "TargetArrow", arrowMesh(Color::white()), {0, 3.6f, 0.4f},
-                                   {0, 0, 0}, glow(Color(0.3f, 0.9f, 1.0f, 0.95f)));
-    auto* da = target->AddComponent<DirectionalArrow>();
-    target->SetActive(false);
-    w.gm->directionalArrow = {da};
+    // The green arrows that point at target spots, one per vehicle, above the route arrow.
+    static MaterialPtr targetMat = glow(Color(0.3f, 0.95f, 0.35f, 0.95f));
+    w.gm->directionalArrow.clear();
+    for (SceneObject* v : {w.tractor, w.wheatHarvester, w.cornHarvester}) {
+        if (!v) continue;
+        const float y = v == w.tractor ? 4.0f : 5.0f;
+        SceneObject* target = AddModel(s, &v->transform(), "TargetArrow", arrowMesh(Color::white()), {0, y, -0.4f},
+                                       {0, 0, 0}, targetMat);
+        w.gm->directionalArrow.push_back(target->AddComponent<DirectionalArrow>());
+        target->SetActive(false);
+    }
 }
 
 void BuildLevelEnvironments(Scene& s, const LevelWorld& w, const CropLooks& looks) {

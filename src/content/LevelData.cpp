@@ -219,6 +219,12 @@ bool LevelData::Parse(const std::string& text, const std::string& source, std::s
                     L.fields.push_back(fd);
                 }
             }
+            if (e.contains("tractorStart")) {
+                const J& ts = e["tractorStart"];
+                L.tractorStart = vec2(ts, "at", at + ": tractorStart");
+                L.tractorStartYaw = ts.contains("yaw") ? num(ts, "yaw", at + ": tractorStart") : 0.0f;
+                L.hasTractorStart = true;
+            }
             {
                 const J& zones = checked::Array(e, "zones", at, kMaxZones);
                 for (size_t z = 0; z < zones.size(); ++z) {

@@ -68,6 +68,11 @@ struct LevelInfo {
     std::vector<ActivityData> activities;
     std::vector<TargetData> targets;
     std::optional<ScriptData> script;
+    // Where the tractor stands when the level opens (facing its first target); the yard spot
+    // by default.
+    bool hasTractorStart = false;
+    Vec2 tractorStart{0.0f, 4.0f};
+    float tractorStartYaw = 0.0f;
 };
 
 struct RouteTable {

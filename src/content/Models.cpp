@@ -56,7 +56,8 @@ void vehicleParts(VehicleKind kind, ModelBuilder& m, ModelBuilder& p) {
                 p.AddBox({x, 1.78f, -1.2f}, {0.56f, 0.1f, 1.7f}, kPaint);     // rear fenders
                 p.AddBox({x, 1.2f, 1.35f}, {0.4f, 0.08f, 0.9f}, kPaint);      // front fenders
             }
-            m.AddCylinder({0.35f, 2.25f, 1.55f}, 0.06f, 1.1f, kBlack);       // exhaust
+            // The exhaust stands against the cab's front corner post, out of the driver's view.
+            m.AddCylinder({0.7f, 2.45f, 0.14f}, 0.06f, 1.3f, kBlack);        // exhaust
             m.AddBox({0, 0.95f, -1.95f}, {0.5f, 0.25f, 0.3f}, kDark);        // hitch
             break;
         }

@@ -294,6 +294,15 @@ std::shared_ptr<AudioClip> makeCheckpoint() {
     return finish("Checkpoint", std::move(b), 0.55f);
 }
 
+std::shared_ptr<AudioClip> makePatch() {
+    // A worked patch: a soft earthy thump with a small bright tick, short enough to repeat often.
+    Rng rng(41);
+    Buf b = noiseBurst(rng, 0.09f, 0.002f, 0.03f, Biquad(Biquad::LowPass, 700.0f, 0.8f));
+    normalize(b, 0.7f);
+    add(b, frames(0.01f), bar(84.0f, 0.05f), 0.35f);
+    return finish("Patch", std::move(b), 0.4f);
+}
+
 std::shared_ptr<AudioClip> makeEngine() {
     // A four-cylinder diesel at idle: 30 firing pulses a second, exactly 30 in the loop, each a
     // damped low thump plus a puff of exhaust noise; a faint tappet tick on top.
@@ -515,13 +524,14 @@ std::shared_ptr<AudioClip> Button() { return cached<makeButton>(); }
 std::shared_ptr<AudioClip> Typing() { return cached<makeTyping>(); }
 std::shared_ptr<AudioClip> TaskComplete() { return cached<makeTaskComplete>(); }
 std::shared_ptr<AudioClip> Checkpoint() { return cached<makeCheckpoint>(); }
+std::shared_ptr<AudioClip> Patch() { return cached<makePatch>(); }
 std::shared_ptr<AudioClip> EngineLoop() { return cached<makeEngine>(); }
 std::shared_ptr<AudioClip> WorkingLoop() { return cached<makeWorking>(); }
 std::shared_ptr<AudioClip> BackgroundMusic() { return cached<makeMusic>(); }
 
 const std::vector<std::string_view>& Names() {
-    static const std::vector<std::string_view> names = {"Button", "Typing", "TaskComplete", "Checkpoint", "Engine",
-                                                         "Working", "Music"};
+    static const std::vector<std::string_view> names = {"Button", "Typing", "TaskComplete", "Checkpoint", "Patch",
+                                                         "Engine", "Working", "Music"};
     return names;
 }
 
@@ -530,6 +540,7 @@ std::shared_ptr<AudioClip> Named(std::string_view name) {
     if (name == "Typing") return Typing();
     if (name == "TaskComplete") return TaskComplete();
     if (name == "Checkpoint") return Checkpoint();
+    if (name == "Patch") return Patch();
     if (name == "Engine") return EngineLoop();
     if (name == "Working") return WorkingLoop();
     if (name == "Music") return BackgroundMusic();

@@ -23,12 +23,13 @@ std::shared_ptr<AudioClip> Button();        // a soft wooden "tok"
 std::shared_ptr<AudioClip> Typing();        // a light tick per typed letter
 std::shared_ptr<AudioClip> TaskComplete();  // a rising four-note marimba arpeggio
 std::shared_ptr<AudioClip> Checkpoint();    // a two-note celesta chime
+std::shared_ptr<AudioClip> Patch();         // a soft thump for a worked crop patch
 std::shared_ptr<AudioClip> EngineLoop();    // one second of diesel idle, seamless when looped
 std::shared_ptr<AudioClip> WorkingLoop();   // one second of an implement at work, seamless
 std::shared_ptr<AudioClip> BackgroundMusic();  // a stereo country tune in G, seamless loop
 
-// "Button", "Typing", "TaskComplete", "Checkpoint", "Engine", "Working", "Music"; nullptr for
-// others.
+// "Button", "Typing", "TaskComplete", "Checkpoint", "Patch", "Engine", "Working", "Music";
+// nullptr for others.
 std::shared_ptr<AudioClip> Named(std::string_view name);
 const std::vector<std::string_view>& Names();
 }  // namespace sounds

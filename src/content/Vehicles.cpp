@@ -147,7 +147,7 @@ VehicleParts BuildVehicle(Scene& s, VehicleKind kind, const Vec3& position, floa
             SceneObject* wo = AddModel(s, &root->transform(), w.name, Wheel(w.radius, w.width, rim), w.position);
             car->wheels.push_back(&wo->transform());
         }
-    SceneObject* cab = s.CreateObject("CabView", &root->transform());
+    SceneObject* cab = s.CreateObject("CameraFixed", &root->transform());
     cab->transform().setLocalPosition(kind == VehicleKind::Tractor ? Vec3(0, 2.55f, -0.4f) : Vec3(0, 4.0f, 1.6f));
 
     auto* fm = root->AddComponent<Farm_Machinery>();

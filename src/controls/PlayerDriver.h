@@ -8,6 +8,7 @@
 namespace hm {
 
 class VehicleController;
+struct VehicleTuning;
 
 class PlayerDriver : public Behaviour {
     HM_COMPONENT(PlayerDriver, Behaviour)
@@ -17,6 +18,11 @@ public:
     // Gives the vehicle to the player's driver (true) or takes it away (false); the controls
     // start from rest either way.
     static void Seat(SceneObject& vehicle, bool player);
+
+private:
+    float heldSteer(float raw, const VehicleTuning& t, float dt);
+    float hold_ = 0.0f;  // seconds the current steering direction has been held
+    int side_ = 0;
 };
 
 }  // namespace hm

@@ -141,14 +141,18 @@ void LeveLManager::LevelCompleted(int Score, bool Levelcomp, int failScenerio) {
     if (outcome_ == 0) outcome_ = Levelcomp ? 1 : 2;
     if (Levelcomp) {
         const int award = Score + MissionDescription::rewards()[0];
-        if (scoreText) scoreText->text = FormatCoins(award);
+        // The award has its own line on the completion panel; the HUD counter keeps the balance.
+        if (rewardText) rewardText->text = "Reward " + FormatCoins(award);
+        int balance = 0;
         {
             // The coins and the unlock are stored together or not at all.
             PlayerPrefs::Transaction both;
-            PlayerPrefs::SetInt(GameManager::money, AddCoins(PlayerPrefs::GetInt(GameManager::money, 0), award));
+            balance = AddCoins(PlayerPrefs::GetInt(GameManager::money, 0), award);
+            PlayerPrefs::SetInt(GameManager::money, balance);
             if (PlayerPrefs::GetInt(GUI_Handler::UnlockedLevels, 0) == GameManager::levels + 1)
                 PlayerPrefs::SetInt(GUI_Handler::UnlockedLevels, GameManager::levels + 2);
         }
+        if (scoreText) scoreText->text = FormatCoins(balance);
         if (SceneObject* p = panel(kCompletePanel)) p->SetActive(true);
         GA_Analytics::LogScreen("Gameplay Level " + n + " Complete Screen");
         GA_Analytics::GamePlayComplete(GameManager::levels + 1);

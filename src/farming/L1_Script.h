@@ -9,6 +9,7 @@ class L1_Script : public LevelScriptBase {
     HM_COMPONENT(L1_Script, LevelScriptBase)
 public:
     static constexpr float kFieldThreshold = 46.95f;  // percent of the field
+    float fieldGoal() const override { return kFieldThreshold; }
 
     Ref<SceneObject> toolCollider;
     MachineType _machineType = MachineType::Plowing_Machine;

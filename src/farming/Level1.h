@@ -9,6 +9,7 @@ class Level1 : public LevelScriptBase {
     HM_COMPONENT(Level1, LevelScriptBase)
 public:
     static constexpr float kFieldThreshold = 46.95f;  // percent of the field
+    float fieldGoal() const override { return kFieldThreshold; }
     static inline Ref<Level1> instance;
     // Shared with the zone watcher: 1 after the "Drive" zone, 3 after the "Feild" zone (from 2).
     static inline int checkTriggers = 0;

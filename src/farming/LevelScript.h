@@ -55,6 +55,8 @@ public:
     int _score = 0;
 
     int objectivesMet() const;
+    // The field share (percent) the level asks for, or -1 on levels without field work.
+    virtual float fieldGoal() const { return -1.0f; }
     Routine Delayed_Objective(float time);
 
     // The autopilot's question: what to drive for now.

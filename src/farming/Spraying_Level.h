@@ -11,6 +11,7 @@ class Spraying_Level : public LevelScriptBase {
     HM_COMPONENT(Spraying_Level, LevelScriptBase)
 public:
     static constexpr float kFieldThreshold = 25.0f;  // percent of the field
+    float fieldGoal() const override { return kFieldThreshold; }
     // 0 at the start, 1 once the route is handed out, 2 once the vehicle reached the shop.
     static inline int checkPoints = 0;
 

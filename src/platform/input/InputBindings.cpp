@@ -70,6 +70,7 @@ std::vector<InputBinding> Input::DefaultBindings() {
         toButton(Source::PadButton, SDL_CONTROLLER_BUTTON_A, "Handbrake"),
         toButton(Source::PadButton, SDL_CONTROLLER_BUTTON_B, "Brake"),
         toButton(Source::PadButton, SDL_CONTROLLER_BUTTON_X, "Mount"),
+        toKey(SDL_CONTROLLER_BUTTON_A, KeyCode::Return),  // and OK on the shown banner
         toKey(SDL_CONTROLLER_BUTTON_Y, KeyCode::F),
         toKey(SDL_CONTROLLER_BUTTON_BACK, KeyCode::C),
         toKey(SDL_CONTROLLER_BUTTON_START, KeyCode::Escape),

@@ -53,6 +53,11 @@ struct VehicleTuning {
     float maxSteerAngle = 35.0f;         // degrees at standstill
     float steerAngleAtTopSpeed = 12.0f;  // degrees at the top forward speed
     float steerSpeed = 60.0f;            // degrees per second
+    float steerReturnSpeed = 60.0f;      // degrees per second back toward straight ahead
+    // A steering key asks for this share of the lock at once and the whole lock after
+    // buildSeconds of holding (0: at once).
+    float steerTapShare = 1.0f;
+    float steerBuildSeconds = 0.0f;
 
     float suspensionRestLength = 0.3f;
     float suspensionTravel = 0.15f;

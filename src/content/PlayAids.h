@@ -1,0 +1,28 @@
+#pragma once
+// The play scene's aids for a new player, added on top of the HUD and the panels once they are
+// built: the field progress pill (and its figure on the failure panel), the reward line of the
+// completion panel, "Press OK to drive" on the banners, the WORK button's on/off look and the
+// camera-mode label.
+#include "platform/scene/Scene.h"
+
+namespace hm {
+class AudioManager;
+class CameraController;
+class LeveLManager;
+class VHUD_Managera;
+}  // namespace hm
+
+namespace hm::content {
+
+struct PlayAidRefs {
+    LeveLManager* lm = nullptr;
+    VHUD_Managera* hud = nullptr;
+    AudioManager* audio = nullptr;
+    SceneObject* hudCanvas = nullptr;
+    SceneObject* panelsCanvas = nullptr;
+    CameraController* camera = nullptr;
+};
+
+void BuildPlayAids(Scene& s, const PlayAidRefs& r);
+
+}  // namespace hm::content

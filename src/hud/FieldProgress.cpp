@@ -1,0 +1,65 @@
+#include "hud/FieldProgress.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "farming/Field_Controller.h"
+#include "farming/LevelScript.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/time/Time.h"
+#include "platform/ui/Text.h"
+#include "services/AudioManager.h"
+
+namespace hm {
+
+std::string FieldProgress::Format(float progress, float goal) {
+    const int p = static_cast<int>(std::floor(std::max(progress, 0.0f) + 1e-4f));
+    const int g = static_cast<int>(std::ceil(std::max(goal, 0.0f) - 1e-4f));
+    return std::to_string(p) + "% / " + std::to_string(g) + "%";
+}
+
+void FieldProgress::Start() {
+    // Only the chosen level's environment is active, so its script is the one found.
+    if (LevelScriptBase* script = FindObjectOfType<LevelScriptBase>()) {
+        goal_ = script->fieldGoal();
+        if (script->checkCorn && script->_cornField) fields_.push_back(script->_cornField);
+        if (script->checkWheat && script->_wheatField) fields_.push_back(script->_wheatField);
+    }
+    if (SceneObject* r = root.get()) r->SetActive(hasGoal());
+    if (!hasGoal() && failLabel) failLabel->text = "";
+}
+
+float FieldProgress::progress() const {
+    float p = 100.0f;
+    bool any = false;
+    for (auto& f : fields_)
+        if (Field_Controller* fc = f.get()) {
+            p = std::min(p, fc->CurrentProgress);
+            any = true;
+        }
+    return any ? p : 0.0f;
+}
+
+void FieldProgress::Update() {
+    if (!hasGoal()) return;
+    float worked = 0.0f;
+    for (auto& f : fields_)
+        if (Field_Controller* fc = f.get()) worked += fc->triggerCounter;
+    if (worked_ >= 0.0f && worked > worked_) {
+        flashLeft_ = flashSeconds;
+        if (AudioManager* a = audio.get()) a->PlayButtonSound(patchSound);
+    }
+    worked_ = worked;
+    const std::string text = Format(progress(), goal_);
+    if (label) {
+        label->text = text;
+        const float t = flashSeconds > 0.0f ? std::clamp(flashLeft_ / flashSeconds, 0.0f, 1.0f) : 0.0f;
+        label->color = Color::Lerp(normalColor, flashColor, t);
+        if (SceneObject* r = root.get()) r->transform().setLocalScale(Vec3(1.0f + (flashScale - 1.0f) * t));
+    }
+    if (failLabel) failLabel->text = "Field worked: " + text;
+    flashLeft_ = std::max(0.0f, flashLeft_ - Time::deltaTime());
+}
+
+}  // namespace hm

@@ -1,0 +1,49 @@
+#pragma once
+// The field's progress against the level's goal ("23% / 47%") on the HUD while a field level
+// runs, with a short flash and a sound for every patch worked; the failure panel repeats the
+// figure so the player sees how close they came.
+#include <string>
+#include <vector>
+
+#include "platform/base/Color.h"
+#include "platform/scene/Component.h"
+
+namespace hm {
+
+class AudioManager;
+class Field_Controller;
+class Text;
+
+class FieldProgress : public Behaviour {
+    HM_COMPONENT(FieldProgress, Behaviour)
+public:
+    Ref<SceneObject> root;  // the HUD pill, shown only on levels with a field goal
+    Ref<Text> label;
+    Ref<Text> failLabel;    // on the failure panel, "" on levels without a field goal
+    Ref<AudioManager> audio;
+    std::string patchSound = "Patch";
+    float flashSeconds = 0.35f;
+    float flashScale = 1.3f;
+    Color normalColor = Color::white();
+    Color flashColor = Color(1.0f, 0.8f, 0.25f, 1.0f);
+
+    // "23% / 47%": the worked share rounded down (so the goal never shows met before it is),
+    // the goal rounded up.
+    static std::string Format(float progress, float goal);
+
+    void Start() override;
+    void Update() override;
+
+    bool hasGoal() const { return goal_ >= 0.0f && !fields_.empty(); }
+    float goal() const { return goal_; }
+    // The least-worked field's share: the one still keeping the level from its goal.
+    float progress() const;
+
+private:
+    std::vector<Ref<Field_Controller>> fields_;
+    float goal_ = -1.0f;
+    float worked_ = -1.0f;
+    float flashLeft_ = 0.0f;
+};
+
+}  // namespace hm

@@ -1,0 +1,91 @@
+// How the tractor drives for a player at the keys: a tap turns a little, a hold turns more the
+// longer it lasts, and at walking pace the tractor turns inside the yard.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "controls/PlayerDriver.h"
+#include "core/GameManager.h"
+#include "hud/VHUD_Managera.h"
+#include "platform/input/Input.h"
+#include "platform/physics/VehicleController.h"
+#include "support/GameFixture.h"
+
+namespace hm {
+namespace {
+
+class Driving : public test::GameSceneTest {
+protected:
+    SceneObject* tractor = nullptr;
+    VehicleController* car = nullptr;
+
+    void SetUp() override {
+        GameSceneTest::SetUp();
+        GameManager* gm = LoadGame(8);  // on the open road to town
+        ASSERT_TRUE(gm);
+        Step();
+        ASSERT_TRUE(Input::Click("PanelsCanvas/MissionPanel/Card/Ok"));
+        Step();
+        VHUD_Managera::instance()->controlMessage();
+        tractor = gm->playerVehicles[0].get();
+        car = tractor->GetComponent<VehicleController>();
+        Step(30);
+    }
+    float yaw() const {
+        const Vec3 f = tractor->transform().forward();
+        return std::atan2(f.x, f.z) * 57.29578f;
+    }
+    static float turned(float from, float to) {
+        float d = std::fmod(to - from + 540.0f, 360.0f) - 180.0f;
+        return std::fabs(d);
+    }
+    // Holds W until the tractor runs at `kmh`.
+    void speedUp(float kmh) {
+        Input::FeedKey(KeyCode::W, true);
+        for (int i = 0; i < 600 && car->speedKmh() < kmh; ++i) Step();
+    }
+    // Holds D for `seconds` and lets go; returns the heading change 2 s later.
+    float steerFor(float seconds) {
+        const float before = yaw();
+        Input::FeedKey(KeyCode::D, true);
+        Step(static_cast<int>(seconds * 60.0f));
+        Input::FeedKey(KeyCode::D, false);
+        Step(120);
+        return turned(before, yaw());
+    }
+};
+
+TEST_F(Driving, ATapTurnsALittleAndAHoldTurnsMoreTheLongerItLasts) {
+    speedUp(10.0f);
+    const float tap = steerFor(0.3f);
+    const float hold = steerFor(1.0f);
+    const float longHold = steerFor(2.0f);
+    Input::FeedKey(KeyCode::W, false);
+    EXPECT_GT(tap, 2.0f) << "a tap turns";
+    EXPECT_LT(tap, 10.0f) << "but only a little";
+    EXPECT_GT(hold, 5.0f * tap) << "a second's hold turns much further";
+    EXPECT_GT(longHold, hold * 1.5f) << "and two seconds further still";
+}
+
+TEST_F(Driving, AtWalkingPaceTheTractorTurnsInsideTheYard) {
+    Vec3 lo(1e9f), hi(-1e9f);
+    PlayerDriver::Seat(*tractor, false);  // the test drives
+    car->controls.steer = 1.0f;
+    float vmax = 0;
+    for (int i = 0; i < 60 * 30; ++i) {
+        car->controls.throttle = car->speedKmh() < 6.0f ? 0.6f : 0.0f;
+        Step();
+        if (i < 60 * 8) continue;
+        const Vec3 p = tractor->transform().position();
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+        vmax = std::max(vmax, car->speedKmh());
+    }
+    EXPECT_LT(vmax, 8.0f);
+    EXPECT_LT(hi.x - lo.x, 9.0f) << "a circle that fits between the yard's buildings";
+    EXPECT_LT(hi.z - lo.z, 9.0f);
+    EXPECT_GT(std::abs(car->steerAngle()), 34.0f) << "near full lock at walking pace";
+}
+
+}  // namespace
+}  // namespace hm

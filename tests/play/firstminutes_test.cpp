@@ -1,0 +1,331 @@
+// The first minutes of a level as a new player meets them: the first target in view when the
+// mission panel closes, the field's progress on the HUD, banners that say how to drive on, the
+// camera framing and labels, the hitched implement, the WORK switch and the reward line.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "camera/CameraController.h"
+#include "content/LevelData.h"
+#include "controls/KeyShortcuts.h"
+#include "controls/PlayerDriver.h"
+#include "core/GameManager.h"
+#include "core/LeveLManager.h"
+#include "farming/Farm_Machinery.h"
+#include "farming/Field_Controller.h"
+#include "farming/LevelScript.h"
+#include "guidance/PathSystem.h"
+#include "hud/FieldProgress.h"
+#include "hud/VHUD_Managera.h"
+#include "hud/WorkSwitchLook.h"
+#include "platform/physics/VehicleController.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Text.h"
+#include "support/GameFixture.h"
+
+namespace hm {
+namespace {
+
+using content::LevelData;
+using content::LevelInfo;
+using content::RouteTable;
+
+class FirstMinutes : public test::GameSceneTest {
+protected:
+    GameManager* gm = nullptr;
+    LeveLManager* lm = nullptr;
+    VHUD_Managera* hud = nullptr;
+
+    void open(int level) {
+        gm = LoadGame(level);
+        ASSERT_TRUE(gm);
+        lm = LeveLManager::instance();
+        hud = VHUD_Managera::instance();
+        Step();
+    }
+    void start() {
+        ASSERT_TRUE(Input::Click("PanelsCanvas/MissionPanel/Card/Ok"));
+        Step();
+    }
+    Camera* camera() const { return gm->playerCamera->GetComponent<Camera>(); }
+    CameraController* chase() const { return gm->playerCamera->GetComponent<CameraController>(); }
+    SceneObject* tractor() const { return gm->playerVehicles[0].get(); }
+    Text* text(const std::string& path) const {
+        SceneObject* o = scene().Find(path, true);
+        return o ? o->GetComponent<Text>() : nullptr;
+    }
+    // Where a point is on the screen: x, y in 0..1 from the bottom-left, z metres ahead.
+    Vec3 onScreen(const Vec3& p) const { return camera()->WorldToViewportPoint(p); }
+    static bool inView(const Vec3& v) { return v.z > 0.5f && v.x > 0.02f && v.x < 0.98f && v.y > 0.02f && v.y < 0.98f; }
+
+    // The first thing the level sends the player to.
+    SceneObject* firstTarget(int level) const {
+        const LevelInfo* info = LevelData::level(level);
+        const std::string type = info->script->type;
+        if (type == "Level1") return scene().Find("Levels/Level " + two(level + 1) + "/YardGate", true);
+        if (type == "Return_Farm") {
+            auto* ps = tractor()->GetComponent<PathSystem>();
+            return ps->waypoints[static_cast<size_t>(PathSystem::currpoint)]->gameObject().activeInHierarchy()
+                       ? &ps->waypoints[static_cast<size_t>(PathSystem::currpoint)]->gameObject()
+                       : nullptr;
+        }
+        const MachineType m = type == "L10_Script" ? MachineType::Trolly : info->script->machineType;
+        return gm->playerTools[static_cast<size_t>(static_cast<int>(m) - 2)].get();
+    }
+    static std::string two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+};
+
+TEST_F(FirstMinutes, EveryLevelsFirstTargetIsInTheChaseViewOnTheFirstFrameAfterStart) {
+    ASSERT_TRUE(LevelData::loaded() || LevelData::Load(LevelData::DefaultPath(), nullptr));
+    int checked = 0;
+    for (int level = 0; level < LevelData::kLevels; ++level) {
+        const LevelInfo* info = LevelData::level(level);
+        if (!info || !info->script) continue;  // a level still without its script has no target yet
+        open(level);
+        start();
+        SceneObject* target = firstTarget(level);
+        ASSERT_NE(target, nullptr) << "level " << level + 1;
+        const Vec3 v = onScreen(target->transform().position());
+        EXPECT_TRUE(inView(v)) << "level " << level + 1 << ": " << target->name << " at viewport " << v.x << ", " << v.y
+                               << ", " << v.z << " m";
+        // ... and not behind the tractor itself: outside the screen box of its body.
+        Vec2 lo(1e9f), hi(-1e9f);
+        for (float x : {-0.9f, 0.9f})
+            for (float y : {0.0f, 3.0f})
+                for (float z : {-2.0f, 2.1f}) {
+                    const Vec3 c = onScreen(tractor()->transform().TransformPoint({x, y, z}));
+                    lo = glm::min(lo, Vec2(c));
+                    hi = glm::max(hi, Vec2(c));
+                }
+        const Vec3 above = onScreen(target->transform().position() + Vec3(0, 0.5f, 0));
+        const bool hidden = above.x > lo.x && above.x < hi.x && above.y > lo.y && above.y < hi.y;
+        EXPECT_FALSE(hidden) << "level " << level + 1 << ": the tractor hides " << target->name;
+        ++checked;
+        SceneManager::Shutdown();
+    }
+    EXPECT_GE(checked, 18);
+}
+
+TEST_F(FirstMinutes, RouteGatesStand25To40MetresApart) {
+    ASSERT_TRUE(LevelData::loaded() || LevelData::Load(LevelData::DefaultPath(), nullptr));
+    const RouteTable& routes = LevelData::routes();
+    for (const auto* table : {&routes.tractor, &routes.wheatHarvester, &routes.cornHarvester})
+        for (size_t g = 0; g < table->size(); ++g) {
+            const auto& pts = (*table)[g].points;
+            for (size_t i = 1; i < pts.size(); ++i) {
+                const float d = glm::distance(pts[i - 1], pts[i]);
+                EXPECT_GE(d, 25.0f) << "group " << g << " gate " << i;
+                EXPECT_LE(d, 40.0f) << "group " << g << " gate " << i;
+            }
+        }
+}
+
+TEST_F(FirstMinutes, TheImplementLevelsRouteStartsAtTheYardsPickUpRow) {
+    open(0);
+    auto* ps = tractor()->GetComponent<PathSystem>();
+    const Vec3 gate = ps->waypoints[0]->position();
+    const Vec3 point = gm->playerTools[3]->transform().position();  // the clearing blade
+    EXPECT_LT(glm::distance(Vec2(gate.x, gate.z), Vec2(point.x, point.z)), 1.0f);
+}
+
+TEST_F(FirstMinutes, TheProgressLabelGrowsWithThePatchesWorked) {
+    open(0);
+    start();
+    hud->controlMessage();
+    auto* fp = FindObjectOfType<FieldProgress>();
+    ASSERT_TRUE(fp && fp->hasGoal());
+    Text* label = text("HUD/FieldProgress/Text");
+    ASSERT_TRUE(label);
+    Step(40);  // the field takes its starting state
+    auto* script = FindObjectOfType<LevelScriptBase>();
+    Field_Controller* field = script->_cornField.get();
+    ASSERT_TRUE(field);
+    std::vector<std::string> seen{label->text};
+    // Three moments: before, after 4 patches, after 10 patches.
+    for (int patches : {4, 6}) {
+        for (int i = 0; i < patches; ++i) field->countPatch();
+        Step();
+        seen.push_back(label->text);
+    }
+    EXPECT_EQ(seen[0], "0% / 47%");
+    EXPECT_EQ(seen[1], "10% / 47%");
+    EXPECT_EQ(seen[2], "25% / 47%");
+    // The failure panel carries the same figure.
+    EXPECT_EQ(text("PanelsCanvas/LevelFailedPanel/Card/FieldWorked")->text, "Field worked: 25% / 47%");
+}
+
+TEST(FieldProgressText, RoundsTheShareDownAndTheGoalUp) {
+    EXPECT_EQ(FieldProgress::Format(46.9f, 46.95f), "46% / 47%");
+    EXPECT_EQ(FieldProgress::Format(47.5f, 46.95f), "47% / 47%");
+    EXPECT_EQ(FieldProgress::Format(25.0f, 25.0f), "25% / 25%");
+    EXPECT_EQ(FieldProgress::Format(0.0f, 25.0f), "0% / 25%");
+}
+
+TEST_F(FirstMinutes, AWorkedPatchFlashesTheLabel) {
+    open(0);
+    start();
+    auto* fp = FindObjectOfType<FieldProgress>();
+    Step(40);
+    Field_Controller* field = FindObjectOfType<LevelScriptBase>()->_cornField.get();
+    SceneObject* pill = scene().Find("HUD/FieldProgress", true);
+    const float before = pill->transform().localScale().x;
+    field->countPatch();
+    Step();
+    EXPECT_GT(pill->transform().localScale().x, before + 0.1f) << "the pill jumps";
+    Step(60);
+    EXPECT_NEAR(pill->transform().localScale().x, 1.0f, 1e-3f) << "and settles within a second";
+    (void)fp;
+}
+
+TEST_F(FirstMinutes, LevelsWithoutFieldWorkShowNoProgress) {
+    open(7);  // the trolley to the loading bay and the market
+    start();
+    EXPECT_FALSE(scene().Find("HUD/FieldProgress", true)->activeSelf());
+    EXPECT_EQ(text("PanelsCanvas/LevelFailedPanel/Card/FieldWorked")->text, "");
+}
+
+TEST_F(FirstMinutes, ABannerThatHoldsTheControlsSaysSoAndEnterPressesItsOk) {
+    open(0);
+    start();
+    // The level's first banner is up and holds the tractor.
+    auto* car = tractor()->GetComponent<VehicleController>();
+    ASSERT_FALSE(hud->checkMessage);
+    EXPECT_FALSE(car->canControl);
+    EXPECT_EQ(text("HUD/Banners/Banner0/Hint")->text, "Press OK to drive");
+    Play({"\"key\": \"Return\", \"action\": \"down\"", "\"key\": \"Return\", \"action\": \"up\""});
+    EXPECT_TRUE(hud->checkMessage);
+    EXPECT_TRUE(car->canControl);
+    EXPECT_FALSE(scene().Find("HUD/Banners/Banner0", true)->activeSelf());
+    // With no banner up Enter does nothing.
+    EXPECT_FALSE(KeyShortcuts::PressShownBannerOk());
+}
+
+TEST_F(FirstMinutes, AControllersAButtonStandsInForEnter) {
+    bool found = false;
+    for (const InputBinding& b : Input::DefaultBindings())
+        found |= b.source == InputBinding::Source::PadButton && b.code == 0 /* SDL_CONTROLLER_BUTTON_A */ &&
+                 b.key == KeyCode::Return;
+    EXPECT_TRUE(found);
+}
+
+TEST_F(FirstMinutes, TheCompletionPanelShowsTheAwardAndTheHudTheBalance) {
+    PlayerPrefs::SetInt(GameManager::money, 210);
+    open(0);
+    start();
+    lm->LevelCompleted(0, true, -1);
+    Step();
+    EXPECT_EQ(text("PanelsCanvas/LevelCompletePanel/Card/Reward")->text, "Reward 0000");
+    EXPECT_EQ(lm->scoreText->text, "0210");
+    lm->LevelCompleted(150, true, -1);
+    EXPECT_EQ(text("PanelsCanvas/LevelCompletePanel/Card/Reward")->text, "Reward 0150");
+    EXPECT_EQ(lm->scoreText->text, "0360");
+}
+
+TEST_F(FirstMinutes, TheWorkButtonSaysWhetherTheWorkingPartIsOn) {
+    open(0);
+    start();
+    hud->controlMessage();
+    auto* look = scene().Find("HUD/DrivingControls/Work", true)->GetComponent<WorkSwitchLook>();
+    ASSERT_TRUE(look);
+    Text* label = text("HUD/DrivingControls/Work/Key");
+    Step();
+    EXPECT_EQ(label->text, "WORK: OFF");
+    auto* fm = tractor()->GetComponent<Farm_Machinery>();
+    fm->SwitchMachines(MachineType::Plaining_Machine);
+    Step();
+    hud->controlMessage();  // the level's next banner
+    Step();
+    EXPECT_EQ(label->text, "WORK: ON") << "a hitched implement starts working";
+    EXPECT_TRUE(look->shownOn());
+    fm->isReady = false;  // switched off
+    Step();
+    EXPECT_EQ(label->text, "WORK: OFF");
+    EXPECT_FALSE(look->shownOn());
+    fm->isReady = true;  // and on again
+    Step();
+    EXPECT_EQ(label->text, "WORK: ON");
+}
+
+TEST_F(FirstMinutes, TheCameraModeIsNamedWhenItChangesAndARestartBringsBackTheChase) {
+    open(0);
+    start();
+    SceneObject* pill = scene().Find("HUD/CameraMode", true);
+    EXPECT_FALSE(pill->activeSelf());
+    chase()->ChangeCamera();
+    Step();
+    EXPECT_TRUE(pill->activeSelf());
+    EXPECT_EQ(text("HUD/CameraMode/Text")->text, "Orbit camera");
+    chase()->ChangeCamera();
+    Step();
+    EXPECT_EQ(text("HUD/CameraMode/Text")->text, "Cab view");
+    Step(100);
+    EXPECT_FALSE(pill->activeSelf()) << "gone after a moment";
+    lm->OnRestartClick(false);
+    Step(2);
+    gm = GameManager::instance();
+    EXPECT_EQ(gm->playerCamera->GetComponent<CameraController>()->mode, CameraController::Mode::SmoothFollow);
+}
+
+TEST_F(FirstMinutes, TheChaseCameraSettlesBehindTheHeadingWithinASecond) {
+    open(8);  // the road to town
+    start();
+    hud->controlMessage();
+    auto* car = tractor()->GetComponent<VehicleController>();
+    PlayerDriver::Seat(*tractor(), false);  // the test drives
+    car->controls.throttle = 1.0f;
+    Step(180);
+    car->controls.steer = 1.0f;
+    Step(90);  // a sharp turn
+    car->controls.steer = 0.0f;
+    Step(60);  // a second after straightening up
+    const Vec3 f = tractor()->transform().forward();
+    const Vec3 c = gm->playerCamera->transform().forward();
+    const float heading = std::atan2(f.x, f.z) * 57.29578f, view = std::atan2(c.x, c.z) * 57.29578f;
+    const float lag = std::fabs(std::fmod(view - heading + 540.0f, 360.0f) - 180.0f);
+    EXPECT_LT(lag, 8.0f);
+}
+
+TEST_F(FirstMinutes, TheChaseViewKeepsTheHitchedImplementInTheLowerFifth) {
+    open(0);
+    start();
+    hud->controlMessage();
+    auto* fm = tractor()->GetComponent<Farm_Machinery>();
+    SceneObject* implement = fm->PlainingMachine.MainObject.get();
+    ASSERT_TRUE(implement);
+    implement->SetActive(true);
+    Step(30);
+    // The top of the implement's frame, front and back.
+    for (float z : {0.0f, -2.5f}) {
+        const Vec3 p = implement->transform().TransformPoint({0, 1.1f, z});
+        const Vec3 v = onScreen(p);
+        EXPECT_LT(v.y, 0.2f) << "z " << z;
+    }
+}
+
+TEST_F(FirstMinutes, TheHitchedImplementsDrawbarReachesTheTractorsHitch) {
+    open(0);
+    auto* fm = tractor()->GetComponent<Farm_Machinery>();
+    for (SceneObject* impl : {fm->PlowingMachine.MainObject.get(), fm->SeedingMachine.MainObject.get(),
+                              fm->Trolly.MainObject.get()}) {
+        ASSERT_TRUE(impl);
+        // The model's bounds reach forward to the hitch block at 1.95 m behind the tractor.
+        const auto* r = impl->GetComponent<MeshRenderer>();
+        ASSERT_TRUE(r);
+        const float front = impl->transform().localPosition().z + r->mesh->bounds().max.z;
+        EXPECT_GT(front, -2.1f) << impl->name;
+    }
+}
+
+TEST_F(FirstMinutes, TheCabViewLooksOutOfTheCabMarkerCameraFixed) {
+    open(0);
+    start();
+    SceneObject* marker = tractor()->transform().Find("CameraFixed") ? &tractor()->transform().Find("CameraFixed")->gameObject()
+                                                                      : nullptr;
+    ASSERT_TRUE(marker);
+    EXPECT_EQ(chase()->targetFixedPosition.get(), &marker->transform());
+}
+
+}  // namespace
+}  // namespace hm
