@@ -110,7 +110,9 @@ TEST_F(HeadlessRun, TheReportHasEveryField) {
     EXPECT_GE(p99, p50);
     EXPECT_GT(j.at("cpu_ms_p99").get<double>(), 0.0);
     EXPECT_GT(j.at("startup_ms").get<double>(), p50);
-    EXPECT_LT(j.at("startup_ms").get<double>(), runMs);
+    // The process start time comes from the kernel in whole clock ticks, so start-up may read
+    // up to one tick longer than the run as this test times it.
+    EXPECT_LT(j.at("startup_ms").get<double>(), runMs + 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK)));
     EXPECT_EQ(j.at("draw_calls_max"), 0);
     EXPECT_EQ(j.at("triangles_max"), 0);
     EXPECT_TRUE(fs::exists(dir / "prefs.db"));
