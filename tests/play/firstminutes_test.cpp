@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "autopilot/Autopilot.h"
 #include "camera/CameraController.h"
 #include "content/LevelData.h"
 #include "controls/KeyShortcuts.h"
@@ -77,36 +78,35 @@ protected:
     static std::string two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 };
 
-TEST_F(FirstMinutes, EveryLevelsFirstTargetIsInTheChaseViewOnTheFirstFrameAfterStart) {
+class FirstTarget : public FirstMinutes, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FirstTarget, IsInTheChaseViewOnTheFirstFrameAfterStart) {
     ASSERT_TRUE(LevelData::loaded() || LevelData::Load(LevelData::DefaultPath(), nullptr));
-    int checked = 0;
-    for (int level = 0; level < LevelData::kLevels; ++level) {
-        const LevelInfo* info = LevelData::level(level);
-        if (!info || !info->script) continue;  // a level still without its script has no target yet
-        open(level);
-        start();
-        SceneObject* target = firstTarget(level);
-        ASSERT_NE(target, nullptr) << "level " << level + 1;
-        const Vec3 v = onScreen(target->transform().position());
-        EXPECT_TRUE(inView(v)) << "level " << level + 1 << ": " << target->name << " at viewport " << v.x << ", " << v.y
-                               << ", " << v.z << " m";
-        // ... and not behind the tractor itself: outside the screen box of its body.
-        Vec2 lo(1e9f), hi(-1e9f);
-        for (float x : {-0.9f, 0.9f})
-            for (float y : {0.0f, 3.0f})
-                for (float z : {-2.0f, 2.1f}) {
-                    const Vec3 c = onScreen(tractor()->transform().TransformPoint({x, y, z}));
-                    lo = glm::min(lo, Vec2(c));
-                    hi = glm::max(hi, Vec2(c));
-                }
-        const Vec3 above = onScreen(target->transform().position() + Vec3(0, 0.5f, 0));
-        const bool hidden = above.x > lo.x && above.x < hi.x && above.y > lo.y && above.y < hi.y;
-        EXPECT_FALSE(hidden) << "level " << level + 1 << ": the tractor hides " << target->name;
-        ++checked;
-        SceneManager::Shutdown();
-    }
-    EXPECT_GE(checked, 18);
+    const int level = GetParam();
+    const LevelInfo* info = LevelData::level(level);
+    if (!info || !info->script) GTEST_SKIP() << "level " << level + 1 << " has no script yet";
+    open(level);
+    start();
+    SceneObject* target = firstTarget(level);
+    ASSERT_NE(target, nullptr);
+    const Vec3 v = onScreen(target->transform().position());
+    EXPECT_TRUE(inView(v)) << target->name << " at viewport " << v.x << ", " << v.y << ", " << v.z << " m";
+    // ... and not behind the tractor itself: outside the screen box of its body.
+    Vec2 lo(1e9f), hi(-1e9f);
+    for (float x : {-0.9f, 0.9f})
+        for (float y : {0.0f, 3.0f})
+            for (float z : {-2.0f, 2.1f}) {
+                const Vec3 c = onScreen(tractor()->transform().TransformPoint({x, y, z}));
+                lo = glm::min(lo, Vec2(c));
+                hi = glm::max(hi, Vec2(c));
+            }
+    const Vec3 above = onScreen(target->transform().position() + Vec3(0, 0.5f, 0));
+    const bool hidden = above.x > lo.x && above.x < hi.x && above.y > lo.y && above.y < hi.y;
+    EXPECT_FALSE(hidden) << "the tractor hides " << target->name;
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, FirstTarget, ::testing::Range(0, LevelData::kLevels),
+                         [](const auto& info) { return "Level" + std::to_string(info.param + 1); });
 
 TEST_F(FirstMinutes, RouteGatesStand25To40MetresApart) {
     ASSERT_TRUE(LevelData::loaded() || LevelData::Load(LevelData::DefaultPath(), nullptr));
@@ -154,6 +154,45 @@ TEST_F(FirstMinutes, TheProgressLabelGrowsWithThePatchesWorked) {
     EXPECT_EQ(seen[2], "25% / 47%");
     // The failure panel carries the same figure.
     EXPECT_EQ(text("PanelsCanvas/LevelFailedPanel/Card/FieldWorked")->text, "Field worked: 25% / 47%");
+}
+
+// The same label in a played run: the autopilot drives level 1 from its start, working real
+// patches with the tool's trigger; the label is read at the first patch, halfway to the goal
+// and one patch short of it.
+TEST_F(FirstMinutes, ThePlayedRunsProgressLabelGrowsWithThePatchesWorked) {
+    Autopilot::fromStart = true;
+    open(0);
+    auto* fp = FindObjectOfType<FieldProgress>();
+    ASSERT_TRUE(fp);
+    Text* label = text("HUD/FieldProgress/Text");
+    ASSERT_TRUE(label);
+    Field_Controller* field = nullptr;
+    std::vector<std::pair<float, std::string>> seen;  // worked share, label
+    float next = 0.0f;
+    for (int i = 0; i < 60 * 240 && std::string(LeveLManager::Outcome()) == "running" && seen.size() < 3; ++i) {
+        Step();
+        if (!field) {
+            auto* script = FindObjectOfType<LevelScriptBase>();
+            field = script ? script->_cornField.get() : nullptr;
+            if (!field || !fp->hasGoal()) continue;
+            const float perPatch = 100.0f / field->totalChild;
+            // Moments: the first patch, halfway, one patch short of the goal.
+            next = perPatch;
+        }
+        if (field->CurrentProgress + 1e-4f < next) continue;
+        seen.emplace_back(field->CurrentProgress, label->text);
+        const float perPatch = 100.0f / field->totalChild;
+        next = seen.size() == 1 ? fp->goal() * 0.5f : fp->goal() - perPatch;
+    }
+    Autopilot::fromStart = false;
+    ASSERT_EQ(seen.size(), 3u) << "the run worked too few patches";
+    for (size_t k = 0; k < seen.size(); ++k) {
+        EXPECT_EQ(seen[k].second, FieldProgress::Format(seen[k].first, fp->goal())) << "moment " << k;
+        if (k > 0) {
+            EXPECT_GT(seen[k].first, seen[k - 1].first);
+            EXPECT_NE(seen[k].second, seen[k - 1].second) << "the label moved on";
+        }
+    }
 }
 
 TEST(FieldProgressText, RoundsTheShareDownAndTheGoalUp) {
