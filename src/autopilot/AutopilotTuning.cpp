@@ -1,12 +1,14 @@
 #include "autopilot/AutopilotTuning.h"
 
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <spdlog/spdlog.h>
+
+#include "platform/base/FileRead.h"
+#include "platform/base/GameData.h"
 
 namespace hm {
 
@@ -56,17 +58,12 @@ Store& store() {
 
 }  // namespace
 
-std::filesystem::path AutopilotTuning::DefaultPath() { return std::filesystem::path(HM_DATA_DIR) / "autopilot.json"; }
+std::filesystem::path AutopilotTuning::DefaultPath() { return GameDataFile("autopilot.json"); }
 
 bool AutopilotTuning::Load(const std::filesystem::path& file, std::string* error) {
-    std::ifstream in(file);
-    if (!in) {
-        if (error) *error = file.string() + ": cannot read the file";
-        return false;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), file.string(), error);
+    std::string text;
+    if (!ReadWholeFile(file, &text, error)) return false;
+    return Parse(text, file.string(), error);
 }
 
 bool AutopilotTuning::Parse(const std::string& text, const std::string& source, std::string* error) {

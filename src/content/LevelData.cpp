@@ -8,6 +8,7 @@
 #include "content/CheckedJson.h"
 #include "content/LevelScriptTable.h"
 #include "platform/base/FileRead.h"
+#include "platform/base/GameData.h"
 #include "guidance/PathSystem.h"
 
 namespace hm::content {
@@ -153,7 +154,7 @@ ScriptData script(const J& s, const LevelInfo& L, const std::string& at) {
 const char* CropStatusName(CropStatus s) { return kCrop[static_cast<int>(s)]; }
 const char* MachineTypeName(MachineType t) { return kMachine[static_cast<int>(t)]; }
 
-std::filesystem::path LevelData::DefaultPath() { return std::filesystem::path(HM_DATA_DIR) / "levels.json"; }
+std::filesystem::path LevelData::DefaultPath() { return GameDataFile("levels.json"); }
 
 bool LevelData::Load(const std::filesystem::path& file, std::string* error) {
     std::string text;

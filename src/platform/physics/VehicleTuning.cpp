@@ -9,6 +9,7 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/base/FileRead.h"
+#include "platform/base/GameData.h"
 
 namespace hm {
 
@@ -246,7 +247,7 @@ std::string lineOf(const std::string& text, std::size_t byte) {
 }
 }  // namespace
 
-std::filesystem::path VehicleTuningTable::DefaultPath() { return std::filesystem::path(HM_DATA_DIR) / "vehicles.json"; }
+std::filesystem::path VehicleTuningTable::DefaultPath() { return GameDataFile("vehicles.json"); }
 
 bool VehicleTuningTable::Parse(const std::string& text, const std::string& source, std::string* error) {
     json doc;

@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/base/FileRead.h"
+#include "platform/base/GameData.h"
 
 namespace hm {
 
@@ -173,7 +174,7 @@ std::optional<ServiceSettings> ServiceSettings::LoadFile(const std::filesystem::
     return s;
 }
 
-std::filesystem::path ServiceSettings::DefaultFile() { return std::filesystem::path(HM_DATA_DIR) / "services.json"; }
+std::filesystem::path ServiceSettings::DefaultFile() { return GameDataFile("services.json"); }
 
 std::string ServiceSettings::Load(const std::filesystem::path& file) {
     std::string error;

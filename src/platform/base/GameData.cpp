@@ -1,0 +1,30 @@
+#include "platform/base/GameData.h"
+
+#include <cstdlib>
+#include <system_error>
+
+namespace hm {
+
+namespace {
+
+std::filesystem::path find() {
+    if (const char* env = std::getenv("HARROWMERE_DATA"); env && *env) return env;
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const auto installed = exe.parent_path().parent_path() / "share" / "harrowmere";
+        if (std::filesystem::is_regular_file(installed / "levels.json", ec)) return installed;
+    }
+    return HM_DATA_DIR;
+}
+
+}  // namespace
+
+const std::filesystem::path& GameDataDir() {
+    static const std::filesystem::path dir = find();
+    return dir;
+}
+
+std::filesystem::path GameDataFile(std::string_view name) { return GameDataDir() / name; }
+
+}  // namespace hm
