@@ -214,6 +214,8 @@ void buildBanners(Scene& s, Transform* hudT, Hub& h) {
         MakeImage(s, &strip->transform(), "Glyph", Center, {0, 0}, {34, 34}, "info", palette::paper);
         Text* msg = MakeLabel(s, &slot->transform(), "Text", "", 22, palette::ink, Left, {88, 0}, {340, 84},
                               TextAnchor::MiddleLeft, true);
+        msg->bestFit = true;  // a long instruction shrinks to stay inside its banner
+        msg->bestFitMinSize = 14.0f;
         msg->gameObject().GetComponent<RectTransform>()->pivot = {0, 0.5f};
         Button* ok = MakeButton(s, &slot->transform(), "Ok", "OK", Right, {-12, 0}, {104, 64}, palette::green);
         ok->gameObject().GetComponent<RectTransform>()->pivot = {1, 0.5f};
@@ -475,10 +477,10 @@ void buildPanels(Scene& s, Hub& h) {
               "OnRestartClick", false);
     navButton(s, cc, h, "Next", "play", {240, 40}, {210, 80}, palette::green, "LevelComplete_LogEvent", "OnNextCLilck");
     h.lm->Next = &cc->Find("Next")->gameObject();
-    Button* reviewC = MakeButton(s, cc, "Review", "Rate us", TopRight, {-24, -24}, {150, 54}, palette::gold, "star");
+    Button* reviewC = MakeButton(s, cc, "Review", "Rate us", TopRight, {-24, -70}, {150, 54}, palette::gold, "star");
     reviewC->onClick.AddPersistentListener(h.lm, "LevelComplete_LogEvent", std::string("Review"));
     reviewC->onClick.AddPersistentListener(h.lm, "OnReview_Cick");
-    BuildShareButton(s, cc, h.audio, TopLeft, {24, -24}, {150, 54});
+    BuildShareButton(s, cc, h.audio, TopLeft, {24, -70}, {150, 54});
     panels[LeveLManager::kCompletePanel] = complete;
 
     // 9: level failed, with its explanations.
@@ -497,7 +499,7 @@ void buildPanels(Scene& s, Hub& h) {
               "OnMainMenuClick", false);
     navButton(s, fc, h, "Restart", "restart", {130, 40}, {230, 80}, palette::orange, "LevelFail_LogEvent",
               "OnRestartClick", false);
-    Button* reviewF = MakeButton(s, fc, "Review", "Rate us", TopRight, {-24, -24}, {150, 54}, palette::gold, "star");
+    Button* reviewF = MakeButton(s, fc, "Review", "Rate us", TopRight, {-24, -70}, {150, 54}, palette::gold, "star");
     reviewF->onClick.AddPersistentListener(h.lm, "LevelFail_LogEvent", std::string("Review"));
     reviewF->onClick.AddPersistentListener(h.lm, "OnReview_Cick");
     panels[LeveLManager::kFailedPanel] = failed;

@@ -10,6 +10,8 @@ SceneObject* MakeCanvas(Scene& s, const std::string& name, int sortingOrder) {
     o->AddComponent<RectTransform>();
     auto* c = o->AddComponent<Canvas>();
     c->sortingOrder = sortingOrder;
+    // Every screen is laid out for 1280x720 and shown whole from 4:3 to 21:9.
+    c->scaleMode = CanvasScaleMode::Expand;
     return o;
 }
 

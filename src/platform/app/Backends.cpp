@@ -3,6 +3,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "platform/app/WindowMemory.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/input/InputModule.h"
 #include "platform/render/GlRenderer.h"
@@ -28,8 +29,10 @@ void InstallBackends(const CommandLine& options) {
         Engine::instance().AddModule(std::make_shared<NullRenderer>());
     } else {
         WindowOptions window;
+        WindowMemory::Restore(window);
         if (auto r = GlRenderer::Create(window)) {
             Engine::instance().AddModule(r);
+            Engine::instance().AddModule(std::make_shared<WindowMemory>());
         } else {
             spdlog::error("no window: stopping");
             Engine::instance().RequestQuit();

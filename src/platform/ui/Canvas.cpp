@@ -19,6 +19,9 @@ float Canvas::ScaleFor(const Vec2& screen, const Vec2& ref, float match) {
 
 float Canvas::scaleFactor() const {
     if (scaleMode == CanvasScaleMode::ConstantPixelSize) return std::max(constantScale, 1e-3f);
+    if (scaleMode == CanvasScaleMode::Expand && referenceResolution.x > 0 && referenceResolution.y > 0)
+        return std::min(static_cast<float>(Screen::width()) / referenceResolution.x,
+                        static_cast<float>(Screen::height()) / referenceResolution.y);
     return ScaleFor(Vec2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())), referenceResolution,
                     matchWidthOrHeight);
 }

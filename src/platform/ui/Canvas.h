@@ -8,7 +8,9 @@
 
 namespace hm {
 
-enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+// Expand: the whole reference layout always fits, whatever the aspect ratio; the screen's
+// longer side gets the extra room (a 4:3 screen is 1280x960 reference units, 21:9 is 1680x720).
+enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize, Expand };
 
 class Canvas : public Behaviour {
     HM_COMPONENT(Canvas, Behaviour)
