@@ -16,6 +16,7 @@
 #include "content/UiKit.h"
 #include "content/Vehicles.h"
 #include "controls/KeyShortcuts.h"
+#include "controls/SteeringChoice.h"
 #include "controls/TouchControls.h"
 #include "core/GameManager.h"
 #include "core/LeveLManager.h"
@@ -286,8 +287,12 @@ void buildDrivingControls(Scene& s, Transform* hudT, Hub& h) {
     SceneObject* dc = MakeFill(s, hudT, "DrivingControls");
     dc->AddComponent<TouchDrivingControls>();
     Transform* t = &dc->transform();
-    touch(s, t, "SteerLeft", "arrow_left", BottomLeft, {28, 28}, {128, 128}, TouchButton::Role::SteerLeft);
-    touch(s, t, "SteerRight", "arrow_right", BottomLeft, {176, 28}, {128, 128}, TouchButton::Role::SteerRight);
+    TouchButton* left = touch(s, t, "SteerLeft", "arrow_left", BottomLeft, {28, 28}, {128, 128}, TouchButton::Role::SteerLeft);
+    TouchButton* right =
+        touch(s, t, "SteerRight", "arrow_right", BottomLeft, {176, 28}, {128, 128}, TouchButton::Role::SteerRight);
+    // The settings choose the arrows or the on-screen stick (set as `stick` where one is built).
+    auto* steering = dc->AddComponent<SteeringChoice>();
+    steering->arrows = {&left->gameObject(), &right->gameObject()};
     touch(s, t, "Gas", "arrow_up", BottomRight, {-28, 28}, {112, 164}, TouchButton::Role::Gas);
     touch(s, t, "Brake", "arrow_down", BottomRight, {-160, 28}, {112, 120}, TouchButton::Role::Brake);
     // The "Mount" button drops the hitched implement; the work switch and the camera are buttons.

@@ -45,13 +45,13 @@ Button* switchButton(Scene& s, Transform* card, const std::string& name, float y
 }  // namespace
 
 SceneObject* BuildSettingsDialog(Scene& s, Transform* canvas, AudioManager* audio) {
-    SceneObject* dialog = menu::Dialog(s, canvas, "SettingsDialog", {720, 480}, "Settings", palette::blue);
+    SceneObject* dialog = menu::Dialog(s, canvas, "SettingsDialog", {720, 600}, "Settings", palette::blue);
     auto* toggle = dialog->AddComponent<PanelToggle>();
     auto* panel = dialog->AddComponent<SettingPanel>();
     Transform* card = menu::CardOf(dialog);
 
-    rowLabel(s, card, "QualityLabel", "Graphics", -120);
-    Slider* q = menu::MakeSlider(s, card, "Quality", TopRight, {-70, -120}, 300);
+    rowLabel(s, card, "QualityLabel", "Graphics", -110);
+    Slider* q = menu::MakeSlider(s, card, "Quality", TopRight, {-70, -110}, 300);
     q->gameObject().GetComponent<RectTransform>()->pivot = {1, 0.5f};
     q->minValue = 0;
     q->maxValue = static_cast<float>(QualitySettings::names().size() - 1);
@@ -60,9 +60,9 @@ SceneObject* BuildSettingsDialog(Scene& s, Transform* canvas, AudioManager* audi
     panel->MySLider = q;
     q->onValueChanged.AddPersistentListener(panel, "QualityFun");
 
-    rowLabel(s, card, "SoundLabel", "Sound", -220);
+    rowLabel(s, card, "SoundLabel", "Sound", -205);
     SceneObject *on = nullptr, *off = nullptr;
-    Button* sound = switchButton(s, card, "Sound", -220, &on, &off);
+    Button* sound = switchButton(s, card, "Sound", -205, &on, &off);
     panel->soundON = on;
     panel->soundOFF = off;
     menu::Clicks(sound, audio);
@@ -73,15 +73,30 @@ SceneObject* BuildSettingsDialog(Scene& s, Transform* canvas, AudioManager* audi
         if (off) off->SetActive(SettingPanel::issound);
     });
 
-    rowLabel(s, card, "MusicLabel", "Music", -320);
+    rowLabel(s, card, "MusicLabel", "Music", -300);
     SceneObject *mOn = nullptr, *mOff = nullptr;
-    Button* music = switchButton(s, card, "Music", -320, &mOn, &mOff);
+    Button* music = switchButton(s, card, "Music", -300, &mOn, &mOff);
     menu::Clicks(music, audio);
     music->onClick.AddPersistentListener(panel, "Musicfun");
     music->onClick.AddListener([on = Ref<SceneObject>(mOn), off = Ref<SceneObject>(mOff)] {
         if (on) on->SetActive(!SettingPanel::ismusic);
         if (off) off->SetActive(SettingPanel::ismusic);
     });
+
+    // Text size and the on-screen steering step through their choices, naming the one in force.
+    auto stepRow = [&](const std::string& name, const std::string& title, float y, const std::string& method,
+                       const std::string& face) {
+        rowLabel(s, card, name + "Label", title, y);
+        Button* b = MakeButton(s, card, name, face, TopRight, {-70, y}, {300, 80}, palette::orange);
+        b->gameObject().GetComponent<RectTransform>()->pivot = {1, 0.5f};
+        menu::Clicks(b, audio);
+        b->onClick.AddPersistentListener(panel, method);
+        return b->transform().Find("Label")->gameObject().GetComponent<Text>();
+    };
+    panel->textSizeText = stepRow("TextSize", "Text size", -395, "TextSizeFun",
+                                  std::string("Text : ") + SettingPanel::TextSizeName(SettingPanel::textSize()));
+    panel->steeringText = stepRow("Steering", "Steering", -490, "SteeringFun",
+                                  std::string("Steering : ") + SettingPanel::SteeringName(SettingPanel::steeringMode()));
 
     Button* close = menu::CloseButton(s, card, "Close");
     menu::Clicks(close, audio);

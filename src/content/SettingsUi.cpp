@@ -93,6 +93,15 @@ SettingsUi BuildSettingsControls(Scene& s, SceneObject* dialog, Transform* card,
     if (audio) size->onClick.AddPersistentListener(audio, "PlayButtonSound");
     size->onClick.AddPersistentListener(panel, "TextSizeFun");
     panel->textSizeText = size->gameObject().transform().Find("Label")->gameObject().GetComponent<Text>();
+
+    // On-screen steering: the arrows or the stick.
+    SceneObject* st = AddSettingsRow(s, ui, "SteeringRow", "Steering");
+    Button* steer = MakeButton(s, &st->transform(), "Steering",
+                               std::string("Steering : ") + SettingPanel::SteeringName(SettingPanel::steeringMode()), Center, {0, 0},
+                               {SettingsUi::kControlWidth, 60}, palette::blue);
+    if (audio) steer->onClick.AddPersistentListener(audio, "PlayButtonSound");
+    steer->onClick.AddPersistentListener(panel, "SteeringFun");
+    panel->steeringText = steer->gameObject().transform().Find("Label")->gameObject().GetComponent<Text>();
     return ui;
 }
 

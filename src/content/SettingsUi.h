@@ -1,7 +1,7 @@
 #pragma once
 // The settings rows that the settings dialog and the pause panel share: sound, music, graphics
-// quality and text size, each a label on the left and its control on the right. Settings of
-// their own (render scale, frame cap, the on-screen steering) add a row with AddSettingsRow.
+// quality, text size and the on-screen steering, each a label on the left and its control on the
+// right. Settings of their own (render scale, frame cap) add a row with AddSettingsRow.
 #include <string>
 
 #include "platform/scene/Scene.h"
@@ -24,7 +24,7 @@ struct SettingsUi {
     static constexpr float kControlWidth = 300.0f;
 };
 
-// The four rows on `card`, from `origin` down; the SettingPanel goes on `dialog`.
+// The five rows on `card`, from `origin` down; the SettingPanel goes on `dialog`.
 SettingsUi BuildSettingsControls(Scene& s, SceneObject* dialog, Transform* card, AudioManager* audio, Vec2 origin);
 // The next row: its label, and the control's rectangle (kControlWidth x 60, named `name`) to
 // put the control in.

@@ -17,6 +17,7 @@ void SettingPanel::RegisterMessages(MessageTable& t) {
     t.add("Soundfun", &SettingPanel::Soundfun);
     t.add("Musicfun", &SettingPanel::Musicfun);
     t.add("TextSizeFun", &SettingPanel::TextSizeFun);
+    t.add("SteeringFun", &SettingPanel::SteeringFun);
 }
 
 float SettingPanel::TextScaleFor(int size) {
@@ -39,6 +40,10 @@ int SettingPanel::textSize() {
     const int v = PlayerPrefs::GetInt(textSizeKey, Normal);
     return v >= Small && v <= Large ? v : Normal;
 }
+
+int SettingPanel::steeringMode() { return PlayerPrefs::GetInt(steeringKey, Arrows) == Stick ? Stick : Arrows; }
+
+const char* SettingPanel::SteeringName(int mode) { return mode == Stick ? "Stick" : "Arrows"; }
 
 void SettingPanel::ApplySaved() {
     if (PlayerPrefs::HasKey(qualityKey))
@@ -69,6 +74,7 @@ void SettingPanel::showLabels() {
     for (int k = Small; k <= Large; ++k)
         if (TextScaleFor(k) == Text::textScale()) inForce = k;
     if (Text* t = textSizeText.get()) t->text = std::string("Text : ") + TextSizeName(inForce);
+    if (Text* t = steeringText.get()) t->text = std::string("Steering : ") + SteeringName(steeringMode());
 }
 
 void SettingPanel::QualityFun() {
@@ -101,6 +107,12 @@ void SettingPanel::TextSizeFun() {
     const int next = (textSize() + 1) % 3;
     PlayerPrefs::SetInt(textSizeKey, next);
     Text::SetTextScale(TextScaleFor(next));
+    showLabels();
+}
+
+void SettingPanel::SteeringFun() {
+    PlayerPrefs::SetInt(steeringKey, steeringMode() == Stick ? Arrows : Stick);
+    ++steeringVersion;
     showLabels();
 }
 

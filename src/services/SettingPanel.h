@@ -1,7 +1,8 @@
 #pragma once
 // The settings dialog (and the pause panel's settings): a graphics quality slider, a sound
-// switch that pauses all audio, a music switch and the text size. Quality, music and text size
-// are kept in the preference store under keys of their own and applied at every start.
+// switch that pauses all audio, a music switch, the text size and the on-screen steering (arrows
+// or a stick). Quality, music, text size and steering are kept in the preference store under
+// keys of their own and applied at every start.
 #include <string>
 
 #include "platform/scene/Component.h"
@@ -20,6 +21,7 @@ public:
     Ref<SceneObject> soundON, soundOFF;
     Ref<Text> musicText;     // "Music : On" / "Music : Off"
     Ref<Text> textSizeText;  // "Text : Normal" ...
+    Ref<Text> steeringText;  // "Steering : Arrows" / "Steering : Stick"
 
     // Keys of their own; the game's older keys keep their meaning.
     static inline const std::string qualityKey = "qualityLevel";
@@ -28,6 +30,12 @@ public:
     static float TextScaleFor(int size);
     static const char* TextSizeName(int size);
     static int textSize();
+    static inline const std::string steeringKey = "SteeringMode";
+    enum Steering { Arrows = 0, Stick = 1 };
+    static int steeringMode();
+    static const char* SteeringName(int mode);
+    // Goes up by one at every change, so the on-screen controls can follow it.
+    static inline int steeringVersion = 0;
 
     // Quality and text size as saved (or the defaults), applied at start.
     static void ApplySaved();
@@ -40,6 +48,8 @@ public:
     void Musicfun();
     // Small, normal, large, then small again.
     void TextSizeFun();
+    // Arrows, then the stick, then arrows again.
+    void SteeringFun();
 
 private:
     void showLabels();

@@ -60,13 +60,15 @@ protected:
 TEST_F(SettingsThatStay, EachSettingIsAppliedAgainAtTheNextStart) {
     const std::string card = "PanelsCanvas/PausePanel/Card/";
     // Music off, text from normal to large, graphics to the lowest level (a tap on the slider's
-    // left end).
+    // left end), steering from the arrows to the stick.
     auto first = run({R"("click": ")" + card + R"(Music")", R"("click": ")" + card + R"(TextSizeRow/TextSize")",
-                      R"("tap": [400, 330])"});
+                      R"("tap": [400, 330])", R"("click": ")" + card + R"(SteeringRow/Steering")"});
     // Defaults at first, then the changes this run made.
     EXPECT_EQ(component(findObject(first, card + "MusicLabel"), "Text").value("text", ""), "Music : Off");
     EXPECT_EQ(component(findObject(first, card + "TextSizeRow/TextSize/Label"), "Text").value("text", ""), "Text : Large");
     EXPECT_EQ(component(findObject(first, card + "Quality"), "Slider").value("value", -1.0), 0.0);
+    EXPECT_EQ(component(findObject(first, card + "SteeringRow/Steering/Label"), "Text").value("text", ""),
+              "Steering : Stick");
 
     // A new start on the same data dir: the dialog opens on the settings in force.
     auto second = run({});
@@ -74,6 +76,8 @@ TEST_F(SettingsThatStay, EachSettingIsAppliedAgainAtTheNextStart) {
     EXPECT_EQ(component(findObject(second, card + "TextSizeRow/TextSize/Label"), "Text").value("text", ""),
               "Text : Large");
     EXPECT_EQ(component(findObject(second, card + "Quality"), "Slider").value("value", -1.0), 0.0);
+    EXPECT_EQ(component(findObject(second, card + "SteeringRow/Steering/Label"), "Text").value("text", ""),
+              "Steering : Stick");
 }
 
 }  // namespace
