@@ -1,5 +1,6 @@
 #include "frontend/LevelHandelers.h"
 
+#include "core/GUI_Handler.h"
 #include "core/GameManager.h"
 #include "core/MissionDescription.h"
 #include "frontend/MenuLoading.h"
@@ -17,10 +18,9 @@
 namespace hm {
 
 namespace {
-// The key names the old all-in-one menu also uses.
-const char* const kUnlockedLevels = "unlockedlevel";
-const char* const kFirstCharacter = "c1";
-const char* const kControlUsed = "controlUsed";
+const std::string& kUnlockedLevels = GUI_Handler::UnlockedLevels;
+const std::string& kFirstCharacter = GUI_Handler::UnlockedCharacters[0];
+const std::string& kControlUsed = GUI_Handler::controlUsed;
 
 void playOn(Component& c, const std::shared_ptr<AudioClip>& clip) {
     if (!clip) return;

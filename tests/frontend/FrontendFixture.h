@@ -9,6 +9,7 @@
 #include "frontend/LevelHandelers.h"
 #include "frontend/MainMenuManager.h"
 #include "frontend/VehicalSelection.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/input/InputModule.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/RenderBackend.h"
@@ -52,6 +53,8 @@ protected:
         OsServices::Reset();
         resetStatics();
         Engine::instance().ClearQuit();
+        AudioListener::setPause(false);
+        AudioListener::setVolume(1.0f);
     }
     static void resetStatics() {
         VehicalSelection::checkTractorCost = VehicalSelection::checkWheatHarvesterCost =

@@ -2,6 +2,7 @@
 #include "frontend/FrontendFixture.h"
 
 #include "frontend/SplashManage.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/ui/Slider.h"
 
 namespace hm {
@@ -148,14 +149,20 @@ TEST_F(MainMenu, PracticeGoesToThePracticeFarmAndSettingsOpensTheDialog) {
     ASSERT_TRUE(press("Settings"));
     EXPECT_TRUE(shown("Canvas/SettingsDialog"));
     // The sound switch pauses all audio and says so; pressed again it resumes.
-    ASSERT_TRUE(press("Canvas/SettingsDialog/Card/Sound"));
+    ASSERT_TRUE(press("Canvas/SettingsDialog/Card/AllAudio/Switch"));
     EXPECT_TRUE(SettingPanel::issound);
+    EXPECT_TRUE(AudioListener::pause());
     EXPECT_EQ(PlayerPrefs::GetInt("Sound"), 2);
-    EXPECT_TRUE(shown("Canvas/SettingsDialog/Card/Sound/Off"));
-    EXPECT_FALSE(shown("Canvas/SettingsDialog/Card/Sound/On"));
-    ASSERT_TRUE(press("Canvas/SettingsDialog/Card/Sound"));
+    EXPECT_TRUE(shown("Canvas/SettingsDialog/Card/AllAudio/Switch/Off"));
+    EXPECT_FALSE(shown("Canvas/SettingsDialog/Card/AllAudio/Switch/On"));
+    ASSERT_TRUE(press("Canvas/SettingsDialog/Card/AllAudio/Switch"));
+    EXPECT_FALSE(AudioListener::pause());
     EXPECT_EQ(PlayerPrefs::GetInt("Sound"), 1);
-    EXPECT_TRUE(shown("Canvas/SettingsDialog/Card/Sound/On"));
+    EXPECT_TRUE(shown("Canvas/SettingsDialog/Card/AllAudio/Switch/On"));
+    // The sound bank's own switch is there as on the pause panel.
+    ASSERT_TRUE(press("Canvas/SettingsDialog/Card/Sound"));
+    EXPECT_EQ(PlayerPrefs::GetInt("soundStatus"), 1);
+    EXPECT_EQ(text("Canvas/SettingsDialog/Card/SoundLabel"), "Sounds : Off");
     ASSERT_TRUE(press("Canvas/SettingsDialog/Card/Close"));
     EXPECT_FALSE(shown("Canvas/SettingsDialog"));
     ASSERT_TRUE(press("Practice"));
