@@ -1,4 +1,5 @@
 // The daily reward: one claim per day of the year, a seven-step schedule that days may skip.
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -103,7 +104,7 @@ TEST_F(DailyReward, ACountBelowZeroReadsAsNoneClaimed) {
 
 // The game itself: seven runs, each a day later, each claiming once.
 TEST(DailyRewardRuns, TodayMovedADayAtATimePaysTheSchedule) {
-    const std::string dir = ::testing::TempDir() + "/daily_reward_runs";
+    const std::string dir = ::testing::TempDir() + "/daily_reward_runs-" + std::to_string(::getpid());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::string script = dir + "/claim.jsonl";

@@ -1,5 +1,6 @@
 // The whole front end in the game itself: a fresh install from the splash screen to the first
 // level in a bought paint scheme, then that level completed.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,7 +24,7 @@ const nlohmann::json* component(const nlohmann::json& dump, const std::string& p
 }
 
 TEST(FirstRun, FromTheSplashToLevelOneInABoughtSchemeThenLevelOneCompleted) {
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "frontend_first_run";
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / ("frontend_first_run-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::string scripts = std::string(HM_SOURCE_DIR) + "/tests/frontend/";

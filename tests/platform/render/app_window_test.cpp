@@ -1,5 +1,6 @@
 // The window as the program uses it: closing it stops the game, F11 toggles fullscreen, and
 // --screenshot writes a PNG of the last frame at exit.
+#include <unistd.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -65,7 +66,7 @@ TEST_F(WindowEventsTest, F11TogglesFullscreen) {
 TEST(ScreenshotOptionTest, WritesAPngOfTheLastFrameAtExit) {
     std::vector<std::string> env;
     if (!std::getenv("DISPLAY")) env.push_back("SDL_VIDEODRIVER=offscreen");
-    const auto dir = std::filesystem::temp_directory_path() / "hm_screenshot_test";
+    const auto dir = std::filesystem::temp_directory_path() / ("hm_screenshot_test-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const auto png = dir / "shot.png";

@@ -1,5 +1,6 @@
 // The renderer's CPU side, headless: camera conversions, batching and culling, materials,
 // procedural meshes, textures, quality levels, particles and skinning.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -295,7 +296,7 @@ TEST_F(RenderTest, ValidateRejectsIndicesPastTheVertices) {
 // ---- textures -----------------------------------------------------------------------------
 
 TEST_F(RenderTest, TexturesRoundTripThroughPng) {
-    const auto dir = std::filesystem::temp_directory_path() / "hm_render_test";
+    const auto dir = std::filesystem::temp_directory_path() / ("hm_render_test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     // A 3x2 image, top row first: red green blue / white black grey.
     const std::uint8_t rows[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,
