@@ -132,6 +132,7 @@ void BuildLevelEnvironments(Scene& s, const LevelWorld& w, const CropLooks& look
 
         Field_Controller* wheatField = nullptr;
         Field_Controller* cornField = nullptr;
+        Field_Controller* twinField = nullptr;
         for (auto& f : info->fields) {
             FieldSpec plan;
             plan.name = f.name;
@@ -142,9 +143,13 @@ void BuildLevelEnvironments(Scene& s, const LevelWorld& w, const CropLooks& look
             plan.state = f.state;
             plan.onStart = f.onStart;
             Field_Controller* fc = BuildField(s, &env->transform(), plan, looks);
-            (f.slot == "wheat" ? wheatField : cornField) = fc;
+            if (f.slot == "wheat1")
+                twinField = fc;
+            else
+                (f.slot == "wheat" ? wheatField : cornField) = fc;
         }
         std::map<std::string, SceneObject*> named;
+        if (twinField) named["@wheatField1"] = &twinField->gameObject();
         for (auto& z : info->zones) {
             SceneObject* zo = s.CreateObject(z.name, &env->transform());
             zo->tag = z.tag;
@@ -191,6 +196,7 @@ void BuildLevelEnvironments(Scene& s, const LevelWorld& w, const CropLooks& look
             base->_wheatField = wheatField;
             base->_cornField = cornField;
             base->Objectives.assign(static_cast<size_t>(d.objectives), false);
+            for (int i : d.presetObjectives) base->Objectives[static_cast<size_t>(i)] = true;
             base->Objectives_Text = d.texts;
             for (auto& a : d.activities) base->Activities.push_back(named[a]);
         }

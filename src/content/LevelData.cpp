@@ -7,6 +7,7 @@
 
 #include "content/CheckedJson.h"
 #include "content/LevelScriptTable.h"
+#include "farming/Farm_Machinery.h"
 #include "platform/base/FileRead.h"
 #include "platform/base/GameData.h"
 #include "guidance/PathSystem.h"
@@ -98,6 +99,72 @@ bool knownObject(const LevelInfo& L, const std::string& n) {
     return false;
 }
 
+const FieldData* fieldIn(const LevelInfo& L, const char* slot) {
+    for (auto& f : L.fields)
+        if (f.slot == slot) return &f;
+    return nullptr;
+}
+
+// The rules that keep a type winnable with the level's values, and its extra fields.
+void winnable(const J& s, const LevelScriptShape& shape, const LevelInfo& L, ScriptData& d, const std::string& at) {
+    // Objectives met from the start: each once, in range, and only where the type allows it
+    // (a preset gate or last step would hold the level for good).
+    const J& preset = checked::Array(s, "presetObjectives", at, 32);
+    for (const J& v : preset) {
+        const float f = checked::Element(v, at, "presetObjectives", 0, d.objectives - 1);
+        const int i = static_cast<int>(f);
+        if (!v.is_number_integer() || static_cast<float>(i) != f)
+            throw Bad{at + ": field \"presetObjectives\": expected objective indices"};
+        if (!(shape.presettable >> i & 1u))
+            throw Bad{at + ": field \"presetObjectives\": " + d.type + " cannot open with objective " + std::to_string(i) +
+                      " met (the level could never end)"};
+        for (int j : d.presetObjectives)
+            if (j == i) throw Bad{at + ": field \"presetObjectives\": objective " + std::to_string(i) + " listed twice"};
+        d.presetObjectives.push_back(i);
+    }
+    if (shape.vehicle) d.checkVehicle = integer(s, "checkVehicle", at, 0, 2);
+    if (shape.fieldWork && !d.checkWheat && !d.checkCorn)
+        throw Bad{at + ": field \"checkWheat\": neither field slot is checked, so the field work could never be met"};
+    // The state each checked field starts in: the first checked slot gets the script's, the
+    // other keeps its own.
+    std::vector<CropStatus> starts;
+    if (d.checkWheat) starts.push_back(d.wheatCropStatus);
+    if (d.checkCorn) {
+        const FieldData* corn = fieldIn(L, "corn");
+        starts.push_back(d.checkWheat && corn ? corn->state : d.cornCropStatus);
+    }
+    for (CropStatus st : starts) {
+        if (shape.machineWorks && ImplementWorking(st) != d.machineType)
+            throw Bad{at + ": field \"machineType\": " + MachineTypeName(d.machineType) + " does not work a field that is " +
+                      CropStatusName(st)};
+        if (shape.vehicle) {
+            const bool works = d.checkVehicle == 0 ? ImplementWorking(st) != MachineType::Tractor
+                                                   : st == CropStatus::Riped && (d.checkVehicle == 1) == (L.farm == "wheat");
+            if (!works)
+                throw Bad{at + ": field \"checkVehicle\": vehicle " + std::to_string(d.checkVehicle) +
+                          " cannot work a field that is " + CropStatusName(st)};
+        }
+    }
+    const bool hasTwin = fieldIn(L, "wheat1") != nullptr;
+    if (shape.twin && !hasTwin)
+        throw Bad{at + ": field \"type\": " + d.type + " hides the full twin of its field; the level has no field in slot \"wheat1\""};
+    if (!shape.twin && hasTwin)
+        throw Bad{at + ": field \"type\": " + d.type + " has no twin field; the level's field in slot \"wheat1\" would stay on"};
+    // Spots the steps wait on must be target spots, reached with what the vehicle will be.
+    for (size_t i = 0; i < d.activities.size() && i < 32; ++i) {
+        if (!(shape.targetSpots >> i & 1u)) continue;
+        const TargetData* spot = nullptr;
+        for (auto& t : L.targets)
+            if (t.name == d.activities[i]) spot = &t;
+        if (!spot)
+            throw Bad{at + ": field \"activities\": entry " + std::to_string(i) + " (\"" + d.activities[i] +
+                      "\") must be a target spot"};
+        if (shape.vehicle && d.checkVehicle == 0 && !starts.empty() && spot->machineType != ImplementWorking(starts[0]))
+            throw Bad{at + ": field \"activities\": the spot \"" + spot->name + "\" waits for " +
+                      MachineTypeName(spot->machineType) + ", but the field asks for " + MachineTypeName(ImplementWorking(starts[0]))};
+    }
+}
+
 ScriptData script(const J& s, const LevelInfo& L, const std::string& at) {
     ScriptData d;
     d.type = str(s, "type", at);
@@ -146,6 +213,7 @@ ScriptData script(const J& s, const LevelInfo& L, const std::string& at) {
         for (auto& z : L.zones) found = found || z.name == d.toolCollider;
         if (!found) throw Bad{at + ": field \"toolCollider\": no zone named \"" + d.toolCollider + "\" in the level"};
     }
+    winnable(s, *shape, L, d, at);
     return d;
 }
 
@@ -206,7 +274,8 @@ bool LevelData::Parse(const std::string& text, const std::string& source, std::s
                     const J& fe = fields[f];
                     FieldData fd;
                     fd.slot = str(fe, "slot", fat);
-                    if (fd.slot != "wheat" && fd.slot != "corn") throw Bad{fat + ": field \"slot\": expected \"wheat\" or \"corn\""};
+                    if (fd.slot != "wheat" && fd.slot != "corn" && fd.slot != "wheat1")
+                        throw Bad{fat + ": field \"slot\": expected \"wheat\", \"corn\" or \"wheat1\""};
                     fd.name = str(fe, "name", fat);
                     fd.center = vec2(fe, "center", fat);
                     fd.yaw = fe.contains("yaw") ? checked::Number(fe, "yaw", fat, -720.0, 720.0) : 0.0f;

@@ -17,7 +17,7 @@ struct RouteGroup {
 };
 
 struct FieldData {
-    std::string slot;  // "wheat" or "corn": the script's field slot it fills
+    std::string slot;  // "wheat" or "corn": the script's field slot it fills ("wheat1": a hidden twin)
     std::string name;
     Vec2 center{0.0f};
     float yaw = 0.0f;
@@ -57,6 +57,8 @@ struct ScriptData {
     bool hasSpawn = false;                // where the driven vehicle starts, for types that take it
     Vec2 spawn{0.0f};
     float spawnYaw = 0.0f;
+    std::vector<int> presetObjectives;    // objectives already met when the level opens
+    int checkVehicle = 0;                 // the vehicle handed over, for types that take it
 };
 
 struct LevelInfo {

@@ -1,6 +1,7 @@
 #include "content/LevelScriptTable.h"
 
 #include "content/LevelData.h"
+#include "farming/Field_Controller.h"
 #include "farming/LevelScripts.h"
 #include "guidance/PathSystem.h"
 #include "platform/scene/Scene.h"
@@ -15,9 +16,19 @@ SceneObject* gateOf(const ScriptBuild& b) {
     return it == b.named.end() ? nullptr : it->second;
 }
 
-SceneObject* tractorOf(const ScriptBuild& b) {
-    auto it = b.named.find("@tractor");
+SceneObject* namedOf(const ScriptBuild& b, const char* name) {
+    auto it = b.named.find(name);
     return it == b.named.end() ? nullptr : it->second;
+}
+
+SceneObject* tractorOf(const ScriptBuild& b) { return namedOf(b, "@tractor"); }
+
+// Where the driven vehicle starts, as the level data places it.
+Transform* spawnPoint(const ScriptBuild& b) {
+    SceneObject* spawn = b.scene.CreateObject("SpawnPoint", &b.env);
+    spawn->transform().SetPositionAndRotation({b.data.spawn.x, 0.15f, b.data.spawn.y},
+                                              QuatFromEuler({0, b.data.spawnYaw, 0}));
+    return &spawn->transform();
 }
 
 // The implement types share their setup: the machine and the gate the level opens.
@@ -30,17 +41,15 @@ T* withMachine(const ScriptBuild& b) {
 }
 
 const LevelScriptType kTypes[] = {
-    // name             steps texts perSlot activities machine spawn routes wheatSlot
+    // name  {steps texts perSlot activities machine spawn routes wheatSlot
+    //        fieldWork machineWorks twin vehicle presettable targetSpots}
     {"L1_Script", {2, 2, true, 1, true, false, true, false},
      [](const ScriptBuild& b) -> LevelScriptBase* { return withMachine<L1_Script>(b); }},
     {"Return_Farm", {2, 1, false, 1, true, true, true, true},
      [](const ScriptBuild& b) -> LevelScriptBase* {
          auto* rf = b.object.AddComponent<Return_Farm>();
          rf->_machineType = b.data.machineType;
-         SceneObject* spawn = b.scene.CreateObject("SpawnPoint", &b.env);
-         spawn->transform().SetPositionAndRotation({b.data.spawn.x, 0.15f, b.data.spawn.y},
-                                                   QuatFromEuler({0, b.data.spawnYaw, 0}));
-         rf->spawnPoint = &spawn->transform();
+         rf->spawnPoint = spawnPoint(b);
          return rf;
      }},
     {"L10_Script", {3, 3, false, 4, false, false, true, false},
@@ -57,6 +66,29 @@ const LevelScriptType kTypes[] = {
      }},
     {"Level1", {4, 4, true, 1, true, false, true, false},
      [](const ScriptBuild& b) -> LevelScriptBase* { return withMachine<Level1>(b); }},
+    // Its gate (objective 0) is never preset: a set gate holds the level for good.
+    {"HalfFeild", {2, 1, false, 1, true, true, true, false, true, true, true},
+     [](const ScriptBuild& b) -> LevelScriptBase* {
+         auto* hf = b.object.AddComponent<HalfFeild>();
+         hf->_machineType = b.data.machineType;
+         hf->spawnPoint = spawnPoint(b);
+         if (SceneObject* twin = namedOf(b, "@wheatField1")) hf->_wheatField1 = twin->GetComponent<Field_Controller>();
+         return hf;
+     }},
+    // The guided part (objective 0) may be opened by the level; its spot is a target.
+    {"Tutorial_Script", {5, 5, false, 5, false, false, true, false, true, false, false, true, 0b1111u, 1u << 4},
+     [](const ScriptBuild& b) -> LevelScriptBase* {
+         auto* ts = b.object.AddComponent<Tutorial_Script>();
+         ts->checkVehicle = b.data.checkVehicle;
+         return ts;
+     }},
+    // Never ends the level: the free-drive farm.
+    {"Tractor_Tutorial_Script", {1, 1, true, 0, true, false, false, true},
+     [](const ScriptBuild& b) -> LevelScriptBase* {
+         auto* tt = b.object.AddComponent<Tractor_Tutorial_Script>();
+         tt->_machineType = b.data.machineType;
+         return tt;
+     }},
 };
 
 }  // namespace

@@ -26,6 +26,13 @@ struct LevelScriptShape {
     bool spawn = false;         // takes "spawn": where the driven vehicle starts
     bool routes = false;        // leads the tractor along the level's route group
     bool wheatSlot = false;     // prepares the wheat slot whether or not it checks it
+    // What keeps the type winnable, checked on the level's data before anything is built:
+    bool fieldWork = false;      // its last step is field work: a slot must be checked
+    bool machineWorks = false;   // only its implement works the field: it must work the start state
+    bool twin = false;           // hides a full twin of its first slot's field (slot "wheat1")
+    bool vehicle = false;        // takes "checkVehicle", which must be able to work the field
+    unsigned presettable = 0;    // objectives the level may set at start ("presetObjectives"), by bit
+    unsigned targetSpots = 0;    // activities that must be target spots, by bit
 };
 
 // What a builder gets: the level's environment, the script's object and data, and the level's

@@ -166,6 +166,31 @@ void Farm_Machinery_Parts::OnDisable() { inTrigger = false; }
 
 // ---- Farm_Trigger ----
 
+namespace {
+// The machine table: which machine works which state (of which crop, where it matters).
+struct Rule {
+    MachineType machine;
+    int crop;  // -1 either
+    CropStatus required;
+    bool burst;
+};
+const Rule kRules[] = {
+    {MachineType::Harvestor_Wheat, static_cast<int>(FarmType::Wheat), CropStatus::Riped, true},
+    {MachineType::Harvestor_Corn, static_cast<int>(FarmType::Corn), CropStatus::Riped, true},
+    {MachineType::Watering_Machine, -1, CropStatus::SowedSeeds, false},
+    {MachineType::Spraying_Machine, -1, CropStatus::Waterd, false},
+    {MachineType::Plowing_Machine, -1, CropStatus::Plained, true},
+    {MachineType::Plaining_Machine, -1, CropStatus::Cultivated, true},
+    {MachineType::Seeding_Machine, -1, CropStatus::Plowed, false},
+};
+}  // namespace
+
+MachineType ImplementWorking(CropStatus state) {
+    for (const Rule& r : kRules)
+        if (IsImplement(r.machine) && r.required == state) return r.machine;
+    return MachineType::Tractor;
+}
+
 void Farm_Trigger::Start() { _parent = gameObject().GetComponentInParent<Farm_Machinery>(true); }
 
 void Farm_Trigger::Update() {
@@ -180,22 +205,7 @@ void Farm_Trigger::OnTriggerEnter(Collider& other) {
     Field_Controller* f = crop->_fieldManager.get();
     Farm_Machinery* m = _parent.get();
     if (!f || !m) return;
-    struct Rule {
-        MachineType machine;
-        int crop;  // -1 either
-        CropStatus required;
-        bool burst;
-    };
-    static const Rule rules[] = {
-        {MachineType::Harvestor_Wheat, static_cast<int>(FarmType::Wheat), CropStatus::Riped, true},
-        {MachineType::Harvestor_Corn, static_cast<int>(FarmType::Corn), CropStatus::Riped, true},
-        {MachineType::Watering_Machine, -1, CropStatus::SowedSeeds, false},
-        {MachineType::Spraying_Machine, -1, CropStatus::Waterd, false},
-        {MachineType::Plowing_Machine, -1, CropStatus::Plained, true},
-        {MachineType::Plaining_Machine, -1, CropStatus::Cultivated, true},
-        {MachineType::Seeding_Machine, -1, CropStatus::Plowed, false},
-    };
-    for (const Rule& r : rules) {
+    for (const Rule& r : kRules) {
         if (r.machine != m->_machineType) continue;
         if (r.crop >= 0 && static_cast<int>(f->farmType) != r.crop) return;
         if (f->cropStatus != r.required) return;

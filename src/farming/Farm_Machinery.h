@@ -10,6 +10,10 @@ namespace hm {
 
 class VehicleController;
 
+// The tractor's implement that works a field in `state` (by the machine table), or Tractor when
+// none does (ripe crop is the harvesters').
+MachineType ImplementWorking(CropStatus state);
+
 struct MachineryEquipment {
     Ref<SceneObject> MainObject;         // the implement on the vehicle; active while mounted
     Ref<SceneObject> InteractingObject;  // its working part; active while mounted and on

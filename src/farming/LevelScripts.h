@@ -5,3 +5,6 @@
 #include "farming/Level1.h"
 #include "farming/Return_Farm.h"
 #include "farming/Spraying_Level.h"
+#include "farming/HalfFeild.h"
+#include "farming/Tractor_Tutorial_Script.h"
+#include "farming/Tutorial_Script.h"

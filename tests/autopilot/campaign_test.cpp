@@ -46,10 +46,12 @@ TEST_P(Campaign, TheAutopilotCompletesTheLevelWithinItsClock) {
     ASSERT_TRUE(script);
     // Steps each script meets on its way: mount and work; the gate, mount, the field and work;
     // mount, spray and reach the shop; the trolley and two targets; the route home.
-    const int steps = script->type == "L1_Script"     ? 2
-                      : script->type == "Return_Farm" ? 1
-                      : script->type == "Level1"      ? 4
-                                                      : 3;
+    const int steps = script->type == "L1_Script"         ? 2
+                      : script->type == "Return_Farm"     ? 1
+                      : script->type == "HalfFeild"       ? 1
+                      : script->type == "Level1"          ? 4
+                      : script->type == "Tutorial_Script" ? 5  // the guided part opened by the level, its three steps, the field
+                                                          : 3;
     EXPECT_EQ(report["objectives_met"], steps);
 
     const float limit = content::LevelData::level(level)->timeLimit;
@@ -58,9 +60,9 @@ TEST_P(Campaign, TheAutopilotCompletesTheLevelWithinItsClock) {
 
     ASSERT_TRUE(PlayerPrefs::Open(dir / "prefs.db"));
     EXPECT_EQ(PlayerPrefs::GetInt("unlockedlevel"), level + 2);
-    // 100 per objective step and 10 per waypoint reached on the way.
+    // 100 per objective step met in play (not those the level opens with) and 10 per waypoint.
     const int money = PlayerPrefs::GetInt("money");
-    EXPECT_GE(money, 100 * steps);
+    EXPECT_GE(money, 100 * (steps - static_cast<int>(script->presetObjectives.size())));
     EXPECT_EQ(money, report["coins"].get<int>());
     PlayerPrefs::Close();
     fs::remove_all(dir);
@@ -120,7 +122,7 @@ TEST_F(AutoButton, ALevelWithAStartGateCompletesAfterARestart) {
     EXPECT_STREQ(LeveLManager::Outcome(), "completed");
 }
 
-INSTANTIATE_TEST_SUITE_P(ScriptedLevels, Campaign, ::testing::Values(0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 13, 14, 15, 16, 18, 19, 20, 21),
+INSTANTIATE_TEST_SUITE_P(ScriptedLevels, Campaign, ::testing::Values(0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 19, 20, 21),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace

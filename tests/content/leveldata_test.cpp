@@ -111,9 +111,11 @@ TEST(LevelScriptTable, EachTypeRefusesDataShortOfItsShape) {
         };
         std::vector<Cut> cuts = {
             {"\"objectives\"", [&](auto& s) { s["objectives"] = t.shape.steps - 1; }},
-            {"\"texts\"", [&](auto& s) { s["texts"].erase(s["texts"].begin() + static_cast<long>(t.shape.texts) - 1, s["texts"].end()); }},
-            {"\"activities\"", [&](auto& s) { s["activities"].erase(s["activities"].begin() + static_cast<long>(t.shape.activities) - 1, s["activities"].end()); }},
         };
+        if (t.shape.texts > 0)
+            cuts.push_back({"\"texts\"", [&](auto& s) { s["texts"].erase(s["texts"].begin() + static_cast<long>(t.shape.texts) - 1, s["texts"].end()); }});
+        if (t.shape.activities > 0)
+            cuts.push_back({"\"activities\"", [&](auto& s) { s["activities"].erase(s["activities"].begin() + static_cast<long>(t.shape.activities) - 1, s["activities"].end()); }});
         if (t.shape.machine) cuts.push_back({"\"machineType\"", [](auto& s) { s.erase("machineType"); }});
         if (t.shape.spawn) cuts.push_back({"\"spawn\"", [](auto& s) { s.erase("spawn"); }});
         for (auto& c : cuts) {
