@@ -4,6 +4,7 @@
 
 #include "autopilot/Autopilot.h"
 #include "camera/CameraController.h"
+#include "content/BackRules.h"
 #include "content/LevelContent.h"
 #include "content/LevelData.h"
 #include "content/LoadingRunner.h"
@@ -650,6 +651,7 @@ void BuildGameScene(Scene& s) {
     gm->playerUI = {hud, damage};
     buildHud(s, h, hud, rig);
     buildPanels(s, h);
+    AddPlayBack(s, h.lm, h.audio);
     buildFade(s, gm);
     BuildPlayAids(s, {h.lm, h.hud, h.audio, hud, s.Find("PanelsCanvas"), cc});
 

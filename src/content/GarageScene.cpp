@@ -5,6 +5,7 @@
 #include "content/PaintSchemes.h"
 #include "content/Sounds.h"
 #include "content/Vehicles.h"
+#include "controls/BackKey.h"
 #include "frontend/OwnedBadge.h"
 #include "frontend/VehicalSelection.h"
 #include "platform/audio/AudioListener.h"
@@ -224,6 +225,11 @@ void BuildGarageScene(Scene& s) {
     g->loadingPanel = loading.root;
     g->loadingSlider = loading.bar;
     g->loadingText = loading.label;
+
+    // Back is the screen's back control, except under the loading bar.
+    auto* backKey = root->AddComponent<BackKey>();
+    backKey->When(loading.root, nullptr);
+    backKey->When(canvas, back);
 }
 
 }  // namespace hm::content

@@ -2,6 +2,7 @@
 #include "content/FrontendScenes.h"
 #include "content/MenuKit.h"
 #include "content/Sounds.h"
+#include "controls/BackKey.h"
 #include "frontend/LevelHandelers.h"
 #include "frontend/PanelToggle.h"
 #include "platform/scene/SceneObject.h"
@@ -159,6 +160,14 @@ void BuildLevelSelectionScene(Scene& s) {
     lh->loadingImage = loading.root;
     lh->loadingSlider = loading.bar;
     lh->loadingText = loading.label;
+
+    // Back: the notice's OK, then the back control of the panel in view; nothing under the
+    // loading bar.
+    auto* back = root->AddComponent<BackKey>();
+    back->When(loading.root, nullptr);
+    back->When(lock, ok);
+    for (SceneObject* panel : {lh->levelPanel1.get(), lh->levelPanel2.get(), modes})
+        back->When(panel, menu::ButtonAt(panel, "Back"));
 }
 
 }  // namespace hm::content

@@ -4,6 +4,7 @@
 #include "content/MenuKit.h"
 #include "content/SettingsDialog.h"
 #include "content/Sounds.h"
+#include "controls/BackKey.h"
 #include "core/GameManager.h"
 #include "frontend/Check_Daily_Reward.h"
 #include "frontend/MainMenuManager.h"
@@ -124,9 +125,11 @@ void BuildMainMenuScene(Scene& s) {
                         {"Rate Us", "OnRateUs", palette::gold},
                         {"Privacy", "Privacy", Color::Hex(0x6d5dd3)},
                         {"Exit", "Exit", palette::red}};
+    Button* exit = nullptr;
     for (int i = 0; i < 4; ++i) {
         Button* lb = MakeButton(s, l, row[i].name, row[i].name, Left, {i * 222.0f, 0}, {206, 86}, row[i].color);
         lb->onClick.AddPersistentListener(m, row[i].op);
+        exit = lb;
     }
 
     // The practice farm: free driving with every implement. Only its loader is used here, so the
@@ -148,6 +151,15 @@ void BuildMainMenuScene(Scene& s) {
     m->loadingPanel = loading.root;
     m->loadingSlider = loading.bar;
     m->loadingText = loading.label;
+
+    // Back: nothing under the loading bar; a dialog closes (the exit dialog answers No); on the
+    // menu itself it opens the exit dialog.
+    auto* back = root->AddComponent<BackKey>();
+    back->When(loading.root, nullptr);
+    back->When(m->exitDialog.get(), menu::ButtonAt(m->exitDialog.get(), "Card/No"));
+    back->When(settingsDialog, menu::ButtonAt(settingsDialog, "Card/Close"));
+    back->When(m->dailyRewardPanel.get(), menu::ButtonAt(m->dailyRewardPanel.get(), "Card/Back"));
+    back->When(canvas, exit);
 }
 
 }  // namespace hm::content

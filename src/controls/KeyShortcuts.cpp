@@ -1,7 +1,6 @@
 #include "controls/KeyShortcuts.h"
 
 #include "core/GameManager.h"
-#include "core/LeveLManager.h"
 #include "hud/VHUD_Managera.h"
 #include "platform/ui/Button.h"
 #include "platform/input/Input.h"
@@ -27,14 +26,6 @@ void KeyShortcuts::Update() {
     if (Input::GetKeyDown(KeyCode::Return)) PressShownBannerOk();
     if (Input::GetKeyDown(KeyCode::F) && Time::timeScale() > 0.0f)
         if (GameManager* gm = GameManager::instance()) gm->ActivateMachine();
-    if (Input::GetKeyDown(KeyCode::Escape)) {
-        LeveLManager* lm = LeveLManager::instance();
-        if (!lm || lm->panels.size() < LeveLManager::kPanelSlots) return;
-        auto shown = [&](size_t i) { return lm->panels[i] && lm->panels[i]->activeSelf(); };
-        using L = LeveLManager;
-        if (shown(L::kMissionPanel) || shown(L::kHelpPanel) || shown(L::kCompletePanel) || shown(L::kFailedPanel)) return;
-        lm->OnPauseClick();
-    }
 }
 
 }  // namespace hm

@@ -1,7 +1,6 @@
 #pragma once
-// Keyboard shortcuts of the play scene: F switches the mounted machine's working part, Escape
-// opens or closes the pause panel (not over the mission, help or level-end panels), Enter
-// presses OK on the banner that holds the controls.
+// Keyboard shortcuts of the play scene: F switches the mounted machine's working part, Enter
+// presses OK on the banner that holds the controls. Escape is Back (BackKey).
 #include "platform/scene/Component.h"
 
 namespace hm {

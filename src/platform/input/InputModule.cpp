@@ -22,6 +22,7 @@ KeyCode fromScancode(SDL_Scancode sc) {
         case SDL_SCANCODE_0: return KeyCode::Alpha0;
         case SDL_SCANCODE_RETURN: return KeyCode::Return;
         case SDL_SCANCODE_ESCAPE: return KeyCode::Escape;
+        case SDL_SCANCODE_AC_BACK: return KeyCode::Escape;  // a phone's back key
         case SDL_SCANCODE_BACKSPACE: return KeyCode::Backspace;
         case SDL_SCANCODE_TAB: return KeyCode::Tab;
         case SDL_SCANCODE_SPACE: return KeyCode::Space;
@@ -40,6 +41,9 @@ int mouseButton(Uint8 b) { return b == SDL_BUTTON_LEFT ? 0 : b == SDL_BUTTON_RIG
 }  // namespace
 
 InputModule::InputModule(bool devices) : devices_(devices) {
+    // The game answers the phone's back key itself (pause, close, the exit dialog) instead of
+    // the system ending the activity.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (devices_ && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         spdlog::warn("input: no game controller support ({})", SDL_GetError());
         devices_ = false;
