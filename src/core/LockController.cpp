@@ -52,8 +52,11 @@ void LockController::BuyItem() {
     const int cost = value[static_cast<size_t>(index)];
     const int money = PlayerPrefs::GetInt(GameManager::money, 0);
     if (money >= cost) {
-        PlayerPrefs::SetInt(GameManager::money, money - cost);
-        PlayerPrefs::SetInt(Prefvalue, 1);
+        {
+            PlayerPrefs::Transaction purchase;
+            PlayerPrefs::SetInt(GameManager::money, money - cost);
+            PlayerPrefs::SetInt(Prefvalue, 1);
+        }
         PlayerPrefs::Save();
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Coins.h"
 #include "frontend/MainMenuManager.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/SceneObject.h"
@@ -73,13 +74,15 @@ void Check_Daily_Reward::ClaimReward() {
     }
     for (auto& h : dueHighlight)
         if (h) h->SetActive(false);
+    // The day's mark, the claim count and the coins are stored together or not at all.
+    PlayerPrefs::Transaction claim;
     PlayerPrefs::SetInt("MyDailyReward", CurrentDayNo);
     PlayerPrefs::SetInt("dayno", RewardDayNo + 1);
     const int coins = RewardFor(RewardDayNo);
     if (MainMenuManager* menu = MainMenuManager::instance.get())
         menu->dailyRewardAddCoins(coins);
-    else  // a panel without its menu still pays: the claim is already written
-        PlayerPrefs::SetInt("money", PlayerPrefs::GetInt("money", 0) + coins);
+    else  // a panel without its menu still pays
+        PlayerPrefs::SetInt("money", AddCoins(PlayerPrefs::GetInt("money", 0), coins));
 }
 
 void Check_Daily_Reward::messeageFunction() {

@@ -1,5 +1,6 @@
 #include "frontend/MainMenuManager.h"
 
+#include "core/Coins.h"
 #include "core/GameManager.h"
 #include "core/MissionDescription.h"
 #include "frontend/Check_Daily_Reward.h"
@@ -93,7 +94,7 @@ void MainMenuManager::OnNo() {
 }
 
 void MainMenuManager::dailyRewardAddCoins(int coins) {
-    const int total = PlayerPrefs::GetInt(GameManager::money, 0) + coins;
+    const int total = AddCoins(PlayerPrefs::GetInt(GameManager::money, 0), coins);
     if (coinsText) coinsText->text = std::to_string(total);
     PlayerPrefs::SetInt(GameManager::money, total);
 }

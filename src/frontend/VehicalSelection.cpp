@@ -161,13 +161,17 @@ void VehicalSelection::buyButton() {
         return;
     }
     coins -= cost;
-    PlayerPrefs::SetInt(GameManager::money, coins);
+    {
+        // The coins and the scheme they bought reach the file together or not at all.
+        PlayerPrefs::Transaction purchase;
+        PlayerPrefs::SetInt(GameManager::money, coins);
+        PlayerPrefs::SetInt(key, s);
+    }
     if (Text* m = showMesssage.get()) {
         m->gameObject().SetActive(true);
         m->text = "Congratulations..!!!";
     }
     if (!moneyText.empty() && moneyText[0]) moneyText[0]->text = std::to_string(coins);
-    PlayerPrefs::SetInt(key, s);
     if (vehicleTexturesPrizeText && !c.costs->empty()) vehicleTexturesPrizeText->text = std::to_string((*c.costs)[0]);
     if (c.renderer && s < static_cast<int>(c.materials->size())) c.renderer->setMaterial((*c.materials)[static_cast<size_t>(s)]);
     closeBuyPanel();

@@ -1,5 +1,7 @@
 #include "services/RewardedVideoManger.h"
 
+#include <climits>
+
 #include "core/GUI_Handler.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/SceneObject.h"
@@ -24,7 +26,9 @@ void RewardedVideoManger::Update() {
 }
 
 void RewardedVideoManger::CompleteReward() {
-    PlayerPrefs::SetInt(GUI_Handler::UnlockedLevels, PlayerPrefs::GetInt(GUI_Handler::UnlockedLevels, 0) + 1);
+    // A saved count already at the top (a damaged store) stays there instead of wrapping.
+    const int n = PlayerPrefs::GetInt(GUI_Handler::UnlockedLevels, 0);
+    if (n < INT_MAX) PlayerPrefs::SetInt(GUI_Handler::UnlockedLevels, n + 1);
 }
 
 }  // namespace hm
