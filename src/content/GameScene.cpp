@@ -148,17 +148,21 @@ void buildWorld(Scene& s) {
 
 // ---- interface pieces --------------------------------------------------------------------
 
-Animator* addAnimator(SceneObject* o, ControllerPtr c) {
+// The fader runs on real time (it fades while the game stands still); the HUD's banners,
+// counters and borders on game time, so nothing slides in under a frozen mission panel.
+Animator* addAnimator(SceneObject* o, ControllerPtr c, AnimatorUpdateMode mode) {
     auto* a = o->AddComponent<Animator>();
     a->runtimeAnimatorController = std::move(c);
-    a->updateMode = AnimatorUpdateMode::UnscaledTime;  // the interface moves while the game is paused
+    a->updateMode = mode;
     return a;
 }
+
+constexpr float kSlideSeconds = 0.3f;
 
 // "Hidden" by default; "Animate" slides the slot in from the left.
 ControllerPtr slideInController(float fromX, float toX) {
     auto clip = AnimationClip::Create("SlideIn");
-    clip->SetCurve("", AnimProperty::AnchoredX, AnimationCurve::EaseInOut(0, fromX, 0.35f, toX));
+    clip->SetCurve("", AnimProperty::AnchoredX, AnimationCurve::EaseInOut(0, fromX, kSlideSeconds, toX));
     clip->SetCurve("", AnimProperty::Alpha, AnimationCurve::Linear(0, 0, 0.2f, 1));
     auto c = AnimatorController::Create("Slot");
     c->AddBool("Animate", false);
@@ -175,6 +179,7 @@ struct Hub {
     LeveLManager* lm;
     VHUD_Managera* hud;
     AudioManager* audio;
+    KeyShortcuts* keys;
 };
 
 // Click on `b` plays the button sound and then calls `method` on `target`.
@@ -231,7 +236,7 @@ void buildBanners(Scene& s, Transform* hudT, Hub& h) {
         m.mainObject = slot;
         m.img = strip;
         m.msg = msg;
-        m.anim = addAnimator(slot, slideInController(-600, 16));
+        m.anim = addAnimator(slot, slideInController(-600, 16), AnimatorUpdateMode::Normal);
         h.hud->banners.push_back(m);
         slot->SetActive(false);
     }
@@ -252,7 +257,7 @@ void buildBanners(Scene& s, Transform* hudT, Hub& h) {
         m.mainObject = slot;
         m.img = ic;
         m.msg = t;
-        m.anim = addAnimator(slot, slideInController(200, -20));
+        m.anim = addAnimator(slot, slideInController(200, -20), AnimatorUpdateMode::Normal);
         h.hud->counter.push_back(m);
         slot->SetActive(false);
     }
@@ -302,7 +307,7 @@ void buildDrivingControls(Scene& s, Transform* hudT, Hub& h) {
     MakeLabel(s, &mount->transform(), "Key", "DROP", 16, palette::paper, Bottom, {0, -22}, {92, 24}, TextAnchor::MiddleCenter,
               true);
     Button* work = MakeIconButton(s, t, "Work", "gear", BottomRight, {-36, 322}, 92, Color(0.3f, 0.69f, 0.31f, 0.85f));
-    bindClick(work, h.gm, "ActivateMachine", {}, h.audio);
+    bindClick(work, h.keys, "SwitchMachine", {}, h.audio);
     MakeLabel(s, &work->transform(), "Key", "WORK", 16, palette::paper, Bottom, {0, -22}, {92, 24}, TextAnchor::MiddleCenter,
               true);
     h.hud->drivingControls = dc;
@@ -368,7 +373,7 @@ void buildHud(Scene& s, Hub& h, SceneObject* hudCanvas, SceneObject* cameraRig) 
     bl.AddState("In", bars);
     bl.AddTransition("Out", "In", 0.0f).When("Animate", true);
     bl.AddTransition("In", "Out", 0.0f).When("Animate", false);
-    h.hud->cinematicsBorder = addAnimator(borders, bc);
+    h.hud->cinematicsBorder = addAnimator(borders, bc, AnimatorUpdateMode::Normal);
 
     // Damage flash.
     SceneObject* flash = MakeFill(s, hudT, "DamageFlash");
@@ -379,8 +384,11 @@ void buildHud(Scene& s, Hub& h, SceneObject* hudCanvas, SceneObject* cameraRig) 
     fi->setEnabled(false);
     h.hud->damageImage = fi;
 
-    // The typed objective banner and the tutorial banner.
-    Image* ob = MakePanel(s, hudT, "ObjectiveBanner", Top, {0, -96}, {780, 112}, palette::panel);
+    // The typed objective banner and the tutorial banner, on a canvas of their own: the HUD
+    // canvas is hidden while the objective types.
+    SceneObject* typed = MakeCanvas(s, "BannerCanvas", 2);
+    Transform* typedT = &typed->transform();
+    Image* ob = MakePanel(s, typedT, "ObjectiveBanner", Top, {0, -96}, {780, 112}, palette::panel);
     Text* obText = MakeLabel(s, &ob->transform(), "Text", "", 32, palette::paper, Center, {0, 0}, {740, 104},
                              TextAnchor::MiddleCenter, true);
     auto* obb = ob->gameObject().AddComponent<ObjectiveBanner>();
@@ -388,7 +396,7 @@ void buildHud(Scene& s, Hub& h, SceneObject* hudCanvas, SceneObject* cameraRig) 
     obb->audio = h.audio;
     ob->gameObject().SetActive(false);
     h.gm->ObjBanner = {&ob->gameObject(), obText};
-    Image* tb = MakePanel(s, hudT, "TutorialBanner", Bottom, {0, 200}, {720, 92}, palette::panelLight);
+    Image* tb = MakePanel(s, typedT, "TutorialBanner", Bottom, {0, 200}, {720, 92}, palette::panelLight);
     Text* tbText = MakeLabel(s, &tb->transform(), "Text", "", 28, palette::ink, Center, {0, 0}, {690, 86},
                              TextAnchor::MiddleCenter, true);
     auto* tbb = tb->gameObject().AddComponent<ObjectiveBanner>();
@@ -565,7 +573,7 @@ void buildFade(Scene& s, GameManager* gm) {
     l.AddState("FadeOut", out);
     l.AddState("FadeInOut.FadeIn", inOut);
     auto* fader = fade->AddComponent<ImageFader>();
-    fader->anim = addAnimator(fade, c);
+    fader->anim = addAnimator(fade, c, AnimatorUpdateMode::UnscaledTime);
     fader->img = img;
     gm->FadeImg = fade;
 }
@@ -629,7 +637,7 @@ void BuildGameScene(Scene& s) {
     for (auto name : sounds::Names()) h.audio->gameSounds.push_back({std::string(name), sounds::Named(name)});
     h.audio->backgroundMusic = sounds::BackgroundMusic();
     hubObj->AddComponent<TimeManager>();
-    hubObj->AddComponent<KeyShortcuts>();
+    h.keys = hubObj->AddComponent<KeyShortcuts>();
     hubObj->AddComponent<MissionDescription>();
     SceneObject* hudObj = s.CreateObject("HUDManager");
     h.hud = hudObj->AddComponent<VHUD_Managera>();

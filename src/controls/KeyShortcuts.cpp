@@ -21,11 +21,17 @@ bool KeyShortcuts::PressShownBannerOk() {
     return b && b->Press();
 }
 
+void KeyShortcuts::RegisterMessages(MessageTable& t) { t.add("SwitchMachine", &KeyShortcuts::SwitchMachine); }
+
+void KeyShortcuts::SwitchMachine() {
+    if (Time::timeScale() <= 0.0f) return;
+    if (GameManager* gm = GameManager::instance()) gm->ActivateMachine();
+}
+
 void KeyShortcuts::Update() {
     // Enter (a controller's A stands in for it) acknowledges the banner that holds the controls.
     if (Input::GetKeyDown(KeyCode::Return)) PressShownBannerOk();
-    if (Input::GetKeyDown(KeyCode::F) && Time::timeScale() > 0.0f)
-        if (GameManager* gm = GameManager::instance()) gm->ActivateMachine();
+    if (Input::GetKeyDown(KeyCode::F)) SwitchMachine();
 }
 
 }  // namespace hm

@@ -1,6 +1,7 @@
 #pragma once
-// Keyboard shortcuts of the play scene: F switches the mounted machine's working part, Enter
-// presses OK on the banner that holds the controls. Escape is Back (BackKey).
+// Keyboard shortcuts of the play scene: F switches the mounted machine's working part through
+// the switch the WORK button uses, Enter presses OK on the banner that holds the controls.
+// Escape is Back (BackKey).
 #include "platform/scene/Component.h"
 
 namespace hm {
@@ -8,7 +9,11 @@ namespace hm {
 class KeyShortcuts : public Behaviour {
     HM_COMPONENT(KeyShortcuts, Behaviour)
 public:
+    static void RegisterMessages(MessageTable& t);
     void Update() override;
+    // The machine switch of both F and the WORK button: a game standing still (paused, or
+    // behind the mission panel) switches nothing.
+    void SwitchMachine();
     // Presses the shown banner's OK button; false when no banner waits for one.
     static bool PressShownBannerOk();
 };

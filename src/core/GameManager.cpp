@@ -14,6 +14,7 @@
 #include "platform/services/AdService.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
 #include "services/AudioManager.h"
 
@@ -72,13 +73,20 @@ void GameManager::CycleVehicles(int _vehicle) {
         return;
     }
     SceneObject* driven = playerVehicles[static_cast<size_t>(vehicle)].get();
-    if (SceneObject* cam = playerCamera.get())
-        if (auto* follow = cam->GetComponentInParent<VehicleFollowCamera>(true)) follow->Follow(driven);
+    SceneObject* cam = playerCamera.get();
+    auto* follow = cam ? cam->GetComponentInParent<VehicleFollowCamera>(true) : nullptr;
+    if (!follow) {
+        spdlog::error("GameManager.CycleVehicles: no vehicle follow camera on the player camera");
+        return;
+    }
+    follow->Follow(driven);
     for (size_t i = 0; i < playerVehicles.size(); ++i) {
         SceneObject* v = playerVehicles[i].get();
-        if (!v) return;
-        auto* car = v->GetComponent<VehicleController>();
-        if (!car) return;
+        auto* car = v ? v->GetComponent<VehicleController>() : nullptr;
+        if (!car) {
+            spdlog::error("GameManager.CycleVehicles: vehicle {} has no vehicle controller", i);
+            return;
+        }
         car->canControl = static_cast<int>(i) == vehicle;
     }
 }
@@ -123,9 +131,12 @@ Routine GameManager::Show_UI_Banners_Co(std::optional<std::string> obj, std::opt
         banner->SetActive(true);
         if (!ObjBanner.msg) co_return;
         ObjBanner.msg->text = "";
-        for (char ch : *obj) {
+        // Letter by letter: a letter may take several bytes.
+        for (size_t i = 0; i < obj->size();) {
+            const size_t from = i;
+            NextCodepoint(*obj, i);
             if (!ObjBanner.msg) co_return;
-            ObjBanner.msg->text = ObjBanner.msg->text + ch;
+            ObjBanner.msg->text += obj->substr(from, i - from);
             if (AudioManager* a = audio.get()) a->PlayButtonSound("Typing");
             co_await WaitSeconds{0.09f};
         }

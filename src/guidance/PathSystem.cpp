@@ -102,12 +102,12 @@ void PathSystem::Update() {
     Transform* w = currpoint >= 0 && currpoint < static_cast<int>(waypoints.size())
                        ? waypoints[static_cast<size_t>(currpoint)].get()
                        : nullptr;
-    // No waypoint to look at (or a hidden one): the arrow is hidden and left as it is.
-    if (!w || !w->gameObject().activeInHierarchy()) {
+    // Only turned here: whoever hid the arrow keeps it hidden. With no waypoint to look at
+    // (a vehicle without a route of its own this level) it goes.
+    if (!w) {
         Arrow->SetActive(false);
         return;
     }
-    Arrow->SetActive(true);
     Arrow->transform().LookAt(w->position());
 }
 

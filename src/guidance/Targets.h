@@ -9,6 +9,8 @@
 
 namespace hm {
 
+class GameManager;
+
 class DetectTriggerTag : public Behaviour {
     HM_COMPONENT(DetectTriggerTag, Behaviour)
 public:
@@ -29,6 +31,7 @@ class TargetPod : public Behaviour {
 public:
     Ref<SceneObject> arrowTarget;
     Ref<SceneObject> previousTarget, arrowTractor, arrowHarvester, arrowCornHarvest, changeTarget;
+    Ref<GameManager> checkLevels;
 
     static void RegisterMessages(MessageTable& t);
     void Update() override;

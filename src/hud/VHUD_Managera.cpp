@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <spdlog/spdlog.h>
+
 #include "core/GameManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/VehicleController.h"
@@ -16,6 +18,16 @@ namespace hm {
 
 namespace {
 bool valid(const std::vector<Message>& list, int i) { return i >= 0 && i < static_cast<int>(list.size()); }
+// A slot the scene does not have is the caller's mistake: said once, and nothing changes.
+bool slot(const std::vector<Message>& list, int i, const char* op, const char* what) {
+    if (valid(list, i)) return true;
+    spdlog::error("VHUD_Managera.{}: no {} slot {} (the HUD has {})", op, what, i, list.size());
+    return false;
+}
+bool present(bool ok, const char* op, const char* what) {
+    if (!ok) spdlog::error("VHUD_Managera.{}: {} is missing", op, what);
+    return ok;
+}
 std::string twoDigits(int v) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%02d", v);
@@ -40,7 +52,7 @@ void VHUD_Managera::RegisterMessages(MessageTable& t) {
 }
 
 void VHUD_Managera::SetMessage(const std::string& msg, int index) {
-    if (!valid(banners, index)) return;
+    if (!slot(banners, index, "SetMessage", "banner")) return;
     if (banners[static_cast<size_t>(index)].used) {
         ClearAll_Count();
         ClearMessage(index);
@@ -48,45 +60,51 @@ void VHUD_Managera::SetMessage(const std::string& msg, int index) {
     StartFading(msg, index);
 }
 
-void VHUD_Managera::setDriving(bool on) {
-    const size_t v = static_cast<size_t>(GameManager::vehicle);
-    if (v >= playerVehicles.size() || !playerVehicles[v]) return;
-    if (auto* car = playerVehicles[v]->GetComponent<VehicleController>()) car->canControl = on;
+void VHUD_Managera::setDriving(bool on, const char* op) {
+    const int v = GameManager::vehicle;
+    SceneObject* o = v >= 0 && v < static_cast<int>(playerVehicles.size()) ? playerVehicles[static_cast<size_t>(v)].get()
+                                                                            : nullptr;
+    auto* car = o ? o->GetComponent<VehicleController>() : nullptr;
+    if (!present(car != nullptr, op, "the driven vehicle's controller")) return;
+    car->canControl = on;
 }
 
 void VHUD_Managera::StartFading(const std::string& msg, int index) {
-    if (!valid(banners, index)) return;
+    const char* op = "StartFading";
+    if (!slot(banners, index, op, "banner")) return;
     Message& m = banners[static_cast<size_t>(index)];
-    if (!m.mainObject) return;
+    if (!present(bool(m.mainObject), op, "the banner's object")) return;
     m.mainObject->SetActive(true);
     messageCount = index;
-    if (!m.msg) return;
+    if (!present(bool(m.msg), op, "the banner's text")) return;
     m.msg->text = msg;
-    if (!m.anim) return;
+    if (!present(bool(m.anim), op, "the banner's animator")) return;
     m.anim->SetBool("Animate", true);
     m.used = true;
     checkMessage = false;
-    if (!drivingControls) return;
+    if (!present(bool(drivingControls), op, "drivingControls")) return;
     drivingControls->SetActive(false);
-    setDriving(false);
+    setDriving(false, op);
 }
 
 void VHUD_Managera::ClearMessage(int index) {
     index = std::max(index, 0);
-    if (valid(banners, index)) banners[static_cast<size_t>(index)].used = false;
+    if (slot(banners, index, "ClearMessage", "banner")) banners[static_cast<size_t>(index)].used = false;
 }
 
 void VHUD_Managera::controlMessage() {
+    const char* op = "controlMessage";
     if (checkMessage) return;
     checkMessage = true;
-    if (drivingControls) drivingControls->SetActive(true);
-    setDriving(true);
-    if (valid(banners, messageCount))
-        if (auto* o = banners[static_cast<size_t>(messageCount)].mainObject.get()) o->SetActive(false);
+    if (!present(bool(drivingControls), op, "drivingControls")) return;
+    drivingControls->SetActive(true);
+    setDriving(true, op);
+    if (!slot(banners, messageCount, op, "banner")) return;
+    if (auto* o = banners[static_cast<size_t>(messageCount)].mainObject.get()) o->SetActive(false);
 }
 
 void VHUD_Managera::ShowCount(int id, int count, int totalCount, int index, bool show) {
-    if (!valid(counter, index)) return;
+    if (!slot(counter, index, "ShowCount", "counter")) return;
     if (show) {
         StartCoroutine(CountRoutine(count, totalCount, index));
         return;
@@ -118,7 +136,7 @@ Routine VHUD_Managera::CountRoutine(int count, int totalCount, int index) {
 }
 
 void VHUD_Managera::ClearCount(int index) {
-    (void)valid(counter, index);  // only checks the slot exists
+    (void)slot(counter, index, "ClearCount", "counter");  // only checks the slot exists
 }
 
 void VHUD_Managera::ClearAll_Count() {

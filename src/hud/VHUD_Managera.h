@@ -64,7 +64,7 @@ public:
 private:
     static inline Ref<VHUD_Managera> _instance;
     Routine CountRoutine(int count, int totalCount, int index);
-    void setDriving(bool on);
+    void setDriving(bool on, const char* op);
 };
 
 }  // namespace hm
