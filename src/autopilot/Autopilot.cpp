@@ -39,19 +39,29 @@ void Autopilot::Start() {
 void Autopilot::Toggle() {
     driving = !driving;
     // Taken back and handed over again, it looks afresh at where the player left things.
-    phase_ = Phase::ToImplement;
-    path_.clear();
-    segment_ = 0;
-    working_ = nullptr;
+    forgetPlan();
     if (!driving) release();
     if (buttonLabel) buttonLabel->text = driving ? "AUTO ON" : "AUTO";
 }
 
 void Autopilot::seat(SceneObject* vehicle) {
     if (vehicle == seated_.get()) return;
-    if (SceneObject* before = seated_.get()) PlayerDriver::Seat(*before, true);
+    if (SceneObject* before = seated_.get()) {
+        PlayerDriver::Seat(*before, true);
+        // Another vehicle starts from where it stands: what was planned for the last one is
+        // dropped.
+        forgetPlan();
+    }
     seated_ = vehicle;
     if (vehicle) PlayerDriver::Seat(*vehicle, false);
+}
+
+void Autopilot::forgetPlan() {
+    phase_ = Phase::ToImplement;
+    path_.clear();
+    segment_ = 0;
+    working_ = nullptr;
+    stuckFor_ = reverseFor_ = switchWait_ = 0.0f;
 }
 
 void Autopilot::release() {

@@ -54,6 +54,7 @@ private:
     // Takes the vehicle from its player driver (and gives the one it held before back).
     void seat(SceneObject* vehicle);
     void release();
+    void forgetPlan();
 
     // Where a phased goal stands.
     enum class Phase { ToImplement, SwitchOn, Route, Field, Done };

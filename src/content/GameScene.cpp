@@ -605,7 +605,8 @@ void BuildGameScene(Scene& s) {
         BuildVehicle(s, VehicleKind::Tractor, {start.x, 0.15f, start.y}, chosen ? chosen->tractorStartYaw : 0.0f);
     // The harvesters stand ahead of the tractor, off the ways to the pick-up points behind it.
     VehicleParts wheat = BuildVehicle(s, VehicleKind::WheatHarvester, {-16, 0.15f, 14}, 15);
-    VehicleParts corn = BuildVehicle(s, VehicleKind::CornHarvester, {18, 0.15f, 14}, -15);
+    // The corn harvester looks out toward the corn field it is sent to first.
+    VehicleParts corn = BuildVehicle(s, VehicleKind::CornHarvester, {18, 0.15f, 14}, 10);
     addColourManager(s, tractor, wheat, corn);
 
     // Pick-up points in a row, 12 m apart, by implement index.

@@ -62,6 +62,20 @@ PathSystem* addPathSystem(Scene& s, SceneObject* vehicle, SceneObject* arrow) {
     return p;
 }
 
+// A harvester's route group that belongs to a level lives in that level's environment, so it
+// shows only there, with its first gate up: the harvester's guidance shows no gate itself.
+void placeHarvesterRoutes(const LevelWorld& w, int level, SceneObject* env) {
+    PathSystem* hp = w.wheatHarvester ? w.wheatHarvester->GetComponent<PathSystem>() : nullptr;
+    if (!hp) return;
+    const auto& groups = LevelData::routes().wheatHarvester;
+    for (size_t g = 0; g < groups.size() && g < hp->WheatHarvesterWayPointGroup.size(); ++g) {
+        Transform* grp = hp->WheatHarvesterWayPointGroup[g].get();
+        if (groups[g].level != level || !grp) continue;
+        grp->SetParent(&env->transform());
+        if (grp->childCount() > 0) grp->GetChild(0)->gameObject().SetActive(true);
+    }
+}
+
 }  // namespace
 
 void BuildRoutes(Scene& s, const LevelWorld& w) {
@@ -128,6 +142,7 @@ void BuildLevelEnvironments(Scene& s, const LevelWorld& w, const CropLooks& look
         const LevelInfo* info = LevelData::level(i);
         lo.levelTime = info ? info->timeLimit : 0.0f;
         w.gm->env_Objects.push_back(lo);
+        placeHarvesterRoutes(w, i, env);
         if (!info) continue;
 
         Field_Controller* wheatField = nullptr;

@@ -79,6 +79,7 @@ std::vector<RouteGroup> routeGroups(const J& routes, const char* key, const std:
         const J& pts = checked::Array(arr[g], "points", gat, kMaxRoutePoints, false);
         if (pts.empty()) throw Bad{gat + ": field \"points\": expected at least one [x, z]"};
         RouteGroup rg;
+        if (arr[g].contains("level")) rg.level = integer(arr[g], "level", gat, 0, LevelData::kLevels - 1);
         for (auto& p : pts) {
             if (!p.is_array() || p.size() != 2) throw Bad{gat + ": field \"points\": expected [x, z] pairs"};
             rg.points.push_back({checked::Element(p[0], gat, "points", -kWorld, kWorld),
@@ -145,6 +146,21 @@ void winnable(const J& s, const LevelScriptShape& shape, const LevelInfo& L, Scr
                           " cannot work a field that is " + CropStatusName(st)};
         }
     }
+    // A harvester harvests only its own crop, and only ripe; one crop grows on a level, so only
+    // its harvester's slot can be checked.
+    if (shape.harvester) {
+        const bool wheat = shape.harvester == 1;
+        const char* crop = wheat ? "wheat" : "corn";
+        const std::string flag = wheat ? "checkWheat" : "checkCorn", other = wheat ? "checkCorn" : "checkWheat";
+        if (!(wheat ? d.checkWheat : d.checkCorn))
+            throw Bad{at + ": field \"" + flag + "\": " + d.type + " is won through the " + crop + " harvester's slot; it must be set"};
+        if (L.farm != crop)
+            throw Bad{at + ": field \"" + flag + "\": the " + crop + " harvester cannot harvest the " + L.farm + " farm's crop"};
+        if (wheat ? d.checkCorn : d.checkWheat)
+            throw Bad{at + ": field \"" + other + "\": no harvester of " + d.type + " can harvest that slot on the " + L.farm + " farm"};
+        if ((wheat ? d.wheatCropStatus : d.cornCropStatus) != CropStatus::Riped)
+            throw Bad{at + ": field \"" + (wheat ? "wheatCropStatus" : "cornCropStatus") + "\": a harvester works only a Riped field"};
+    }
     const bool hasTwin = fieldIn(L, "wheat1") != nullptr;
     if (shape.twin && !hasTwin)
         throw Bad{at + ": field \"type\": " + d.type + " hides the full twin of its field; the level has no field in slot \"wheat1\""};
@@ -159,6 +175,10 @@ void winnable(const J& s, const LevelScriptShape& shape, const LevelInfo& L, Scr
         if (!spot)
             throw Bad{at + ": field \"activities\": entry " + std::to_string(i) + " (\"" + d.activities[i] +
                       "\") must be a target spot"};
+        if (shape.spotMachine >= 0 && spot->machineType != static_cast<MachineType>(shape.spotMachine))
+            throw Bad{at + ": field \"activities\": entry " + std::to_string(i) + " (\"" + spot->name + "\") waits for " +
+                      MachineTypeName(spot->machineType) + ", but the steps bring the " +
+                      MachineTypeName(static_cast<MachineType>(shape.spotMachine))};
         if (shape.vehicle && d.checkVehicle == 0 && !starts.empty() && spot->machineType != ImplementWorking(starts[0]))
             throw Bad{at + ": field \"activities\": the spot \"" + spot->name + "\" waits for " +
                       MachineTypeName(spot->machineType) + ", but the field asks for " + MachineTypeName(ImplementWorking(starts[0]))};

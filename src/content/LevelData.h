@@ -14,6 +14,7 @@ namespace hm::content {
 
 struct RouteGroup {
     std::vector<Vec2> points;  // x, z on the ground
+    int level = -1;            // the level whose environment holds it, its first gate shown; -1 none
 };
 
 struct FieldData {

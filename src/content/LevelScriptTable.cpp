@@ -42,7 +42,7 @@ T* withMachine(const ScriptBuild& b) {
 
 const LevelScriptType kTypes[] = {
     // name  {steps texts perSlot activities machine spawn routes wheatSlot
-    //        fieldWork machineWorks twin vehicle presettable targetSpots}
+    //        fieldWork machineWorks twin vehicle presettable targetSpots harvester spotMachine}
     {"L1_Script", {2, 2, true, 1, true, false, true, false},
      [](const ScriptBuild& b) -> LevelScriptBase* { return withMachine<L1_Script>(b); }},
     {"Return_Farm", {2, 1, false, 1, true, true, true, true},
@@ -52,7 +52,7 @@ const LevelScriptType kTypes[] = {
          rf->spawnPoint = spawnPoint(b);
          return rf;
      }},
-    {"L10_Script", {3, 3, false, 4, false, false, true, false},
+    {"L10_Script", {3, 3, false, 4, false, false, true, false, false, false, false, false, 0, 1u << 1 | 1u << 2, 0, 7},
      [](const ScriptBuild& b) -> LevelScriptBase* {
          auto* l10 = b.object.AddComponent<L10_Script>();
          l10->toolCollider = gateOf(b);
@@ -89,6 +89,12 @@ const LevelScriptType kTypes[] = {
          tt->_machineType = b.data.machineType;
          return tt;
      }},
+    // The corn harvester's harvest, then the trolley to two spots.
+    {"L7_Script", {4, 4, false, 8, false, false, false, false, false, false, false, false, 0, 1u << 5 | 1u << 6, 2, 7},
+     [](const ScriptBuild& b) -> LevelScriptBase* { return b.object.AddComponent<L7_Script>(); }},
+    // The wheat harvester's harvest; won only through the first slot.
+    {"DefaultScript", {1, 2, false, 2, false, false, false, true, true, false, false, false, 0, 0, 1},
+     [](const ScriptBuild& b) -> LevelScriptBase* { return b.object.AddComponent<DefaultScript>(); }},
 };
 
 }  // namespace

@@ -33,6 +33,9 @@ struct LevelScriptShape {
     bool vehicle = false;        // takes "checkVehicle", which must be able to work the field
     unsigned presettable = 0;    // objectives the level may set at start ("presetObjectives"), by bit
     unsigned targetSpots = 0;    // activities that must be target spots, by bit
+    int harvester = 0;           // 1 wheat, 2 corn: that harvester works its slot (wheat, corn), which
+                                 // must be the one checked, ripe at start and of the level's crop
+    int spotMachine = -1;        // the machine the target spots wait for, when the steps fix it
 };
 
 // What a builder gets: the level's environment, the script's object and data, and the level's

@@ -6,6 +6,7 @@
 #include "core/LeveLManager.h"
 #include "farming/Farm_Machinery.h"
 #include "farming/Field_Controller.h"
+#include "guidance/Targets.h"
 #include "hud/VHUD_Managera.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/time/Time.h"
@@ -126,6 +127,31 @@ void LevelScriptBase::prepareFirstCheckedSlot() {
     } else if (checkCorn) {
         if (_cornField) _cornField->SetStatus(_cornCropStatus);
     }
+}
+
+void LevelScriptBase::prepareBothSlots() {
+    if (_wheatField) _wheatField->SetStatus(_wheatCropStatus);
+    if (_cornField) _cornField->SetStatus(_cornCropStatus);
+}
+
+bool LevelScriptBase::activityIs(size_t i, MachineType t) const {
+    SceneObject* o = i < Activities.size() ? Activities[i].get() : nullptr;
+    auto* fm = o ? o->GetComponent<Farm_Machinery>() : nullptr;
+    return fm && fm->_machineType == t;
+}
+
+bool LevelScriptBase::targetDone(size_t i) const {
+    SceneObject* o = i < Activities.size() ? Activities[i].get() : nullptr;
+    auto* t = o ? o->GetComponent<DetectTriggerTag>() : nullptr;
+    return t && t->done;
+}
+
+Transform* LevelScriptBase::pendingTarget() const {
+    for (auto& a : Activities)
+        if (SceneObject* o = a.get())
+            if (auto* t = o->GetComponent<DetectTriggerTag>())
+                if (o->activeInHierarchy() && !t->done) return &o->transform();
+    return nullptr;
 }
 
 void LevelScriptBase::placeDriven(Transform* at) {

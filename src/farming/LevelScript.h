@@ -100,6 +100,14 @@ protected:
     void placeDriven(Transform* at);
     // The usual preparation: the first checked slot's field gets its starting state.
     void prepareFirstCheckedSlot();
+    // Both slots' fields (those the level has) get their starting states, the wheat slot first.
+    void prepareBothSlots();
+    // The vehicle in activity `i` is this machine now.
+    bool activityIs(size_t i, MachineType t) const;
+    // The target spot in activity `i` has been reached by the right machine.
+    bool targetDone(size_t i) const;
+    // The first shown target spot among the activities that still waits for a vehicle, or null.
+    Transform* pendingTarget() const;
 };
 
 }  // namespace hm

@@ -9,13 +9,6 @@
 
 namespace hm {
 
-namespace {
-bool targetDone(SceneObject* o) {
-    auto* t = o ? o->GetComponent<DetectTriggerTag>() : nullptr;
-    return t && t->done;
-}
-}  // namespace
-
 void Tutorial_Script::RegisterMessages(MessageTable& t) { t.add("InitializeFields", &Tutorial_Script::InitializeFields); }
 
 SceneObject* Tutorial_Script::tutorialVehicle() const {
@@ -51,7 +44,7 @@ void Tutorial_Script::Start() {
              setActivity(4, true);
          }},
         // The spot is reached.
-        {3, [this] { return targetDone(Activities.size() > 4 ? Activities[4].get() : nullptr); },
+        {3, [this] { return targetDone(4); },
          [this] {
              post(4, 0);
              pay(100);

@@ -11,7 +11,9 @@
 #include "autopilot/Autopilot.h"
 #include "controls/PlayerDriver.h"
 #include "core/LeveLManager.h"
+#include "farming/Field_Controller.h"
 #include "farming/LevelScripts.h"
+#include "guidance/PathSystem.h"
 #include "platform/physics/VehicleController.h"
 #include "platform/ui/Text.h"
 #include "support/GameFixture.h"
@@ -44,14 +46,24 @@ TEST_P(Campaign, TheAutopilotCompletesTheLevelWithinItsClock) {
     ASSERT_TRUE(content::LevelData::Load(content::LevelData::DefaultPath(), &err)) << err;
     const auto& script = content::LevelData::level(level)->script;
     ASSERT_TRUE(script);
-    // Steps each script meets on its way: mount and work; the gate, mount, the field and work;
-    // mount, spray and reach the shop; the trolley and two targets; the route home.
-    const int steps = script->type == "L1_Script"         ? 2
-                      : script->type == "Return_Farm"     ? 1
-                      : script->type == "HalfFeild"       ? 1
-                      : script->type == "Level1"          ? 4
-                      : script->type == "Tutorial_Script" ? 5  // the guided part opened by the level, its three steps, the field
-                                                          : 3;
+    // Steps each script meets on its way, and what they pay: mount and work; the gate, mount,
+    // the field and work; mount, spray and reach the shop; the trolley and two targets; the
+    // route home; the harvest, the trolley and two targets (paying more each time); the wheat
+    // harvest (paying nothing); the half field; the guided drive (the level opens its guided
+    // part, the three steps and the field pay).
+    struct Pays {
+        const char* type;
+        int steps, coins;
+    };
+    const Pays kPays[] = {{"L1_Script", 2, 200},  {"Return_Farm", 1, 100}, {"Level1", 4, 400},
+                          {"Spraying_Level", 3, 300}, {"L10_Script", 3, 300}, {"L7_Script", 4, 1000},
+                          {"DefaultScript", 1, 0},
+                          {"HalfFeild", 1, 100}, {"Tutorial_Script", 5, 400}};
+    const Pays* pays = nullptr;
+    for (const Pays& p : kPays)
+        if (script->type == p.type) pays = &p;
+    ASSERT_NE(pays, nullptr) << script->type;
+    const int steps = pays->steps;
     EXPECT_EQ(report["objectives_met"], steps);
 
     const float limit = content::LevelData::level(level)->timeLimit;
@@ -60,9 +72,10 @@ TEST_P(Campaign, TheAutopilotCompletesTheLevelWithinItsClock) {
 
     ASSERT_TRUE(PlayerPrefs::Open(dir / "prefs.db"));
     EXPECT_EQ(PlayerPrefs::GetInt("unlockedlevel"), level + 2);
-    // 100 per objective step met in play (not those the level opens with) and 10 per waypoint.
+    // What the steps pay and 10 per waypoint reached on the way.
     const int money = PlayerPrefs::GetInt("money");
-    EXPECT_GE(money, 100 * (steps - static_cast<int>(script->presetObjectives.size())));
+    EXPECT_GE(money, pays->coins);
+    EXPECT_EQ((money - pays->coins) % 10, 0) << money;
     EXPECT_EQ(money, report["coins"].get<int>());
     PlayerPrefs::Close();
     fs::remove_all(dir);
@@ -122,7 +135,46 @@ TEST_F(AutoButton, ALevelWithAStartGateCompletesAfterARestart) {
     EXPECT_STREQ(LeveLManager::Outcome(), "completed");
 }
 
-INSTANTIATE_TEST_SUITE_P(ScriptedLevels, Campaign, ::testing::Values(0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 19, 20, 21),
+// The harvest levels: the autopilot takes the seat the script hands it, harvests with that
+// harvester, and follows the switch of vehicles the script makes at the harvest's end.
+struct HarvestRun {
+    const char* name;
+    int level, harvester, after;  // the vehicle harvesting, the one driven once it is done
+    bool route;                   // the harvester follows its gates to the field
+    bool afterDrives;             // the vehicle after the harvest has driving to do
+};
+
+class HarvestLevels : public test::GameSceneTest, public ::testing::WithParamInterface<HarvestRun> {};
+
+TEST_P(HarvestLevels, TheAutopilotHarvestsWithTheHarvesterTheScriptHandsIt) {
+    const HarvestRun& c = GetParam();
+    Autopilot::fromStart = true;
+    GameManager* gm = LoadGame(c.level);
+    auto at = [&](int v) { return gm->playerVehicles[static_cast<size_t>(v)]->transform().position(); };
+    const Vec3 harvesterFrom = at(c.harvester), afterFrom = at(c.after);
+    auto* script = FindObjectOfType<LevelScriptBase>();
+    ASSERT_NE(script, nullptr);
+    auto harvested = [&] { return script->Objectives[0]; };
+    for (int i = 0; i < 60 * 200 && !harvested(); ++i) Step();
+    ASSERT_TRUE(harvested());
+    Field_Controller* field = c.harvester == 1 ? script->_wheatField.get() : script->_cornField.get();
+    EXPECT_GE(field->CurrentProgress, script->fieldGoal());
+    EXPECT_GT(glm::distance(at(c.harvester), harvesterFrom), 30.0f) << "the harvester drove to the field";
+    EXPECT_LT(glm::distance(at(c.after), afterFrom), 1.0f) << "the other vehicle waited";
+    if (c.route) EXPECT_GE(PathSystem::currpoint, PathSystem::temp) << "through every gate of the harvester's route";
+    for (int i = 0; i < 60 * 200 && std::string(LeveLManager::Outcome()) == "running"; ++i) Step();
+    Autopilot::fromStart = false;
+    EXPECT_STREQ(LeveLManager::Outcome(), "completed");
+    EXPECT_EQ(GameManager::vehicle, c.after);
+    if (c.afterDrives) EXPECT_GT(glm::distance(at(c.after), afterFrom), 20.0f) << "then the next vehicle drove on";
+}
+
+INSTANTIATE_TEST_SUITE_P(Harvests, HarvestLevels,
+                         ::testing::Values(HarvestRun{"CornThenTheTrolley", 6, 2, 0, false, true},
+                                           HarvestRun{"WheatThenTheCornHarvester", 17, 1, 2, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, Campaign, ::testing::Range(0, content::LevelData::kLevels),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace

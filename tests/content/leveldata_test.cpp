@@ -76,6 +76,18 @@ TEST(LevelDataFile, BadValuesAreRefusedNamingTheLevelAndTheField) {
         {"too many waypoints", [](auto& j) { for (int i = 0; i < 300; ++i) j["routes"]["tractor"][0]["points"].push_back({1.0, 2.0}); }, "routes.tractor[0]: field \"points\": at most 256 entries"},
         {"a text past its bound", [](auto& j) { j["levels"][1]["script"]["texts"][0] = std::string(5000, 'x'); }, "level 1: script: field \"texts\""},
         {"routes not an object", [](auto& j) { j["routes"] = nlohmann::json::array(); }, "routes: expected an object"},
+        // Harvest levels whose values could never be won.
+        {"the corn harvest without its corn slot", [](auto& j) { j["levels"][6]["script"]["checkCorn"] = false; }, "level 6: script: field \"checkCorn\""},
+        {"the corn harvest on a wheat slot too", [](auto& j) { j["levels"][6]["script"]["checkWheat"] = true; j["levels"][6]["fields"].push_back(j["levels"][6]["fields"][0]); j["levels"][6]["fields"][1]["slot"] = "wheat"; }, "level 6: script: field \"checkWheat\""},
+        {"a harvest of a field that is not ripe", [](auto& j) { j["levels"][6]["script"]["cornCropStatus"] = "Plained"; }, "level 6: script: field \"cornCropStatus\""},
+        {"the trolley's target for another machine", [](auto& j) { j["levels"][6]["targets"][0]["machineType"] = "Seeding_Machine"; }, "level 6: script: field \"activities\": entry 5"},
+        {"the trolley's spot a marker", [](auto& j) { j["levels"][6]["script"]["activities"][6] = "YardMarker"; }, "level 6: script: field \"activities\": entry 6 (\"YardMarker\") must be a target spot"},
+        {"the market for another machine", [](auto& j) { j["levels"][7]["targets"][1]["machineType"] = "Plowing_Machine"; }, "level 7: script: field \"activities\": entry 2"},
+        {"the wheat harvest without its wheat slot checked", [](auto& j) { j["levels"][17]["script"]["checkWheat"] = false; }, "level 17: script: field \"checkWheat\""},
+        {"the wheat harvest with no wheat-slot field", [](auto& j) { j["levels"][17]["fields"][0]["slot"] = "corn"; }, "level 17: script: field \"checkWheat\""},
+        {"the wheat harvest on the corn farm", [](auto& j) { j["levels"][6] = j["levels"][17]; j["levels"][6]["index"] = 6; j["levels"][6]["farm"] = "corn"; j["levels"][17].erase("script"); }, "level 6: script: field \"checkWheat\": the wheat harvester cannot harvest the corn farm's crop"},
+        {"the wheat harvest's second slot for the corn harvester", [](auto& j) { j["levels"][17]["script"]["checkCorn"] = true; j["levels"][17]["fields"].push_back(j["levels"][17]["fields"][0]); j["levels"][17]["fields"][1]["slot"] = "corn"; }, "level 17: script: field \"checkCorn\""},
+        {"a harvester route in no level", [](auto& j) { j["routes"]["wheatHarvester"][0]["level"] = 22; }, "routes.wheatHarvester[0]: field \"level\""},
     };
     for (auto& c : cases) {
         auto j = shipped();
@@ -91,6 +103,32 @@ TEST(LevelDataFile, BadValuesAreRefusedNamingTheLevelAndTheField) {
     // A refused file changes nothing: the shipped data is still what the game uses.
     ASSERT_TRUE(LevelData::Load(LevelData::DefaultPath(), &err)) << err;
     EXPECT_EQ(LevelData::level(0)->script->machineType, MachineType::Plaining_Machine);
+}
+
+// A player who hitched the wrong implement must learn how to drop it before the level asks
+// for another: the first banner of every level that sends the player to an implement says so,
+// and so does every banner that sends the player to one.
+TEST(LevelDataFile, BannersThatSendThePlayerToAnImplementSayHowToDropOne) {
+    std::string err;
+    ASSERT_TRUE(LevelData::Load(LevelData::DefaultPath(), &err)) << err;
+    int levels = 0;
+    for (const LevelInfo& L : LevelData::levels()) {
+        if (!L.script) continue;
+        bool sends = false;
+        for (const std::string& t : L.script->texts)
+            if (t.find("Drive into the glowing") != std::string::npos) {
+                sends = true;
+                EXPECT_NE(t.find("Press Mount (E)"), std::string::npos) << "level " << L.index << ": " << t;
+            }
+        // Scripts whose first step waits for an implement (or a gate on the way to one).
+        const std::string& type = L.script->type;
+        if (type == "L1_Script" || type == "Spraying_Level" || type == "Level1" || type == "L10_Script") {
+            ASSERT_TRUE(sends) << "level " << L.index;
+            EXPECT_NE(L.script->texts[0].find("Mount"), std::string::npos) << "level " << L.index;
+            ++levels;
+        }
+    }
+    EXPECT_GE(levels, 14);
 }
 
 // Every type of the table, on a shipped level that uses it, is held to its own shape.
@@ -126,7 +164,7 @@ TEST(LevelScriptTable, EachTypeRefusesDataShortOfItsShape) {
             EXPECT_NE(err.find(at + c.field), std::string::npos) << t.name << ": " << err;
         }
     }
-    EXPECT_GE(checked, 5);
+    EXPECT_GE(checked, 7);
     std::string err;
     ASSERT_TRUE(LevelData::Load(LevelData::DefaultPath(), &err)) << err;
 }

@@ -7,6 +7,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/VehicleController.h"
 #include "platform/time/Time.h"
+#include "hud/VHUD_Managera.h"
 #include "support/GameFixture.h"
 
 namespace hm {
@@ -15,9 +16,10 @@ namespace {
 class PlayerDriverTest : public test::GameSceneTest {};
 
 TEST_F(PlayerDriverTest, TheKeysDriveOnlyTheVehicleInControlAndOnlyWhileSeated) {
-    GameManager* gm = LoadGame(6);  // the tractor and a harvester in the level
+    GameManager* gm = LoadGame(7);  // the tractor and a harvester in the level
     Step();
     Time::setTimeScale(1.0f);  // past the mission panel
+    VHUD_Managera::instance()->controlMessage();  // and the first banner's OK
     SceneObject* tractor = gm->playerVehicles[0].get();
     auto* car = tractor->GetComponent<VehicleController>();
     auto* other = gm->playerVehicles[1]->GetComponent<VehicleController>();

@@ -63,9 +63,9 @@ TEST_F(Session, ALevelStartsFrozenBehindItsMissionPanelUntilItsButtonIsPressed) 
     EXPECT_EQ(Time::timeScale(), 1.0f);
     Step(61);
     EXPECT_EQ(clock(), "03:58");  // a 240 s level, one second in (the clock truncates)
-    // Only the driven vehicle takes input: the tractor.
-    EXPECT_TRUE(gm->playerVehicles[0]->GetComponent<VehicleController>()->canControl);
-    EXPECT_FALSE(gm->playerVehicles[2]->GetComponent<VehicleController>()->canControl);
+    // Only the driven vehicle takes input: the corn harvester the harvest hands over.
+    EXPECT_TRUE(gm->playerVehicles[2]->GetComponent<VehicleController>()->canControl);
+    EXPECT_FALSE(gm->playerVehicles[0]->GetComponent<VehicleController>()->canControl);
 }
 
 TEST(ClockText, MinutesAndSecondsTruncated) {

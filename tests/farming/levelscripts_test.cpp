@@ -1,5 +1,5 @@
 // Level scripts on the real play scene: the spraying level's shop route, the trolley level's
-// targets and the route home.
+// targets, the route home, and the two harvest levels with their vehicle switches.
 #include <gtest/gtest.h>
 
 #include "core/LeveLManager.h"
@@ -10,6 +10,8 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "guidance/PathSystem.h"
 #include "guidance/Targets.h"
+#include "platform/physics/VehicleController.h"
+#include "platform/ui/Text.h"
 #include "hud/VHUD_Managera.h"
 #include "platform/physics/BoxCollider.h"
 #include "support/GameFixture.h"
@@ -244,6 +246,139 @@ TEST_F(LevelScripts, TheRouteHomeStartsAtItsSpawnPointAndEndsWithTheRoute) {
     EXPECT_TRUE(s->Objectives[1]);
     Step(70);
     EXPECT_STREQ(LeveLManager::Outcome(), "completed");
+}
+
+// The corn harvest: the corn harvester takes over on the first tick, the harvest hands over to
+// the tractor and the trolley, and the four steps pay 100, 200, 300 and 400.
+TEST_F(LevelScripts, TheHarvestLevelSwitchesVehiclesAndItsPaymentsGrow) {
+    auto* s = start<L7_Script>(6);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(PlayerPrefs::GetInt("money"), 0);
+    auto controlled = [&](int v) { return gm->playerVehicles[static_cast<size_t>(v)]->GetComponent<VehicleController>()->canControl; };
+    EXPECT_EQ(GameManager::vehicle, 2) << "the corn harvester is driven from the first tick";
+    EXPECT_TRUE(controlled(2));
+    EXPECT_FALSE(controlled(0));
+    EXPECT_TRUE(s->Activities[1]->activeSelf()) << "the field's marker";
+    EXPECT_EQ(s->_cornField->cropStatus, CropStatus::Riped);
+    ScriptGoal g = s->currentGoal();
+    EXPECT_EQ(g.vehicle, 2);
+    EXPECT_EQ(g.machine, MachineType::Harvestor_Corn);
+    EXPECT_TRUE(g.working);
+    EXPECT_EQ(g.field.get(), s->_cornField.get());
+    EXPECT_FLOAT_EQ(g.share, 46.3f);
+    SceneObject* trolleyPoint = gm->playerTools[5].get();
+    auto* trolleyMarker = trolleyPoint->GetComponent<Farm_Machinery_Parts>()->_particle.get();
+    EXPECT_FALSE(trolleyMarker->activeSelf());
+
+    s->_cornField->CurrentProgress = 46.2f;
+    Step(5);
+    EXPECT_FALSE(s->Objectives[0]);
+    EXPECT_EQ(GameManager::vehicle, 2) << "switched once, not again every frame";
+    s->_cornField->CurrentProgress = 46.3f;
+    Step();
+    ASSERT_TRUE(s->Objectives[0]);
+    EXPECT_EQ(PlayerPrefs::GetInt("money"), 100);
+    EXPECT_EQ(GameManager::vehicle, 0) << "back to the tractor";
+    EXPECT_FALSE(s->Activities[1]->activeSelf());
+    EXPECT_TRUE(trolleyMarker->activeSelf()) << "the trolley's point lights up";
+    VHUD_Managera* hud = VHUD_Managera::instance();
+    EXPECT_EQ(hud->banners[0].msg->text, s->Objectives_Text[1]);
+    g = s->currentGoal();
+    EXPECT_EQ(g.vehicle, 0);
+    EXPECT_EQ(g.machine, MachineType::Trolly);
+    EXPECT_TRUE(g.mountStep);
+
+    fm->SwitchMachines(MachineType::Trolly);
+    Step();
+    ASSERT_TRUE(s->Objectives[1]);
+    EXPECT_EQ(PlayerPrefs::GetInt("money"), 300);
+    SceneObject* silo = s->Activities[5].get();
+    EXPECT_TRUE(silo->activeSelf());
+    ASSERT_TRUE(s->currentGoal().target);
+    EXPECT_EQ(s->currentGoal().target.get(), &silo->transform());
+    silo->GetComponent<DetectTriggerTag>()->done = true;
+    Step();
+    ASSERT_TRUE(s->Objectives[2]);
+    EXPECT_EQ(PlayerPrefs::GetInt("money"), 600);
+    EXPECT_TRUE(s->Activities[6]->activeSelf() && s->Activities[7]->activeSelf());
+    EXPECT_EQ(s->currentGoal().target.get(), &s->Activities[6]->transform());
+    Step(70);
+    EXPECT_STREQ(LeveLManager::Outcome(), "running");
+    s->Activities[6]->GetComponent<DetectTriggerTag>()->done = true;
+    Step(70);
+    EXPECT_STREQ(LeveLManager::Outcome(), "completed");
+    EXPECT_EQ(PlayerPrefs::GetInt("money"), 1000) << "a balance of 0 becomes 1000";
+    EXPECT_TRUE(s->currentGoal().finished);
+}
+
+// The wheat harvest: the wheat harvester from the start, along its route (its group shown only
+// in this level), nothing paid for the field, and the corn harvester handed over at the end.
+TEST_F(LevelScripts, TheWheatHarvestPaysNothingAndEndsInTheCornHarvester) {
+    auto* s = start<DefaultScript>(17);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(GameManager::vehicle, 1);
+    EXPECT_EQ(s->_wheatField->cropStatus, CropStatus::Riped);
+    EXPECT_TRUE(s->Activities[0]->activeSelf());
+    auto* route = gm->playerVehicles[1]->GetComponent<PathSystem>();
+    ASSERT_NE(route, nullptr);
+    ASSERT_EQ(PathSystem::temp, 3);
+    EXPECT_TRUE(route->waypoints[0]->gameObject().activeInHierarchy()) << "the first gate is up";
+    EXPECT_FALSE(route->waypoints[1]->gameObject().activeSelf());
+    EXPECT_EQ(route->waypoints[0]->parent()->parent(), s->transform().parent())
+        << "the group lives in the level's environment";
+    ScriptGoal g = s->currentGoal();
+    EXPECT_EQ(g.vehicle, 1);
+    EXPECT_EQ(g.machine, MachineType::Harvestor_Wheat);
+    EXPECT_TRUE(g.working && g.route);
+    EXPECT_EQ(g.field.get(), s->_wheatField.get());
+
+    s->_wheatField->CurrentProgress = 46.9f;
+    Step(5);
+    EXPECT_FALSE(s->Objectives[0]);
+    EXPECT_EQ(GameManager::vehicle, 1);
+    s->_wheatField->CurrentProgress = 46.95f;
+    Step();
+    EXPECT_TRUE(s->Objectives[0]);
+    EXPECT_EQ(s->actions, 3);
+    EXPECT_EQ(GameManager::vehicle, 2) << "the switch to the corn harvester is kept";
+    EXPECT_EQ(VHUD_Managera::instance()->banners[0].msg->text, s->Objectives_Text[1]);
+    Step(70);
+    EXPECT_STREQ(LeveLManager::Outcome(), "completed");
+    EXPECT_EQ(PlayerPrefs::GetInt("money"), 0);
+}
+
+// With the second slot checked as well, the first slot alone does not complete: it shows the
+// next text and moves the player to the corn harvester, once; the second slot finishes it.
+TEST_F(LevelScripts, TheWheatHarvestWithBothSlotsWaitsForTheSecond) {
+    auto* s = start<DefaultScript>(17);
+    ASSERT_NE(s, nullptr);
+    auto* second = scene().CreateObject("SecondField")->AddComponent<Field_Controller>();
+    Step();
+    s->checkCorn = true;
+    s->_cornField = second;
+    second->CurrentProgress = 0.0f;
+    s->_wheatField->CurrentProgress = 50.0f;
+    Step();
+    EXPECT_FALSE(s->Objectives[0]);
+    EXPECT_EQ(GameManager::vehicle, 2);
+    EXPECT_EQ(s->currentGoal().field.get(), second);
+    EXPECT_EQ(s->currentGoal().machine, MachineType::Harvestor_Corn);
+    gm->CycleVehicles(0);
+    Step(70);
+    EXPECT_EQ(GameManager::vehicle, 0) << "the switch happens once";
+    EXPECT_STREQ(LeveLManager::Outcome(), "running");
+    second->CurrentProgress = 47.0f;
+    Step(70);
+    EXPECT_STREQ(LeveLManager::Outcome(), "completed");
+}
+
+// The harvester's route belongs to the wheat harvest: on the corn harvest its gates stay hidden.
+TEST_F(LevelScripts, TheWheatHarvestersRouteShowsOnlyInItsLevel) {
+    start<L7_Script>(6);
+    auto* route = gm->playerVehicles[1]->GetComponent<PathSystem>();
+    ASSERT_NE(route, nullptr);
+    ASSERT_GT(PathSystem::temp, 0);
+    EXPECT_FALSE(route->waypoints[0]->gameObject().activeInHierarchy());
 }
 
 }  // namespace

@@ -72,6 +72,12 @@ protected:
                        ? &ps->waypoints[static_cast<size_t>(PathSystem::currpoint)]->gameObject()
                        : nullptr;
         }
+        // The harvests: the field the corn harvester is sent to, the wheat harvester's first gate.
+        if (type == "L7_Script") return scene().Find("Levels/Level " + two(level + 1) + "/" + info->script->activities[1], true);
+        if (type == "DefaultScript") {
+            auto* ps = gm->playerVehicles[1]->GetComponent<PathSystem>();
+            return ps && !ps->waypoints.empty() && ps->waypoints[0] ? &ps->waypoints[0]->gameObject() : nullptr;
+        }
         const MachineType m = type == "L10_Script" ? MachineType::Trolly : info->script->machineType;
         return gm->playerTools[static_cast<size_t>(static_cast<int>(m) - 2)].get();
     }
@@ -91,18 +97,20 @@ TEST_P(FirstTarget, IsInTheChaseViewOnTheFirstFrameAfterStart) {
     ASSERT_NE(target, nullptr);
     const Vec3 v = onScreen(target->transform().position());
     EXPECT_TRUE(inView(v)) << target->name << " at viewport " << v.x << ", " << v.y << ", " << v.z << " m";
-    // ... and not behind the tractor itself: outside the screen box of its body.
+    // ... and not behind the driven vehicle itself: outside the screen box of its body.
+    SceneObject* driven = gm->playerVehicles[static_cast<size_t>(GameManager::vehicle)].get();
+    const bool big = driven != tractor();  // a harvester
     Vec2 lo(1e9f), hi(-1e9f);
     for (float x : {-0.9f, 0.9f})
         for (float y : {0.0f, 3.0f})
-            for (float z : {-2.0f, 2.1f}) {
-                const Vec3 c = onScreen(tractor()->transform().TransformPoint({x, y, z}));
+            for (float z : {big ? -3.0f : -2.0f, 2.1f}) {
+                const Vec3 c = onScreen(driven->transform().TransformPoint({x, y, z}));
                 lo = glm::min(lo, Vec2(c));
                 hi = glm::max(hi, Vec2(c));
             }
     const Vec3 above = onScreen(target->transform().position() + Vec3(0, 0.5f, 0));
     const bool hidden = above.x > lo.x && above.x < hi.x && above.y > lo.y && above.y < hi.y;
-    EXPECT_FALSE(hidden) << "the tractor hides " << target->name;
+    EXPECT_FALSE(hidden) << driven->name << " hides " << target->name;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, FirstTarget, ::testing::Range(0, LevelData::kLevels),
