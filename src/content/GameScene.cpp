@@ -8,6 +8,7 @@
 #include "content/LevelContent.h"
 #include "content/LevelData.h"
 #include "content/LoadingRunner.h"
+#include "content/MachineIcons.h"
 #include "content/Models.h"
 #include "content/PaintSchemes.h"
 #include "content/PlayAids.h"
@@ -17,7 +18,11 @@
 #include "content/UiKit.h"
 #include "content/Vehicles.h"
 #include "controls/KeyShortcuts.h"
+#include "controls/MachineButtonIcon.h"
+#include "controls/MobileControlsUI.h"
+#include "controls/PanelShown.h"
 #include "controls/SteeringChoice.h"
+#include "controls/Tweening.h"
 #include "controls/TouchControls.h"
 #include "core/GameManager.h"
 #include "core/LeveLManager.h"
@@ -41,6 +46,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/base/Texture.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Sprites.h"
@@ -203,6 +209,22 @@ SceneObject* modal(Scene& s, Transform* parent, const std::string& name, Vec2 si
     return root;
 }
 
+// A dialog over the level lets go of the on-screen controls; closing it, however it is closed,
+// brings them back with the steering control the settings now name.
+void holdControls(SceneObject* dialog, Hub& h) {
+    auto* shown = dialog->AddComponent<PanelShown>();
+    shown->onShown.AddPersistentListener(h.gm->playerMobileControls.get(), "DisableAllControls");
+    shown->onHidden.AddPersistentListener(h.gm->playerMobileControls.get(), "ShowControls");
+}
+
+// The card and its buttons slide in from the left each time the panel is shown; the first
+// time from beside its place, later from where hiding parked it.
+void slideIn(SceneObject* modalRoot) {
+    Transform* card = modalRoot->transform().Find("Card");
+    card->gameObject().AddComponent<Tweening>();
+    card->setLocalPosition(card->localPosition() - Vec3(Canvas::kReferenceWidth * 0.5f - Tweening::kParkedX, 0, 0));
+}
+
 Transform* cardOf(SceneObject* modalRoot) { return modalRoot->transform().Find("Card"); }
 
 void buildBanners(Scene& s, Transform* hudT, Hub& h) {
@@ -290,17 +312,36 @@ TouchButton* touch(Scene& s, Transform* parent, const std::string& name, const s
 }
 
 void buildDrivingControls(Scene& s, Transform* hudT, Hub& h) {
+    // The look pad lies under everything else on the HUD, so the buttons over it keep their
+    // presses; it stays while the driving controls are away.
+    SceneObject* pad = MakeRect(s, hudT, "TouchPad", Center, {0, 0}, {0, 0});
+    pad->GetComponent<RectTransform>()->anchorMin = {0.5f, 0};
+    pad->GetComponent<RectTransform>()->anchorMax = {1, 1};
+    pad->GetComponent<RectTransform>()->sizeDelta = {0, 0};
+    Image* padImg = pad->AddComponent<Image>();
+    padImg->sprite = Sprites::Get("white");
+    padImg->color = Color(1, 1, 1, 0);
+    pad->AddComponent<TouchLookPad>();
+    pad->transform().SetAsFirstSibling();
+
     SceneObject* dc = MakeFill(s, hudT, "DrivingControls");
     dc->AddComponent<TouchDrivingControls>();
     Transform* t = &dc->transform();
     TouchButton* left = touch(s, t, "SteerLeft", "arrow_left", BottomLeft, {28, 28}, {128, 128}, TouchButton::Role::SteerLeft);
     TouchButton* right =
         touch(s, t, "SteerRight", "arrow_right", BottomLeft, {176, 28}, {128, 128}, TouchButton::Role::SteerRight);
-    // The settings choose the arrows or the on-screen stick (set as `stick` where one is built).
+    // The analogue stick, in the arrows' corner; the settings show one or the other.
+    SceneObject* stick =
+        &MakeImage(s, t, "Joystick", BottomLeft, {36, 24}, {236, 236}, "joystick_base", Color(1, 1, 1, 0.45f))->gameObject();
+    Image* knob = MakeImage(s, &stick->transform(), "Knob", Center, {0, 0}, {104, 104}, "joystick_knob", Color(1, 1, 1, 0.9f));
+    knob->raycastTarget = false;
+    stick->AddComponent<TouchStick>()->knob = &knob->gameObject();
     auto* steering = dc->AddComponent<SteeringChoice>();
     steering->arrows = {&left->gameObject(), &right->gameObject()};
-    touch(s, t, "Gas", "arrow_up", BottomRight, {-28, 28}, {112, 164}, TouchButton::Role::Gas);
-    touch(s, t, "Brake", "arrow_down", BottomRight, {-160, 28}, {112, 120}, TouchButton::Role::Brake);
+    steering->stick = stick;
+    SceneObject* pedals = MakeFill(s, t, "Pedals");
+    touch(s, &pedals->transform(), "Gas", "arrow_up", BottomRight, {-28, 28}, {112, 164}, TouchButton::Role::Gas);
+    touch(s, &pedals->transform(), "Brake", "arrow_down", BottomRight, {-160, 28}, {112, 120}, TouchButton::Role::Brake);
     // The "Mount" button drops the hitched implement; the work switch and the camera are buttons.
     SceneObject* mount = &touch(s, t, "Mount", "cross", BottomRight, {-36, 214}, {92, 92}, TouchButton::Role::Button,
                                 "Mount")->gameObject();
@@ -310,6 +351,17 @@ void buildDrivingControls(Scene& s, Transform* hudT, Hub& h) {
     bindClick(work, h.keys, "SwitchMachine", {}, h.audio);
     MakeLabel(s, &work->transform(), "Key", "WORK", 16, palette::paper, Bottom, {0, -22}, {92, 24}, TextAnchor::MiddleCenter,
               true);
+
+    auto* mc = dc->AddComponent<MobileControlsUI>();
+    mc->joystick = stick;
+    mc->touchPad = pad;
+    mc->attack1 = &work->gameObject();
+    mc->attack2 = mount;
+    mc->attacksIcons = MachineIcons();
+    mc->steering = steering;
+    mc->pedals = pedals;
+    dc->AddComponent<MachineButtonIcon>()->controls = mc;
+    h.gm->playerMobileControls = mc;
     h.hud->drivingControls = dc;
 }
 
@@ -454,6 +506,8 @@ void buildPanels(Scene& s, Hub& h) {
               "OnRestartClick", false);
     navButton(s, pc, h, "Main Menu", "home", {290, 130}, {300, 80}, palette::blue, "PauseClick_LogEvent",
               "OnMainMenuClick", false);
+    slideIn(pause);
+    holdControls(pause, h);
     panels[LeveLManager::kPausePanel] = pause;
 
     // 4: help.
@@ -468,12 +522,14 @@ void buildPanels(Scene& s, Hub& h) {
               "<b>Mouse drag</b>  look around\n<b>Wheel</b>  zoom",
               25, palette::ink, TopRight, {-50, -90}, {380, 330}, TextAnchor::UpperLeft);
     MakeLabel(s, hc, "Touch",
-              "Touch: the arrows steer, the pedals drive, <b>DROP</b> and <b>WORK</b> are E and F.\n"
-              "<b>AUTO</b> hands the tractor to the farm hand and back.",
+              "Touch: the stick or the arrows steer (Settings), the pedals drive, <b>DROP</b> and <b>WORK</b>\n"
+              "are E and F, drag on the right half to look around. <b>AUTO</b> hands over to the farm hand.",
               22, palette::ink, Center, {0, -40}, {780, 70}, TextAnchor::MiddleCenter);
     MakeLabel(s, hc, "Tip", "Drive into a glowing implement in the yard to hitch it.", 23, palette::greenDark, Bottom,
               {0, 130}, {760, 40}, TextAnchor::MiddleCenter, true);
     navButton(s, hc, h, "Close", "check", {0, 34}, {280, 80}, palette::green, "", "OnHelpClick");
+    slideIn(help);
+    holdControls(help, h);
     panels[LeveLManager::kHelpPanel] = help;
 
     // 5: level complete.
@@ -495,6 +551,7 @@ void buildPanels(Scene& s, Hub& h) {
     reviewC->onClick.AddPersistentListener(h.lm, "LevelComplete_LogEvent", std::string("Review"));
     reviewC->onClick.AddPersistentListener(h.lm, "OnReview_Cick");
     BuildShareButton(s, cc, h.audio, TopLeft, {24, -70}, {150, 54});
+    slideIn(complete);
     panels[LeveLManager::kCompletePanel] = complete;
 
     // 9: level failed, with its explanations.
@@ -516,6 +573,7 @@ void buildPanels(Scene& s, Hub& h) {
     Button* reviewF = MakeButton(s, fc, "Review", "Rate us", TopRight, {-24, -70}, {150, 54}, palette::gold, "star");
     reviewF->onClick.AddPersistentListener(h.lm, "LevelFail_LogEvent", std::string("Review"));
     reviewF->onClick.AddPersistentListener(h.lm, "OnReview_Cick");
+    slideIn(failed);
     panels[LeveLManager::kFailedPanel] = failed;
     More_Rate_Script* rate = BuildRatePanel(s, c, h.audio);
     for (Button* review : {reviewC, reviewF}) review->onClick.AddPersistentListener(rate, "RateUs");

@@ -6,6 +6,7 @@
 #include "content/Models.h"
 #include "content/Sounds.h"
 #include "content/LevelScriptTable.h"
+#include "controls/MobileControlsUI.h"
 #include "farming/LevelScript.h"
 #include "guidance/DirectionalArrow.h"
 #include "guidance/FieldRouteHandoff.h"
@@ -213,6 +214,7 @@ void BuildLevelEnvironments(Scene& s, const LevelWorld& w, const CropLooks& look
             base->Objectives.assign(static_cast<size_t>(d.objectives), false);
             for (int i : d.presetObjectives) base->Objectives[static_cast<size_t>(i)] = true;
             base->Objectives_Text = d.texts;
+            base->mobileControls = w.gm->playerMobileControls;
             for (auto& a : d.activities) base->Activities.push_back(named[a]);
         }
     }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/LoadingRunner.h"
 #include "content/Models.h"
 #include "content/Sounds.h"
 #include "content/Vehicles.h"
@@ -123,8 +124,8 @@ Loading LoadingOverlay(Scene& s, Transform* canvas, const std::string& caption) 
                             TextAnchor::MiddleCenter, true);
     title->shadow = true;
     MakeLabel(s, t, "Caption", caption, 32, palette::paper, Center, {0, 70}, {900, 50}, TextAnchor::MiddleCenter, true);
-    // Where a running animation goes while the bar fills.
-    MakeRect(s, t, "Runner", Center, {0, -10}, {220, 110});
+    // The little tractor drives while the bar fills.
+    AddLoadingRunner(s, t, {0, -10});
     SceneObject* sl = MakeRect(s, t, "Bar", Center, {0, -110}, {700, 38});
     Image* track = sl->AddComponent<Image>();
     track->sprite = Sprites::Get("pill");

@@ -15,11 +15,12 @@ public:
 
     void OnEnable() override;
     void Update() override;
+    // Shows the choice in force now (the controls coming back after being hidden).
+    void apply();
     // The mode actually shown (a stick chosen where there is none shows the arrows).
     int shownMode() const { return shown_; }
 
 private:
-    void apply();
     int version_ = -1;
     int shown_ = -1;
     bool hadStick_ = false;

@@ -16,6 +16,15 @@ enum class MachineType : int {
     Tractor = 8,
 };
 
+// The machine's name as the interface knows it ("Plowing_Machine"); "" for a value out of range.
+inline const char* MachineName(MachineType t) {
+    static const char* const names[] = {"Harvestor_Wheat",  "Harvestor_Corn", "Watering_Machine",
+                                        "Spraying_Machine", "Plowing_Machine", "Plaining_Machine",
+                                        "Seeding_Machine",  "Trolly",          "Tractor"};
+    const int v = static_cast<int>(t);
+    return v >= 0 && v <= 8 ? names[v] : "";
+}
+
 enum class FarmType : int { Wheat = 0, Corn = 1 };
 
 // One state for a whole field. Working order: Riped, Cultivated, Plained, Plowed, SowedSeeds,

@@ -117,11 +117,11 @@ TEST_F(AspectRatios, ThePlaySceneFitsFromFourByThreeToTwentyOneByNine) {
         Step(90);
         expectWhole("driving");
         lm->OnPauseClick();
-        Step();
+        Step(40);  // the card has slid in
         expectWhole("pause panel");
         lm->OnPauseClick();
         lm->LevelCompleted(0, true, -1);
-        Step();
+        Step(40);
         expectWhole("level complete");
         SceneManager::Shutdown();
     }

@@ -16,19 +16,20 @@ protected:
     SceneObject* dc = nullptr;
     SceneObject* left = nullptr;
     SceneObject* right = nullptr;
-    // The play scene of level 1, driving; `withStick` adds a stick for the choice to show.
+    // The play scene of level 1, driving; without `withStick` the scene's stick is taken away.
     void start(bool withStick) {
         LoadGame(1);
         dc = scene().Find("HUD/DrivingControls");
         ASSERT_TRUE(dc);
         choice = dc->GetComponent<SteeringChoice>();
         ASSERT_TRUE(choice);
-        left = scene().Find("HUD/DrivingControls/SteerLeft");
-        right = scene().Find("HUD/DrivingControls/SteerRight");
-        if (withStick) {
-            SceneObject* stick = scene().CreateObject("Stick");
-            stick->transform().SetParent(&dc->transform());
-            choice->stick = stick;
+        left = scene().Find("HUD/DrivingControls/SteerLeft", true);
+        right = scene().Find("HUD/DrivingControls/SteerRight", true);
+        ASSERT_TRUE(left && right);
+        ASSERT_TRUE(choice->stick) << "the play scene has its stick";
+        if (!withStick) {
+            choice->stick->SetActive(false);
+            choice->stick = {};
         }
         Step();
         ASSERT_TRUE(Input::Click("PanelsCanvas/MissionPanel/Card/Ok"));

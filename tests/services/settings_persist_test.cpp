@@ -37,14 +37,14 @@ protected:
         fs::create_directories(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
-    // A headless run of level 2 that starts the level, opens the pause panel and then plays
-    // `then`; returns the scene dump at exit.
+    // A headless run of level 2 that starts the level, opens the pause panel and, once it is
+    // in place, plays `then`; returns the scene dump at exit.
     nlohmann::json run(const std::vector<std::string>& then) {
         const fs::path script = dir / "input.jsonl", dump = dir / "dump.json";
         std::ofstream out(script);
         out << R"({"frame": 3, "click": "PanelsCanvas/MissionPanel/Card/Ok"})" << '\n'
             << R"({"frame": 6, "click": "HUD/HudButtons/Pause"})" << '\n';
-        int frame = 9;
+        int frame = 45;  // the pause card has slid in (0.5 s)
         for (const auto& line : then) out << "{\"frame\": " << frame++ << ", " << line << "}\n";
         out.close();
         auto r = test::RunProcess(test::GameBinary(),
