@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 #include <algorithm>
 #include <spdlog/spdlog.h>
@@ -46,6 +47,96 @@ struct ClosestWithChild : btCollisionWorld::ClosestRayResultCallback {
     }
 };
 
+// Bullet's world walks every collision object in a few places of each step (boxes, kinematic
+// state, islands), static ones included, though they are asleep and never move by themselves.
+// This one keeps the objects added as non-static at the front of the world's list, in the
+// order they came, and walks only that part, so a step costs what moves, not what stands.
+class MoverWorld : public btDiscreteDynamicsWorld {
+    // The front of the world's list seen as a collision world of its own, for the islands.
+    struct MoverView : btCollisionWorld {
+        using btCollisionWorld::btCollisionWorld;
+        ~MoverView() override { m_collisionObjects.initializeFromBuffer(nullptr, 0, 0); }  // owns none
+        void show(btAlignedObjectArray<btCollisionObject*>& all, int n) {
+            m_collisionObjects.initializeFromBuffer(n ? &all[0] : nullptr, n, n);
+        }
+    };
+    // Islands over the movers only: statics never join one, and keep the island tag -1 they
+    // were made with. Building and solving the islands then indexes the same front part.
+    struct MoverIslands : btSimulationIslandManager {
+        MoverView* view = nullptr;
+        void updateActivationState(btCollisionWorld*, btDispatcher* d) override {
+            btSimulationIslandManager::updateActivationState(view, d);
+        }
+        void storeIslandActivationState(btCollisionWorld*) override {
+            btSimulationIslandManager::storeIslandActivationState(view);
+        }
+    };
+
+public:
+    MoverWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s, btCollisionConfiguration* c)
+        : btDiscreteDynamicsWorld(d, b, s, c), view_(d, b, c) {
+        if (m_ownsIslandManager) {
+            m_islandManager->~btSimulationIslandManager();
+            btAlignedFree(m_islandManager);
+        }
+        auto* islands = new (btAlignedAlloc(sizeof(MoverIslands), 16)) MoverIslands();
+        islands->view = &view_;
+        m_islandManager = islands;
+        m_ownsIslandManager = true;
+    }
+
+    void addCollisionObject(btCollisionObject* o, int group, int mask) override {
+        btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+        if (!o->isStaticObject()) {
+            swapSlots(o->getWorldArrayIndex(), movers_);
+            ++movers_;
+        }
+    }
+    void removeCollisionObject(btCollisionObject* o) override {
+        forget(o);
+        btDiscreteDynamicsWorld::removeCollisionObject(o);
+    }
+    void removeRigidBody(btRigidBody* b) override {
+        forget(b);
+        btDiscreteDynamicsWorld::removeRigidBody(b);
+    }
+
+    void updateAabbs() override {
+        for (int i = 0; i < movers_; ++i)
+            if (m_forceUpdateAllAabbs || m_collisionObjects[i]->isActive()) updateSingleAabb(m_collisionObjects[i]);
+    }
+
+protected:
+    void saveKinematicState(btScalar dt) override {
+        for (int i = 0; i < movers_; ++i) {
+            btRigidBody* b = btRigidBody::upcast(m_collisionObjects[i]);
+            if (b && b->getActivationState() != ISLAND_SLEEPING && b->isKinematicObject()) b->saveKinematicState(dt);
+        }
+    }
+    void calculateSimulationIslands() override {
+        view_.show(m_collisionObjects, movers_);
+        btDiscreteDynamicsWorld::calculateSimulationIslands();
+    }
+
+private:
+    void swapSlots(int i, int j) {
+        if (i == j) return;
+        m_collisionObjects.swap(i, j);
+        m_collisionObjects[i]->setWorldArrayIndex(i);
+        m_collisionObjects[j]->setWorldArrayIndex(j);
+    }
+    // A mover leaving goes to the end of the front part first (idempotent).
+    void forget(btCollisionObject* o) {
+        const int i = o->getWorldArrayIndex();
+        if (i < 0 || i >= movers_ || m_collisionObjects[i] != o) return;
+        swapSlots(i, movers_ - 1);
+        --movers_;
+    }
+
+    MoverView view_;
+    int movers_ = 0;
+};
+
 btTransform colliderWorld(const Collider& c) {
     Transform& t = c.transform();
     return ToBt(t.TransformPoint(c.center()), t.rotation());
@@ -59,8 +150,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       config_.get());
+    world_ = std::make_unique<MoverWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world_->setGravity(ToBt(gravity_));
     // Static things are asleep and never move by themselves: only awake objects get new boxes.
     world_->setForceUpdateAllAabbs(false);
@@ -98,6 +188,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     slot->collider = &c;
     slot->transform = &c.transform();
     slot->handle = nextHandle_++;
+    dirtyRecs_.push_back(slot.get());
     structureDirty_ = true;
 }
 
@@ -110,7 +201,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     BodyRec* body = r.body;
     if (body) detachFromBody(r);
     removeObject(r);
-    std::erase(statics_, &r);
+    std::erase(dirtyRecs_, &r);
     colliders_.erase(it);
     if (solid && !body) wakeBodies();  // whatever rested on it falls
     if (!dispatching_) deliverQueued();
@@ -119,6 +210,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
 void PhysicsWorld::ColliderChanged(Collider& c) {
     auto it = colliders_.find(&c);
     if (it == colliders_.end()) return;
+    dirtyRecs_.push_back(it->second.get());  // a second entry is skipped once built
     it->second->dirty = true;
     if (it->second->body) it->second->body->dirty = true;
     structureDirty_ = true;
@@ -199,7 +291,27 @@ PhysicsWorld::BodyRec* PhysicsWorld::nearestBody(const Collider& c) const {
 
 // ---- building the Bullet side --------------------------------------------------------------
 
+void PhysicsWorld::watch(ColliderRec& r) {
+    if (r.watched) return;
+    r.watched = true;
+    if (!staticOn_.count(r.transform)) r.transform->setMoveWatch(&movedStatics_);
+    staticOn_.emplace(r.transform, &r);
+}
+
+void PhysicsWorld::unwatch(ColliderRec& r) {
+    if (!r.watched) return;
+    r.watched = false;
+    auto [a, b] = staticOn_.equal_range(r.transform);
+    for (auto it = a; it != b; ++it)
+        if (it->second == &r) {
+            staticOn_.erase(it);
+            break;
+        }
+    if (!staticOn_.count(r.transform)) r.transform->setMoveWatch(nullptr);
+}
+
 void PhysicsWorld::removeObject(ColliderRec& r) {
+    unwatch(r);
     if (r.object) {
         world_->removeCollisionObject(r.object.get());
         r.object.reset();
@@ -246,6 +358,7 @@ void PhysicsWorld::rebuildCollider(ColliderRec& r) {
         world_->addCollisionObject(obj.get(), PhysicsGroup::Static, kStaticMask);
     obj->forceActivationState(ISLAND_SLEEPING);
     r.object = std::move(obj);
+    watch(r);
     if (!c.isTrigger()) wakeBodies();
 }
 
@@ -365,7 +478,16 @@ void PhysicsWorld::Flush() {
     structureDirty_ = false;
     const bool reattach = attachmentsDirty_;
     attachmentsDirty_ = false;
-    for (auto& [c, rp] : colliders_) {
+    // Only what changed, unless bodies came or went: then every collider looks for its body.
+    std::vector<ColliderRec*> recs;
+    if (reattach) {
+        recs.reserve(colliders_.size());
+        for (auto& [c, rp] : colliders_) recs.push_back(rp.get());
+    } else {
+        recs.swap(dirtyRecs_);
+    }
+    dirtyRecs_.clear();
+    for (ColliderRec* rp : recs) {
         ColliderRec& r = *rp;
         if (!reattach && !r.dirty) continue;
         BodyRec* nb = (reattach || !r.resolved) ? nearestBody(*r.collider) : r.body;
@@ -392,9 +514,6 @@ void PhysicsWorld::Flush() {
     for (auto& [rb, bp] : bodies_)
         if (bp->dirty) rebuildBody(*bp);
     for (size_t i = 0; i < vehicles_.size(); ++i) vehicles_[i]->AttachVehicle(*this);
-    statics_.clear();
-    for (auto& [c, rp] : colliders_)
-        if (!rp->body) statics_.push_back(rp.get());
 }
 
 // ---- stepping ------------------------------------------------------------------------------
@@ -449,7 +568,15 @@ void PhysicsWorld::SyncBody(const Rigidbody& rb) {
 
 void PhysicsWorld::syncIn() {
     for (auto& [rbp, bp] : bodies_) syncBodyIn(*bp);
-    for (ColliderRec* rp : statics_) {
+    if (movedStatics_.empty()) return;
+    std::vector<ColliderRec*> recs;
+    for (Transform* t : movedStatics_) {
+        t->moveSeen();
+        auto [a, b] = staticOn_.equal_range(t);
+        for (auto it = a; it != b; ++it) recs.push_back(it->second);
+    }
+    movedStatics_.clear();
+    for (ColliderRec* rp : recs) {
         ColliderRec& r = *rp;
         if (r.body || !r.object) continue;
         Transform& t = *r.transform;

@@ -114,6 +114,7 @@ private:
         Vec3 builtScale{1.0f};
         bool dirty = true;
         bool resolved = false;  // its body has been looked for
+        bool watched = false;   // a static whose transform's moves come to movedStatics_
     };
     struct BodyRec {
         Rigidbody* rb = nullptr;
@@ -157,6 +158,8 @@ private:
     void detachFromBody(ColliderRec& r);
     void removeObject(ColliderRec& r);
     void removeBodyFromWorld(BodyRec& b);
+    void watch(ColliderRec& r);
+    void unwatch(ColliderRec& r);
     void syncIn();
     void syncBodyIn(BodyRec& b);
     void syncOut();
@@ -181,8 +184,11 @@ private:
     std::unordered_map<const Collider*, std::unique_ptr<ColliderRec>> colliders_;
     std::unordered_map<const Rigidbody*, std::unique_ptr<BodyRec>> bodies_;
     std::vector<VehicleController*> vehicles_;
-    // Static colliders in a flat list: checked for moves every step, a thousand at a time.
-    std::vector<ColliderRec*> statics_;
+    // Static colliders are not looked at each step: their transforms report moves here.
+    std::vector<Transform*> movedStatics_;
+    std::unordered_multimap<const Transform*, ColliderRec*> staticOn_;
+    // Colliders added or changed since the last flush.
+    std::vector<ColliderRec*> dirtyRecs_;
     std::unordered_map<std::uint64_t, Pair> pairs_;
     std::deque<Event> queue_;
     std::uint32_t nextHandle_ = 1;

@@ -190,7 +190,7 @@ void GlRenderer::BeginFrame() {
         }
     }
     if (Scene* s = SceneManager::GetActiveScene()) {
-        UiLayout::Update(*s);
+        UiLayout::UpdateIfStale(*s);
         EventSystem::Process(*s);
     }
 }

@@ -9,7 +9,7 @@ namespace hm {
 void NullRenderer::BeginFrame() {
     EventSystem::InstallClickHandler();
     if (Scene* s = SceneManager::GetActiveScene()) {
-        UiLayout::Update(*s);
+        UiLayout::UpdateIfStale(*s);
         EventSystem::Process(*s);
     }
 }

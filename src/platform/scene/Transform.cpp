@@ -255,9 +255,22 @@ void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {
 
 std::uint64_t Transform::changeStamp() const { return stamp_; }
 
+Transform::~Transform() { setMoveWatch(nullptr); }
+
+void Transform::setMoveWatch(std::vector<Transform*>* list) {
+    if (list == moveWatch_) return;
+    if (moveQueued_ && moveWatch_) std::erase(*moveWatch_, this);
+    moveQueued_ = false;
+    moveWatch_ = list;
+}
+
 void Transform::markDirty() {
     worldDirty_ = true;
     ++stamp_;
+    if (moveWatch_ && !moveQueued_) {
+        moveQueued_ = true;
+        moveWatch_->push_back(this);
+    }
     for (auto& c : children_) c->transform().markDirty();
 }
 

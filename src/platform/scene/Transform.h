@@ -22,6 +22,7 @@ Quat QuatLookRotation(const Vec3& forward, const Vec3& up = Vec3(0, 1, 0));
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : owner_(&owner) {}
+    ~Transform();
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -84,6 +85,13 @@ public:
     // physics sync).
     std::uint64_t changeStamp() const;
 
+    // A watcher of rarely moving transforms (the physics world's static colliders): a pose
+    // change of this transform or an ancestor puts it once on `list`, so the watcher looks at
+    // what moved instead of at everything it watches. nullptr stops the watch.
+    void setMoveWatch(std::vector<Transform*>* list);
+    // The watcher has dealt with the move on its list: the next one queues it again.
+    void moveSeen() { moveQueued_ = false; }
+
 private:
     friend class SceneObject;
     friend class Scene;
@@ -100,6 +108,8 @@ private:
     mutable Mat4 world_{1.0f};
     mutable bool worldDirty_ = true;
     std::uint64_t stamp_ = 0;
+    std::vector<Transform*>* moveWatch_ = nullptr;
+    bool moveQueued_ = false;
 };
 
 }  // namespace hm

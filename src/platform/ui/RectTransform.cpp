@@ -43,6 +43,18 @@ void RectTransform::setAnchoredPosition(const Vec2& p) {
 
 void RectTransform::Layout() { setAnchoredPosition(anchoredPosition()); }
 
+Rect RectTransform::LayoutIn(const Rect& pr) {
+    const Vec2 off = pr.min() + pr.size() * (anchorMin + (anchorMax - anchorMin) * pivot);
+    const Vec3 local = transform().localPosition();
+    const Vec2 p = Vec2(local) - (written_ ? writtenOffset_ : off);
+    const Vec3 want(off + p, local.z);
+    if (want != local) transform().setLocalPosition(want);
+    writtenOffset_ = off;
+    written_ = true;
+    const Vec2 size = pr.size() * (anchorMax - anchorMin) + sizeDelta;
+    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
 void RectTransform::Stretch(float left, float bottom, float right, float top) {
     anchorMin = Vec2(0.0f);
     anchorMax = Vec2(1.0f);

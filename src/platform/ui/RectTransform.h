@@ -42,6 +42,8 @@ public:
 
     // Re-applies anchors and anchoredPosition against the parent's current rectangle.
     void Layout();
+    // The same, with the parent's rectangle given (a top-down pass has it); returns rect().
+    Rect LayoutIn(const Rect& parent);
 
 private:
     Rect parentRect() const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/engine/Screen.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Canvas.h"
@@ -71,12 +72,14 @@ void walk(SceneObject& o, UiNode node, const std::function<void(const UiNode&)>&
     for (int i = 0; i < t.childCount(); ++i) walk(t.GetChild(i)->gameObject(), node, fn, order);
 }
 
-void layout(SceneObject& o) {
+// Top down, each rectangle from its parent's: no walk back up to the root per object.
+void layout(SceneObject& o, const Rect& parent) {
     if (!o.activeInHierarchy()) return;
     if (Slider* s = o.GetComponent<Slider>()) s->UpdateVisuals();
-    if (RectTransform* rt = RectTransform::Of(o)) rt->Layout();
+    RectTransform* rt = RectTransform::Of(o);
+    const Rect mine = rt ? rt->LayoutIn(parent) : Rect{};
     Transform& t = o.transform();
-    for (int i = 0; i < t.childCount(); ++i) layout(t.GetChild(i)->gameObject());
+    for (int i = 0; i < t.childCount(); ++i) layout(t.GetChild(i)->gameObject(), mine);
 }
 
 }  // namespace
@@ -98,8 +101,20 @@ void Update(Scene& scene) {
         Transform& t = c->transform();
         // Sliders on the canvas object itself are unusual; children carry the layout.
         if (Slider* s = c->gameObject().GetComponent<Slider>()) s->UpdateVisuals();
-        for (int i = 0; i < t.childCount(); ++i) layout(t.GetChild(i)->gameObject());
+        const RectTransform* rt = RectTransform::Of(c->gameObject());
+        const Rect r = rt ? rt->rect() : Rect{};
+        for (int i = 0; i < t.childCount(); ++i) layout(t.GetChild(i)->gameObject(), r);
     }
+    if (CanvasRegistry* reg = scene.findSystem<CanvasRegistry>()) reg->laidOutFor = {Screen::width(), Screen::height()};
+}
+
+void UpdateIfStale(Scene& scene) {
+    CanvasRegistry* reg = scene.findSystem<CanvasRegistry>();
+    if (reg && reg->laidOutFor != std::pair{Screen::width(), Screen::height()}) Update(scene);
+}
+
+void Invalidate(Scene& scene) {
+    if (CanvasRegistry* reg = scene.findSystem<CanvasRegistry>()) reg->laidOutFor = {-1, -1};
 }
 
 }  // namespace UiLayout

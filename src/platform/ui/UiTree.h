@@ -3,6 +3,7 @@
 // active objects depth first (parents before children, siblings in order), with the canvas
 // groups' alpha and raycast blocking carried down, and the shrink of pressed controls.
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Registry.h"
@@ -33,6 +34,8 @@ public:
     void Add(Canvas* c) { canvases_.add(c); }
     void Remove(Canvas* c) { canvases_.remove(c); }
     const std::vector<Canvas*>& canvases() const { return canvases_.items(); }
+    // The screen size of the last layout ({-1, -1}: none yet).
+    std::pair<int, int> laidOutFor{-1, -1};
 
 private:
     Registry<Canvas> canvases_;
@@ -47,6 +50,11 @@ namespace UiLayout {
 // Places root canvases over the screen and re-applies every RectTransform (and slider
 // visuals), parents first.
 void Update(Scene& scene);
+// Once a frame is enough: the frame is laid out before it is drawn, and the next frame's input
+// hits what was drawn. This lays out only when that layout is missing: another scene, another
+// screen size, or nothing laid out since Invalidate().
+void UpdateIfStale(Scene& scene);
+void Invalidate(Scene& scene);
 }  // namespace UiLayout
 
 }  // namespace hm
