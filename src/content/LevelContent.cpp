@@ -105,7 +105,11 @@ void BuildRoutes(Scene& s, const LevelWorld& w) {
     if (w.wheatHarvester) {
         SceneObject* harrow = AddModel(s, &w.wheatHarvester->transform(), "RouteArrow", arrowMesh(Color::white()),
                                        {0, 4.3f, 0.0f}, {0, 0, 0}, arrowMat);
-        harrow->SetActive(false);
+        // Shown only on a level where the harvester has a route of its own: the route's tick
+        // turns the arrow and never shows it.
+        bool own = false;
+        for (const RouteGroup& g : routes.wheatHarvester) own |= g.level == GameManager::levels;
+        harrow->SetActive(own);
         PathSystem* hp = addPathSystem(s, w.wheatHarvester, harrow);
         hp->WheatHarvester = true;
         size_t n = 0;

@@ -129,6 +129,15 @@ TEST_F(PlayRules, HudSlidesWaitForTheGameAndTakeAThirdOfASecondWhileTheFaderRuns
     EXPECT_NEAR(slotX(counter), -20.0f, 0.5f);
     EXPECT_NEAR(group->alpha, 1.0f, 1e-3f);
     EXPECT_GT(topBar->gameObject().GetComponent<RectTransform>()->sizeDelta.y, 10.0f);
+
+    // The panels keep real time: the pause panel slides in while the game stands still.
+    ASSERT_TRUE(Input::Click("HUD/HudButtons/Pause"));
+    ASSERT_EQ(Time::timeScale(), 0.0f);
+    Transform& card = scene().Find("PanelsCanvas/PausePanel/Card", true)->transform();
+    const float parked = card.localPosition().x;
+    Step(40);
+    EXPECT_GT(std::fabs(parked), 100.0f);
+    EXPECT_NEAR(card.localPosition().x, 0.0f, 1.0f);
 }
 
 TEST_F(PlayRules, EveryVehicleCarriesAGreenTargetArrow) {
@@ -161,6 +170,19 @@ TEST_F(PlayRules, TheRouteArrowIsOnlyTurnedAndAHiddenOneStaysHidden) {
     Step(30);
     EXPECT_FALSE(arrow->activeSelf()) << "the route's tick brought a hidden arrow back";
     EXPECT_TRUE(PathSystem::Looknow);
+}
+
+TEST_F(PlayRules, OnTheWheatHarvestersOwnRouteItsArrowShowsAndTheTractorsGoes) {
+    open(17);
+    start();
+    Step();
+    auto* hp = vehicle(1)->GetComponent<PathSystem>();
+    ASSERT_TRUE(hp && hp->Arrow);
+    EXPECT_TRUE(hp->Arrow->activeInHierarchy());
+    const Vec3 gate = hp->waypoints[static_cast<size_t>(PathSystem::currpoint)]->position();
+    const Vec3 at = hp->Arrow->transform().position();
+    EXPECT_GT(glm::dot(hp->Arrow->transform().forward(), glm::normalize(gate - at)), 0.99f);
+    EXPECT_FALSE(vehicle(0)->GetComponent<PathSystem>()->Arrow->activeSelf()) << "the tractor has no route here";
 }
 
 TEST_F(PlayRules, MissingReferencesStopWithALogLine) {
