@@ -206,8 +206,8 @@ void BuildGarageScene(Scene& s) {
     Image* buy = MakePanel(s, c, "BuyPanel", BottomRight, {-30, 40}, {300, 190}, palette::panel);
     buy->gameObject().GetComponent<RectTransform>()->pivot = {1, 0};
     Transform* bp = &buy->transform();
-    MakeImage(s, bp, "Coin", Top, {-70, -18}, {52, 52}, "coin", Color::white())->raycastTarget = false;
-    g->vehicleTexturesPrizeText = MakeLabel(s, bp, "Price", "0", 40, palette::gold, Top, {30, -16}, {170, 56},
+    MakeImage(s, bp, "Coin", Top, {-100, -18}, {52, 52}, "coin", Color::white())->raycastTarget = false;
+    g->vehicleTexturesPrizeText = MakeLabel(s, bp, "Price", "0", 40, palette::gold, Top, {20, -16}, {170, 56},
                                             TextAnchor::MiddleLeft, true);
     Button* buyButton = MakeButton(s, bp, "Buy", "Buy", Bottom, {0, 16}, {260, 96}, palette::orange, "cart");
     buyButton->onClick.AddPersistentListener(g, "buyButton");

@@ -58,8 +58,9 @@ Button* modeCard(Scene& s, Transform* parent, const std::string& name, const std
     Image* lock = MakeImage(s, bt, "Lock", Center, {0, 0}, {440, 330}, "button", Color(0.1f, 0.1f, 0.12f, 0.62f));
     lock->type = ImageType::Sliced;
     lock->raycastTarget = false;
-    MakeImage(s, &lock->transform(), "Padlock", Center, {0, 30}, {110, 110}, "lock", palette::paper)->raycastTarget = false;
-    MakeLabel(s, &lock->transform(), "Why", "Finish level 11 to open", 26, palette::paper, Center, {0, -60}, {400, 40},
+    // On the picture, clear of the farm's name.
+    MakeImage(s, &lock->transform(), "Padlock", Center, {0, 95}, {90, 90}, "lock", palette::paper)->raycastTarget = false;
+    MakeLabel(s, &lock->transform(), "Why", "Finish level 11 to open", 26, palette::paper, Center, {0, 20}, {380, 40},
               TextAnchor::MiddleCenter, true);
     return b;
 }
@@ -133,7 +134,7 @@ void BuildLevelSelectionScene(Scene& s) {
                               "Press F to switch the implement's working part on.",
                               "Spend your coins on new paint in the garage."};
     for (const char* t : tipTexts) {
-        Text* tip = MakeLabel(s, &tips->transform(), "Tip", t, 26, palette::paper, Center, {0, 0}, {680, 70},
+        Text* tip = MakeLabel(s, &tips->transform(), "Tip", t, 26, palette::paper, Center, {0, 0}, {640, 70},
                               TextAnchor::MiddleCenter, true);
         tip->gameObject().SetActive(false);
         changer->levels.push_back(&tip->gameObject());

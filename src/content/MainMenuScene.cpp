@@ -23,13 +23,13 @@ namespace {
 // The daily reward panel: seven tiles with their amounts and ticks, the claim button, the
 // notice for a second claim and the close button.
 SceneObject* rewardPanel(Scene& s, Transform* c, AudioManager* audio, MainMenuManager* menu) {
-    SceneObject* panel = menu::Dialog(s, c, "DailyRewardPanel", {1060, 500}, "Daily Reward", palette::orange);
+    SceneObject* panel = menu::Dialog(s, c, "DailyRewardPanel", {1060, 540}, "Daily Reward", palette::orange);
     auto* reward = panel->AddComponent<Check_Daily_Reward>();
     auto* toggle = panel->AddComponent<PanelToggle>();
     Transform* card = menu::CardOf(panel);
     MakeLabel(s, card, "Hint", "Come back every day: the reward grows for seven days.", 28, palette::ink, Top,
               {0, -96}, {900, 44}, TextAnchor::MiddleCenter, true);
-    SceneObject* row = MakeRect(s, card, "Days", Center, {0, 30}, {980, 190});
+    SceneObject* row = MakeRect(s, card, "Days", Center, {0, 40}, {980, 190});
     for (int i = 0; i < 7; ++i) {
         const float x = -3.0f * 140.0f + i * 140.0f;
         SceneObject* tile = MakeRect(s, &row->transform(), "Day" + std::to_string(i + 1), Center, {x, 0}, {128, 176});
@@ -60,7 +60,7 @@ SceneObject* rewardPanel(Scene& s, Transform* c, AudioManager* audio, MainMenuMa
     claim->onClick.AddPersistentListener(audio, "PlayButtonSound");
     claim->onClick.AddPersistentListener(reward, "ClaimReward");
     Text* notice = MakeLabel(s, card, "Notice", "Already collected today. Come back tomorrow!", 28, palette::red, Bottom,
-                             {0, 140}, {900, 44}, TextAnchor::MiddleCenter, true);
+                             {0, 150}, {900, 44}, TextAnchor::MiddleCenter, true);
     notice->gameObject().SetActive(false);
     reward->messaege = notice;
     Button* back = menu::CloseButton(s, card, "Back");

@@ -37,11 +37,11 @@ Button* switchButton(Scene& s, Transform* row, const std::string& name, SceneObj
 }  // namespace
 
 SceneObject* BuildSettingsDialog(Scene& s, Transform* canvas, AudioManager* audio) {
-    SceneObject* dialog = menu::Dialog(s, canvas, "SettingsDialog", {720, 620}, "Settings", palette::blue);
+    SceneObject* dialog = menu::Dialog(s, canvas, "SettingsDialog", {720, 560}, "Settings", palette::blue);
     auto* toggle = dialog->AddComponent<PanelToggle>();
     Transform* card = menu::CardOf(dialog);
     // The rows the pause panel has too: sound, music, graphics, text size, steering.
-    SettingsUi ui = BuildSettingsControls(s, dialog, card, audio, {90, -90});
+    SettingsUi ui = BuildSettingsControls(s, dialog, card, audio, {90, -80});
     SettingPanel* panel = ui.panel;
 
     // And the switch that pauses all audio at once, with its on and off faces.

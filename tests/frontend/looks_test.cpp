@@ -1,10 +1,16 @@
 // Every menu screen on a desktop window and on phone screens: no control is cut off, each is
-// big enough for a thumb and carries a label a player reads.
+// big enough for a thumb and carries a label a player reads; every button is heard and the
+// music plays.
 #include "frontend/FrontendFixture.h"
 
+#include <functional>
+
+#include "content/Sounds.h"
+#include "platform/audio/AudioEngine.h"
 #include "platform/engine/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "support/VoiceLog.h"
 
 namespace hm {
 namespace {
@@ -87,6 +93,84 @@ TEST_F(Looks, EveryMenuScreenFitsEachScreenSize) {
         press("Canvas/LevelPanel1/Back");
         press("Wheat Farm");
         checkButtons("wheat levels");
+    }
+}
+
+class Sounds : public test::FrontendTest {
+protected:
+    std::vector<test::VoiceLog::Entry> voices;
+    std::unordered_map<AudioBackend::Voice, size_t> voiceIndex;
+    void SetUp() override {
+        FrontendTest::SetUp();
+        AudioEngine::Reset();
+        AudioEngine::Install(std::make_unique<test::VoiceLog>(&voices, &voiceIndex));
+    }
+    void TearDown() override {
+        FrontendTest::TearDown();
+        AudioEngine::Reset();
+    }
+    static std::string pathOf(const SceneObject& o) {
+        std::string p = o.name;
+        for (Transform* t = o.transform().parent(); t; t = t->parent()) p = t->gameObject().name + "/" + p;
+        return p;
+    }
+};
+
+// Each screen as a player finds it, set up from a fresh store.
+struct Screenful {
+    const char* name;
+    std::function<void()> open;
+};
+
+TEST_F(Sounds, EveryUsableMenuButtonIsHeard) {
+    auto fresh = [this](const std::string& scene, std::function<void()> then = {}) {
+        return [this, scene, then] {
+            PlayerPrefs::DeleteAll();
+            resetStatics();
+            PlayerPrefs::SetInt("money", 5000);
+            PlayerPrefs::SetInt("unlockedlevel", 22);
+            Open(scene);
+            if (then) then();
+        };
+    };
+    const Screenful screens[] = {
+        {"terms", fresh("Splash")},
+        {"daily reward", fresh("MainMenu")},
+        {"main menu", fresh("MainMenu", [] { press("Canvas/DailyRewardPanel/Card/Back"); })},
+        {"settings", fresh("MainMenu", [] { press("Canvas/DailyRewardPanel/Card/Back"), press("Settings"); })},
+        {"exit dialog", fresh("MainMenu", [] { press("Canvas/DailyRewardPanel/Card/Back"), press("Exit"); })},
+        {"garage", fresh("VehicalSelection")},
+        {"garage preview", fresh("VehicalSelection", [] { press("Canvas/Schemes0/Camouflage"); })},
+        {"farms", fresh("Level Selection")},
+        {"corn levels", fresh("Level Selection", [] { press("Corn Farm"); })},
+        {"wheat levels", fresh("Level Selection", [] { press("Wheat Farm"); })},
+    };
+    for (const Screenful& sc : screens) {
+        SCOPED_TRACE(sc.name);
+        sc.open();
+        std::vector<std::string> paths;
+        for (Button* b : scene().FindObjectsOfType<Button>())
+            if (b->gameObject().activeInHierarchy() && b->IsInteractable()) paths.push_back(pathOf(b->gameObject()));
+        ASSERT_FALSE(paths.empty());
+        for (const std::string& path : paths) {
+            sc.open();
+            const size_t mark = voices.size();
+            ASSERT_TRUE(press(path)) << path;
+            // Counted at once: a scene the button loads brings music of its own.
+            EXPECT_GT(voices.size(), mark) << path << " makes no sound";
+        }
+    }
+}
+
+TEST_F(Sounds, TheMusicPlaysInEveryMenu) {
+    const std::string music = content::sounds::BackgroundMusic()->name();
+    for (const char* scene : {"MainMenu", "VehicalSelection", "Level Selection"}) {
+        SCOPED_TRACE(scene);
+        Open(scene);
+        Seconds(1);
+        int playing = 0;
+        for (const auto& v : voices) playing += v.clip == music && !v.gone ? 1 : 0;
+        EXPECT_EQ(playing, 1);
     }
 }
 

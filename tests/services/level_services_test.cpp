@@ -19,35 +19,14 @@
 #include "platform/services/Analytics.h"
 #include "services/GA_Analytics.h"
 #include "support/GameFixture.h"
+#include "support/VoiceLog.h"
 
 namespace fs = std::filesystem;
 
 namespace hm {
 namespace {
 
-// The null output, noting every voice: its clip, its pitch when it started, and whether it
-// has gone again.
-class VoiceLog : public NullAudioBackend {
-public:
-    struct Entry {
-        std::string clip;
-        float pitch;
-        bool gone = false;
-    };
-    std::vector<Entry>* log;
-    std::unordered_map<Voice, size_t>* index;
-    VoiceLog(std::vector<Entry>* l, std::unordered_map<Voice, size_t>* i) : log(l), index(i) {}
-    Voice CreateVoice(const std::shared_ptr<const AudioClip>& clip, const VoiceMix& mix) override {
-        const Voice v = NullAudioBackend::CreateVoice(clip, mix);
-        (*index)[v] = log->size();
-        log->push_back({clip ? clip->name() : std::string(), mix.pitch});
-        return v;
-    }
-    void DestroyVoice(Voice v) override {
-        if (auto it = index->find(v); it != index->end()) (*log)[it->second].gone = true;
-        NullAudioBackend::DestroyVoice(v);
-    }
-};
+using test::VoiceLog;
 
 class LevelServices : public test::GameSceneTest {
 protected:
