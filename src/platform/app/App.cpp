@@ -92,6 +92,9 @@ nlohmann::json BuildReport(const AppHooks& hooks) {
 }
 
 int RunApp(const CommandLine& o, const AppHooks& hooks) {
+    // First of all, so that a stop asked for during a slow start still ends with the report.
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
     const std::filesystem::path dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
@@ -127,8 +130,6 @@ int RunApp(const CommandLine& o, const AppHooks& hooks) {
     engine.AddModule(std::make_shared<PrefsRetryModule>());
     if (hooks.beforeStart) hooks.beforeStart(o);
 
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
     engine.SetStopCondition([&] {
         if (gStopSignal) {
             spdlog::info("stopping on a signal");
