@@ -1,4 +1,4 @@
-// The data loaders fed mutated copies of the three shipped files: each copy is loaded or
+// The data loaders fed mutated copies of the shipped files: each copy is loaded or
 // refused with one line, and nothing throws, aborts or trips a sanitizer (this suite also runs
 // under ASan and UBSan). A fixed seed and a fixed count keep the run short and repeatable.
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <random>
 #include <sstream>
 
+#include "autopilot/AutopilotTuning.h"
 #include "content/LevelData.h"
 #include "content/Vehicles.h"
 #include "platform/physics/VehicleTuning.h"
@@ -114,6 +115,8 @@ TEST(DataFuzz, MutatedDataFilesAreLoadedOrRefusedInOneLine) {
          }},
         {"services", ServiceSettings::DefaultFile(),
          [](const std::string& t, std::string* err) { return ServiceSettings::Parse(t, *err).has_value(); }},
+        {"autopilot", AutopilotTuning::DefaultPath(),
+         [](const std::string& t, std::string* err) { return AutopilotTuning::Parse(t, "autopilot.json", err); }},
     };
     constexpr int kPerFile = 300;
     std::mt19937 rng(20261223);
@@ -143,6 +146,7 @@ TEST(DataFuzz, MutatedDataFilesAreLoadedOrRefusedInOneLine) {
     std::string err;
     ASSERT_TRUE(LevelData::Load(LevelData::DefaultPath(), &err)) << err;
     ASSERT_TRUE(LoadVehicleTuning(VehicleTuningTable::DefaultPath(), &err)) << err;
+    ASSERT_TRUE(AutopilotTuning::Load(AutopilotTuning::DefaultPath(), &err)) << err;
 }
 
 TEST(DataFuzz, AMissingVehicleTuningIsRefused) {

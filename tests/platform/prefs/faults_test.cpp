@@ -4,12 +4,14 @@
 
 #include <chrono>
 #include <climits>
+#include <csignal>
 #include <cfloat>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
 #include <sstream>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -208,63 +210,129 @@ TEST_F(PrefsFault, AFullDiskKeepsTheFileAndTheValuesUntilAWriteGetsThrough) {
     EXPECT_EQ(PlayerPrefs::GetString("israted"), "yes");
 }
 
-TEST_F(PrefsFault, ALockHeldElsewhereNeverStallsAFrame) {
+// Another program on the save file: it runs `sql` on its own connection (keeping whatever lock
+// that takes), says so, and runs `thenSql` and exits when released or after `holdMs` (< 0: only
+// when released).
+class OtherProgram {
+public:
+    OtherProgram(const fs::path& file, const std::string& sql, const std::string& thenSql, int holdMs) {
+        int ready[2];
+        if (pipe(ready) != 0 || pipe(release_) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(ready[0]);
+            close(release_[1]);
+            sqlite3* db = nullptr;
+            sqlite3_open(file.c_str(), &db);
+            const bool ok = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+            const char c = ok ? 'y' : 'n';
+            (void)!write(ready[1], &c, 1);
+            pollfd p{release_[0], POLLIN, 0};
+            poll(&p, 1, holdMs);
+            sqlite3_exec(db, thenSql.c_str(), nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+            _exit(0);
+        }
+        close(ready[1]);
+        close(release_[0]);
+        char c = 0;
+        holding_ = read(ready[0], &c, 1) == 1 && c == 'y';
+        close(ready[0]);
+    }
+    ~OtherProgram() { Finish(); }
+    bool holding() const { return holding_; }
+    void Finish() {
+        if (pid_ <= 0) return;
+        // A program that let go on its own has closed its end; that write must not kill the test.
+        const auto was = signal(SIGPIPE, SIG_IGN);
+        const char c = 'x';
+        (void)!write(release_[1], &c, 1);
+        close(release_[1]);
+        signal(SIGPIPE, was);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int release_[2] = {-1, -1};
+    bool holding_ = false;
+};
+
+TEST_F(PrefsFault, ALockHeldByAnotherProgramNeverStallsAFrame) {
     Seed();
     ASSERT_TRUE(PlayerPrefs::Open(file));
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT OR REPLACE INTO prefs VALUES ('c1', 'int', 1);", nullptr,
-                           nullptr, nullptr),
-              SQLITE_OK);
+    OtherProgram other(file, "BEGIN IMMEDIATE; INSERT OR REPLACE INTO prefs VALUES ('c1', 'int', 1);", "COMMIT;", -1);
+    ASSERT_TRUE(other.holding());
     using Clock = std::chrono::steady_clock;
-    const auto start = Clock::now();
-    for (int i = 0; i < 20; ++i) {  // a payment per frame for 20 frames
+    double worstMs = 0;
+    for (int i = 0; i < 20; ++i) {  // a payment per frame for 20 frames, then the frame's retry
+        const auto start = Clock::now();
         PlayerPrefs::SetInt("money", 1500 + 10 * (i + 1));
         PlayerPrefs::Retry();
+        worstMs = std::max(worstMs, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    EXPECT_LT(ms, 400.0) << "twenty frames waited on the lock for " << ms << " ms";
+    // The busy timeout a blocked write used to wait out is 2 s; a frame waits a few ms at most.
+    EXPECT_LT(worstMs, 100.0) << "a frame waited on the lock for " << worstMs << " ms";
     EXPECT_EQ(PlayerPrefs::saveProblem(), "another program is using the save file");
+    EXPECT_EQ(PlayerPrefs::GetInt("money"), 1700) << "the game runs on the value in memory";
     EXPECT_EQ(Notice(), "Progress is not being saved: another program is using the save file.");
 
-    ASSERT_EQ(sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(other);
+    other.Finish();
     EXPECT_TRUE(PlayerPrefs::Flush());
+    EXPECT_EQ(Notice(), "");
     PlayerPrefs::Close();
     ASSERT_TRUE(PlayerPrefs::Open(file));
     EXPECT_EQ(PlayerPrefs::GetInt("money"), 1700);
     EXPECT_EQ(PlayerPrefs::GetInt("c1"), 1) << "the other program's write stays too";
     EXPECT_EQ(PlayerPrefs::GetInt("unlockedlevel"), 4);
+    EXPECT_EQ(PlayerPrefs::GetString("israted"), "yes");
 }
 
-TEST_F(PrefsFault, AFileLockedAtTheStartIsWaitedForAndRead) {
-    Seed();
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        // Another program takes the whole file for a second.
-        sqlite3* db = nullptr;
-        sqlite3_open(file.c_str(), &db);
-        sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; INSERT OR REPLACE INTO prefs VALUES ('c2', 'int', 1); COMMIT;",
-                     nullptr, nullptr, nullptr);
-        const char c = 'x';
-        (void)!write(ready[1], &c, 1);
-        usleep(1000 * 1000);
-        _exit(0);
+// Another program takes the whole file as the game starts: for a second (waited for, then read)
+// or for longer than the game waits (the run keeps its progress in memory, says so, and never
+// writes over the file it could not read).
+TEST_F(PrefsFault, AFileLockedAtTheStartIsKeptAndNeverOverwritten) {
+    struct Case {
+        const char* name;
+        int holdMs;
+        bool read;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {"for a second", 1000, true, ""},
+        {"past the wait", PlayerPrefs::kOpenLockWaitMs + 1500, false,
+         "Progress is not being saved: another program is using the save file."},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        Seed();
+        OtherProgram other(file,
+                           "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;"
+                           "INSERT OR REPLACE INTO prefs VALUES ('c2', 'int', 1); COMMIT;",
+                           "", c.holdMs);
+        ASSERT_TRUE(other.holding());
+        EXPECT_EQ(PlayerPrefs::Open(file), c.read);
+        EXPECT_TRUE(asideFiles().empty()) << "a locked file is never moved aside";
+        if (c.read) {
+            ExpectSeedIntact();
+            EXPECT_EQ(PlayerPrefs::GetInt("c2"), 1);
+        }
+        EXPECT_EQ(Notice(), c.notice);
+        PlayerPrefs::SetInt("money", 20);  // a payment on what the run could see
+        EXPECT_EQ(PlayerPrefs::GetInt("money"), 20);
+        other.Finish();
+        PlayerPrefs::Close();
+        ASSERT_TRUE(PlayerPrefs::Open(file));
+        EXPECT_EQ(PlayerPrefs::GetInt("money"), c.read ? 20 : 1500);
+        EXPECT_EQ(PlayerPrefs::GetInt("unlockedlevel"), 4);
+        EXPECT_EQ(PlayerPrefs::GetString("israted"), "yes");
+        EXPECT_EQ(PlayerPrefs::GetInt("c2"), 1);
+        PlayerPrefs::Close();
     }
-    close(ready[1]);
-    char c = 0;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
-    close(ready[0]);
-    EXPECT_TRUE(PlayerPrefs::Open(file));
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(asideFiles().empty());
-    ExpectSeedIntact();
-    EXPECT_EQ(PlayerPrefs::GetInt("c2"), 1);
-    EXPECT_EQ(PlayerPrefs::saveProblem(), "");
 }
 
 // Read-only saves, through the game itself: it loads them, plays, and says nothing is saved.
@@ -274,11 +342,14 @@ TEST_F(PrefsFault, AReadOnlyFileOrFolderIsReadAndThePlayerIsTold) {
     struct Case {
         const char* name;
         bool readOnlyFile;
+        bool wal;  // false: a file still in rollback-journal mode, never switched to WAL
         const char* notice;
     };
     const Case cases[] = {
-        {"file", true, "Progress is not being saved: the save file is read-only."},
-        {"folder", false, "Progress is not being saved: the save folder is read-only."},
+        {"file", true, true, "Progress is not being saved: the save file is read-only."},
+        {"file, not in WAL mode", true, false, "Progress is not being saved: the save file is read-only."},
+        {"folder", false, true, "Progress is not being saved: the save folder is read-only."},
+        {"folder, not in WAL mode", false, false, "Progress is not being saved: the save folder is read-only."},
     };
     const fs::path out = dir / "out";
     for (auto& c : cases) {
@@ -290,6 +361,7 @@ TEST_F(PrefsFault, AReadOnlyFileOrFolderIsReadAndThePlayerIsTold) {
         fs::permissions(out, fs::perms::all);
         file = dir / "save" / "prefs.db";
         Seed();
+        if (!c.wal) Raw("PRAGMA journal_mode = DELETE;");
         std::ifstream before(file, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(before)), {});
         // The player (nobody, when the test runs as root) may write the file or the folder, not both.
