@@ -1,6 +1,7 @@
 #include "frontend/Check_Daily_Reward.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "core/Coins.h"
 #include "frontend/MainMenuManager.h"
@@ -77,7 +78,7 @@ void Check_Daily_Reward::ClaimReward() {
     // The day's mark, the claim count and the coins are stored together or not at all.
     PlayerPrefs::Transaction claim;
     PlayerPrefs::SetInt("MyDailyReward", CurrentDayNo);
-    PlayerPrefs::SetInt("dayno", RewardDayNo + 1);
+    PlayerPrefs::SetInt("dayno", RewardDayNo < INT_MAX ? RewardDayNo + 1 : RewardDayNo);  // a damaged count stays put
     const int coins = RewardFor(RewardDayNo);
     if (MainMenuManager* menu = MainMenuManager::instance.get())
         menu->dailyRewardAddCoins(coins);
