@@ -68,6 +68,12 @@ int main(int argc, char** argv) {
         }
         InputScript::Install(std::move(*script));
     }
+    if (!o.recordInput.empty()) {
+        if (std::string err; !InputRecording::Start(o.recordInput, &err)) {
+            std::cerr << "harrowmere: --record-input: " << err << '\n';
+            return 2;
+        }
+    }
 
     if (std::string err; !content::LevelData::Load(content::LevelData::DefaultPath(), &err)) {
         std::cerr << "harrowmere: " << err << '\n';
@@ -90,5 +96,7 @@ int main(int argc, char** argv) {
     hooks.levelEnded = [] { return std::string(LeveLManager::Outcome()) != "running"; };
     // The player's settings from the last run, before the first scene is built.
     hooks.beforeStart = [](const CommandLine&) { SettingPanel::ApplySaved(); };
-    return RunApp(o, hooks);
+    const int exitCode = RunApp(o, hooks);
+    InputRecording::Stop();
+    return exitCode;
 }

@@ -58,7 +58,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const std::vecto
                  "campaign.",
                  "harrowmere"};
     app.set_version_flag("--version", std::string("harrowmere ") + HM_VERSION);
-    std::string sceneOpt, dataDir, inputScript, screenshot, dump, report, today;
+    std::string sceneOpt, dataDir, inputScript, recordInput, screenshot, dump, report, today;
     int level = -1;
     app.add_flag("--headless", o.headless, "No window, no GL, no audio device; everything else real");
     auto* sceneFlag = app.add_option("--scene", sceneOpt, "Start in this scene instead of the splash scene");
@@ -70,6 +70,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const std::vecto
     app.add_flag("--until-level-end", o.untilLevelEnd, "Stop once the running level has completed or failed");
     auto* dataDirFlag = app.add_option("--data-dir", dataDir, "Where prefs.db, analytics.jsonl and logs live");
     auto* inputFlag = app.add_option("--input-script", inputScript, "Scripted input (JSON lines)");
+    auto* recordFlag = app.add_option("--record-input", recordInput,
+                                      "Write what the player did as an input script; replay it with the same "
+                                      "--fixed-step (and --autopilot if the run had it)");
     auto* shotFlag = app.add_option("--screenshot", screenshot, "Write a PNG of the last rendered frame at exit");
     auto* dumpFlag = app.add_option("--dump-scene", dump, "At exit, write the loaded scene as JSON");
     auto* reportFlag = app.add_option("--report", report, "At exit, write a JSON report (- for stdout)");
@@ -116,6 +119,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const std::vecto
     if (o.maxFrames < -1) return fail("--max-frames: must be 0 or more");
     // Paths: an empty value is a mistake, not "use the default".
     for (auto [flag, value, name] : {std::tuple{dataDirFlag, &dataDir, "--data-dir"}, {inputFlag, &inputScript, "--input-script"},
+                                     {recordFlag, &recordInput, "--record-input"},
                                      {shotFlag, &screenshot, "--screenshot"}, {dumpFlag, &dump, "--dump-scene"},
                                      {reportFlag, &report, "--report"}})
         if (*flag && value->empty()) return fail(std::string(name) + ": needs a path, not an empty value");
@@ -127,6 +131,12 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const std::vecto
         // Only looked at here: the file is read once, whole, before the game starts.
         if (std::string why = CheckInputPath(inputScript); !why.empty()) return fail("--input-script: " + why);
         o.inputScript = inputScript;
+    }
+    if (!recordInput.empty()) {
+        if (std::string why = CheckOutputPath(recordInput); !why.empty()) return fail("--record-input: " + why);
+        if (!inputScript.empty() && std::filesystem::absolute(recordInput) == std::filesystem::absolute(inputScript))
+            return fail("--record-input: the recording would overwrite the --input-script it plays");
+        o.recordInput = recordInput;
     }
     if (!screenshot.empty()) {
         o.screenshot = screenshot;

@@ -17,6 +17,7 @@ struct CommandLine {
     bool untilLevelEnd = false;
     std::filesystem::path dataDir;  // empty: the default data dir
     std::filesystem::path inputScript;
+    std::filesystem::path recordInput;  // write what the player did as an input script
     std::filesystem::path screenshot;
     std::filesystem::path dumpScene;
     std::string report;  // "-" for stdout

@@ -1,6 +1,7 @@
 #include "platform/input/InputModule.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <spdlog/spdlog.h>
 
 #include "platform/engine/Screen.h"
@@ -68,23 +69,32 @@ void InputModule::BeginFrame() {
 }
 
 void InputModule::HandleEvent(const SDL_Event& e) {
+    // Every event becomes the action an input script would give, so a recording plays it again.
+    ScriptAction a;
+    auto apply = [&](ScriptAction::Kind kind) {
+        a.kind = kind;
+        ApplyAction(a, Time::frameCount());
+    };
     switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (e.key.repeat) break;
-            Input::FeedKey(fromScancode(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
+            a.key = fromScancode(e.key.keysym.scancode);
+            if (a.key == KeyCode::None) break;
+            a.down = e.type == SDL_KEYDOWN;
+            apply(ScriptAction::Kind::Key);
             break;
 
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // touches come as finger events
-            Input::SetMousePosition(Vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            a.position = Vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
             if (e.motion.state != 0) {
-                Input::FeedMouseDelta(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
-                PointerEvent p;
-                p.id = 0;
-                p.phase = PointerEvent::Phase::Move;
-                p.position = Vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-                Input::FeedPointer(p);
+                a.id = 0;
+                a.phase = 1;
+                a.delta = Vec2(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
+                apply(ScriptAction::Kind::Pointer);
+            } else {
+                apply(ScriptAction::Kind::Mouse);
             }
             break;
 
@@ -94,13 +104,14 @@ void InputModule::HandleEvent(const SDL_Event& e) {
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
             const int b = mouseButton(e.button.button);
             if (b == 0) {
-                PointerEvent p;
-                p.id = 0;
-                p.phase = down ? PointerEvent::Phase::Down : PointerEvent::Phase::Up;
-                p.position = Vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-                Input::FeedPointer(p);
-            } else {
-                Input::FeedMouseButton(b, down);
+                a.id = 0;
+                a.phase = down ? 0 : 2;
+                a.position = Vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                apply(ScriptAction::Kind::Pointer);
+            } else if (b > 0 && b < 32) {
+                a.id = b;
+                a.down = down;
+                apply(ScriptAction::Kind::MouseButton);
             }
             break;
         }
@@ -110,7 +121,8 @@ void InputModule::HandleEvent(const SDL_Event& e) {
             float notches = e.wheel.preciseY;
             if (notches == 0.0f) notches = static_cast<float>(e.wheel.y);
             if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
-            Input::FeedScroll(notches);
+            a.value = notches;
+            apply(ScriptAction::Kind::Scroll);
             break;
         }
 
@@ -128,16 +140,14 @@ void InputModule::HandleEvent(const SDL_Event& e) {
                 };
                 int id = 1;
                 while (used(id)) ++id;
+                if (id > 64) break;
                 it = fingers_.emplace(finger, id).first;
             }
-            PointerEvent p;
-            p.id = it->second;
-            p.phase = e.type == SDL_FINGERDOWN ? PointerEvent::Phase::Down
-                      : e.type == SDL_FINGERUP ? PointerEvent::Phase::Up
-                                               : PointerEvent::Phase::Move;
-            p.position = Vec2(e.tfinger.x * static_cast<float>(Screen::width()),
+            a.id = it->second;
+            a.phase = e.type == SDL_FINGERDOWN ? 0 : e.type == SDL_FINGERUP ? 2 : 1;
+            a.position = Vec2(e.tfinger.x * static_cast<float>(Screen::width()),
                               e.tfinger.y * static_cast<float>(Screen::height()));
-            Input::FeedPointer(p);
+            apply(ScriptAction::Kind::Pointer);
             if (e.type == SDL_FINGERUP) fingers_.erase(it);
             break;
         }
@@ -158,20 +168,33 @@ void InputModule::HandleEvent(const SDL_Event& e) {
                 pads_.erase(it);
             }
             // Whatever it held is let go.
-            for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) Input::FeedPadButton(b, false);
-            for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a) Input::FeedPadAxis(a, 0.0f);
+            for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
+                a.id = b;
+                a.down = false;
+                apply(ScriptAction::Kind::PadButton);
+            }
+            for (int x = 0; x < SDL_CONTROLLER_AXIS_MAX; ++x) {
+                a.id = x;
+                a.value = 0.0f;
+                apply(ScriptAction::Kind::PadAxis);
+            }
             break;
         }
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            Input::FeedPadButton(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+            if (e.cbutton.button >= 32) break;
+            a.id = e.cbutton.button;
+            a.down = e.type == SDL_CONTROLLERBUTTONDOWN;
+            apply(ScriptAction::Kind::PadButton);
             break;
         case SDL_CONTROLLERAXISMOTION:
-            Input::FeedPadAxis(e.caxis.axis, static_cast<float>(e.caxis.value) / 32767.0f);
+            a.id = e.caxis.axis;
+            a.value = std::clamp(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f, 1.0f);
+            apply(ScriptAction::Kind::PadAxis);
             break;
 
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Input::ReleaseAll();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) apply(ScriptAction::Kind::Release);
             break;
         default: break;
     }

@@ -28,7 +28,8 @@ bool parseLine(const json& j, ScriptAction& a, std::string& why) {
         return why = "\"frame\" must be a whole number of 0 or more", false;
     a.frame = frame->get<std::uint64_t>();
 
-    static const char* kActions[] = {"click", "key", "button", "axis", "tap"};
+    static const char* kActions[] = {"click", "key",    "button",       "axis",       "tap",      "pointer",
+                                     "mouse", "scroll", "mouse_button", "pad_button", "pad_axis", "release"};
     int found = 0;
     std::string action;
     for (const char* k : kActions)
@@ -36,7 +37,10 @@ bool parseLine(const json& j, ScriptAction& a, std::string& why) {
             ++found;
             action = k;
         }
-    if (found != 1) return why = "each line needs exactly one of \"click\", \"key\", \"button\", \"axis\", \"tap\"", false;
+    if (found != 1)
+        return why = "each line needs exactly one of \"click\", \"key\", \"button\", \"axis\", \"tap\", \"pointer\", "
+                     "\"mouse\", \"scroll\", \"mouse_button\", \"pad_button\", \"pad_axis\", \"release\"",
+               false;
 
     auto allowOnly = [&](std::initializer_list<const char*> keys) {
         for (auto& [k, v] : j.items()) {
@@ -104,6 +108,57 @@ bool parseLine(const json& j, ScriptAction& a, std::string& why) {
                 return why = "\"frames\" must be a whole number of 1 or more", false;
             a.frames = frames->get<int>();
         }
+    } else if (action == "pointer" || action == "mouse") {
+        const bool pointer = action == "pointer";
+        if (!(pointer ? allowOnly({"id", "action", "delta"}) : allowOnly({}))) return false;
+        auto pair = [&](const json& p, Vec2& out) {
+            if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) return false;
+            const double x = p[0].get<double>(), y = p[1].get<double>();
+            if (!std::isfinite(x) || !std::isfinite(y) || std::abs(x) > 1e6 || std::abs(y) > 1e6) return false;
+            out = Vec2(static_cast<float>(x), static_cast<float>(y));
+            return true;
+        };
+        if (!pair(v, a.position)) return why = "\"" + action + "\" must be [x, y] in window pixels", false;
+        a.kind = pointer ? ScriptAction::Kind::Pointer : ScriptAction::Kind::Mouse;
+        if (pointer) {
+            auto id = j.find("id");
+            if (id == j.end() || !id->is_number_integer() || id->get<long long>() < 0 || id->get<long long>() > 64)
+                return why = "\"id\" must be a pointer number from 0 (the mouse) to 64", false;
+            a.id = id->get<int>();
+            auto ph = j.find("action");
+            if (ph == j.end() || !ph->is_string() || (*ph != "down" && *ph != "move" && *ph != "up"))
+                return why = "\"action\" must be \"down\", \"move\" or \"up\"", false;
+            a.phase = *ph == "down" ? 0 : *ph == "move" ? 1 : 2;
+            if (auto d = j.find("delta"); d != j.end() && !pair(*d, a.delta))
+                return why = "\"delta\" must be [dx, dy] in window pixels", false;
+        }
+    } else if (action == "scroll") {
+        if (!allowOnly({})) return false;
+        if (!v.is_number() || !std::isfinite(v.get<double>()) || std::abs(v.get<double>()) > 1000.0)
+            return why = "\"scroll\" must be a number of wheel notches from -1000 to 1000", false;
+        a.kind = ScriptAction::Kind::Scroll;
+        a.value = static_cast<float>(v.get<double>());
+    } else if (action == "mouse_button" || action == "pad_button" || action == "pad_axis") {
+        const bool axis = action == "pad_axis";
+        if (!(axis ? allowOnly({"value"}) : allowOnly({"action"}))) return false;
+        if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 31)
+            return why = "\"" + action + "\" must be a number from 0 to 31", false;
+        a.id = v.get<int>();
+        if (axis) {
+            auto value = j.find("value");
+            if (value == j.end() || !value->is_number() || !std::isfinite(value->get<double>()) ||
+                std::abs(value->get<double>()) > 1.0)
+                return why = "\"value\" must be a number from -1 to 1", false;
+            a.value = static_cast<float>(value->get<double>());
+            a.kind = ScriptAction::Kind::PadAxis;
+        } else {
+            if (!upDown()) return false;
+            a.kind = action == "mouse_button" ? ScriptAction::Kind::MouseButton : ScriptAction::Kind::PadButton;
+        }
+    } else if (action == "release") {
+        if (!allowOnly({})) return false;
+        if (v != "all") return why = "\"release\" must be \"all\"", false;
+        a.kind = ScriptAction::Kind::Release;
     } else {
         if (!allowOnly({})) return false;
         if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
@@ -162,27 +217,135 @@ std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, 
 }
 
 void InputScript::ApplyDue(std::uint64_t frame) {
-    while (next_ < actions_.size() && actions_[next_].frame <= frame) {
-        const ScriptAction& a = actions_[next_++];
-        switch (a.kind) {
-            case ScriptAction::Kind::Click:
-                if (!Input::Click(a.name)) spdlog::info("input script line {}: the click on '{}' did nothing", a.line, a.name);
-                break;
-            case ScriptAction::Kind::Key: Input::FeedKey(a.key, a.down); break;
-            case ScriptAction::Kind::Button: Input::FeedButton(a.name, a.down); break;
-            case ScriptAction::Kind::Axis: Input::FeedAxis(a.name, a.value, a.frames); break;
-            case ScriptAction::Kind::Tap: {
-                PointerEvent e;
-                e.id = 1;
-                e.position = a.position;
-                e.referencePixels = true;
-                e.phase = PointerEvent::Phase::Down;
-                Input::FeedPointer(e);
-                e.phase = PointerEvent::Phase::Up;
-                Input::FeedPointer(e);
-                break;
-            }
+    while (next_ < actions_.size() && actions_[next_].frame <= frame) ApplyAction(actions_[next_++], frame);
+}
+
+void ApplyAction(const ScriptAction& a, std::uint64_t frame) {
+    InputRecording::Write(a, frame);
+    switch (a.kind) {
+        case ScriptAction::Kind::Click:
+            if (!Input::Click(a.name)) spdlog::info("input script line {}: the click on '{}' did nothing", a.line, a.name);
+            break;
+        case ScriptAction::Kind::Key: Input::FeedKey(a.key, a.down); break;
+        case ScriptAction::Kind::Button: Input::FeedButton(a.name, a.down); break;
+        case ScriptAction::Kind::Axis: Input::FeedAxis(a.name, a.value, a.frames); break;
+        case ScriptAction::Kind::Tap: {
+            PointerEvent e;
+            e.id = 1;
+            e.position = a.position;
+            e.referencePixels = true;
+            e.phase = PointerEvent::Phase::Down;
+            Input::FeedPointer(e);
+            e.phase = PointerEvent::Phase::Up;
+            Input::FeedPointer(e);
+            break;
         }
+        case ScriptAction::Kind::Pointer: {
+            PointerEvent e;
+            e.id = a.id;
+            e.position = a.position;
+            e.phase = a.phase == 0 ? PointerEvent::Phase::Down : a.phase == 1 ? PointerEvent::Phase::Move
+                                                                               : PointerEvent::Phase::Up;
+            if (a.id == 0 && a.phase == 1) {
+                Input::SetMousePosition(a.position);
+                Input::FeedMouseDelta(a.delta.x, a.delta.y);
+            }
+            Input::FeedPointer(e);
+            break;
+        }
+        case ScriptAction::Kind::Mouse: Input::SetMousePosition(a.position); break;
+        case ScriptAction::Kind::Scroll: Input::FeedScroll(a.value); break;
+        case ScriptAction::Kind::MouseButton: Input::FeedMouseButton(a.id, a.down); break;
+        case ScriptAction::Kind::PadButton: Input::FeedPadButton(a.id, a.down); break;
+        case ScriptAction::Kind::PadAxis: Input::FeedPadAxis(a.id, a.value); break;
+        case ScriptAction::Kind::Release: Input::ReleaseAll(); break;
+    }
+}
+
+std::string ActionLine(const ScriptAction& a, std::uint64_t frame) {
+    json j = {{"frame", frame}};
+    auto xy = [](Vec2 p) { return json::array({p.x, p.y}); };
+    const char* upDown = a.down ? "down" : "up";
+    switch (a.kind) {
+        case ScriptAction::Kind::Click: j["click"] = a.name; break;
+        case ScriptAction::Kind::Key:
+            j["key"] = static_cast<int>(a.key);
+            j["action"] = upDown;
+            break;
+        case ScriptAction::Kind::Button:
+            j["button"] = a.name;
+            j["action"] = upDown;
+            break;
+        case ScriptAction::Kind::Axis:
+            j["axis"] = a.name;
+            j["value"] = a.value;
+            if (a.frames > 0) j["frames"] = a.frames;
+            break;
+        case ScriptAction::Kind::Tap: j["tap"] = xy(a.position); break;
+        case ScriptAction::Kind::Pointer:
+            j["pointer"] = xy(a.position);
+            j["id"] = a.id;
+            j["action"] = a.phase == 0 ? "down" : a.phase == 1 ? "move" : "up";
+            if (a.phase == 1 && a.id == 0) j["delta"] = xy(a.delta);
+            break;
+        case ScriptAction::Kind::Mouse: j["mouse"] = xy(a.position); break;
+        case ScriptAction::Kind::Scroll: j["scroll"] = a.value; break;
+        case ScriptAction::Kind::MouseButton:
+            j["mouse_button"] = a.id;
+            j["action"] = upDown;
+            break;
+        case ScriptAction::Kind::PadButton:
+            j["pad_button"] = a.id;
+            j["action"] = upDown;
+            break;
+        case ScriptAction::Kind::PadAxis:
+            j["pad_axis"] = a.id;
+            j["value"] = a.value;
+            break;
+        case ScriptAction::Kind::Release: j["release"] = "all"; break;
+    }
+    return j.dump();
+}
+
+namespace {
+struct Recording {
+    std::ofstream out;
+    std::filesystem::path file;
+    bool failed = false;
+};
+std::unique_ptr<Recording>& recording() {
+    static std::unique_ptr<Recording> r;
+    return r;
+}
+}  // namespace
+
+bool InputRecording::Start(const std::filesystem::path& file, std::string* error) {
+    auto r = std::make_unique<Recording>();
+    r->out.open(file, std::ios::out | std::ios::trunc);
+    if (!r->out) {
+        if (error) *error = file.string() + ": cannot be written";
+        return false;
+    }
+    r->file = file;
+    recording() = std::move(r);
+    return true;
+}
+
+void InputRecording::Stop() {
+    if (auto& r = recording()) r->out.flush();
+    recording().reset();
+}
+
+bool InputRecording::active() { return recording() != nullptr; }
+
+void InputRecording::Write(const ScriptAction& a, std::uint64_t frame) {
+    auto& r = recording();
+    if (!r) return;
+    r->out << ActionLine(a, frame) << '\n';
+    r->out.flush();  // a run that is killed keeps what it did up to the kill
+    if (!r->out && !r->failed) {
+        r->failed = true;
+        spdlog::error("input recording: cannot write {}", r->file.string());
     }
 }
 

@@ -8,6 +8,14 @@
 //   {"frame": 20, "button": "Mount", "action": "down"}
 //   {"frame": 30, "axis": "Vertical", "value": 1.0, "frames": 120}   (no "frames": held on)
 //   {"frame": 40, "tap": [640, 360]}                      (canvas reference pixels, 1280x720)
+// What the devices did, as `--record-input` writes it (window pixels):
+//   {"frame": 50, "pointer": [300, 200], "id": 0, "action": "down"}   ("move" may add "delta")
+//   {"frame": 50, "mouse": [310, 205]}                    (the pointer moved, nothing held)
+//   {"frame": 51, "scroll": -1}
+//   {"frame": 52, "mouse_button": 1, "action": "down"}
+//   {"frame": 53, "pad_button": 0, "action": "down"}
+//   {"frame": 53, "pad_axis": 1, "value": -0.5}
+//   {"frame": 60, "release": "all"}                       (the window lost the focus)
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -19,7 +27,7 @@
 namespace hm {
 
 struct ScriptAction {
-    enum class Kind { Click, Key, Button, Axis, Tap };
+    enum class Kind { Click, Key, Button, Axis, Tap, Pointer, Mouse, Scroll, MouseButton, PadButton, PadAxis, Release };
     std::uint64_t frame = 0;
     Kind kind = Kind::Click;
     std::string name;  // click path, button or axis name
@@ -28,7 +36,25 @@ struct ScriptAction {
     float value = 0.0f;
     int frames = -1;
     Vec2 position{0.0f};
-    int line = 0;  // in the file, for messages
+    Vec2 delta{0.0f};  // a pointer move's drag, window pixels
+    int id = 0;        // pointer id; mouse, pad button or pad axis number
+    int phase = 0;     // a pointer's: 0 down, 1 move, 2 up
+    int line = 0;      // in the file, for messages
+};
+
+// Feeds one action into the input state, and writes it to the recording if one is on.
+void ApplyAction(const ScriptAction& a, std::uint64_t frame);
+// One action as a line of an input script (no newline).
+std::string ActionLine(const ScriptAction& a, std::uint64_t frame);
+
+// `--record-input FILE`: every action fed, from the devices or a script, as an input script that
+// plays the run again (with the same --fixed-step).
+class InputRecording {
+public:
+    static bool Start(const std::filesystem::path& file, std::string* error);
+    static void Stop();
+    static bool active();
+    static void Write(const ScriptAction& a, std::uint64_t frame);
 };
 
 class InputScript {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -339,7 +340,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{R"({"frame": 1, "axis": "Vertical", "value": 1, "frames": 0})", "\"frames\""},
                       BadLine{R"({"frame": 1, "tap": [2000, 10]})", "inside the 1280x720"},
                       BadLine{R"({"frame": 1, "click": ""})", "object name or path"},
-                      BadLine{R"({"frame": 1, "click": "Ok", "value": 1})", "unknown field \"value\""}));
+                      BadLine{R"({"frame": 1, "click": "Ok", "value": 1})", "unknown field \"value\""},
+                      BadLine{R"({"frame": 1, "pointer": [10, 10], "action": "down"})", "\"id\" must be"},
+                      BadLine{R"({"frame": 1, "pointer": [10, 10], "id": 0, "action": "drag"})", "\"move\""},
+                      BadLine{R"({"frame": 1, "pointer": [1e9, 10], "id": 0, "action": "down"})", "window pixels"},
+                      BadLine{R"({"frame": 1, "pad_axis": 1, "value": 3})", "from -1 to 1"},
+                      BadLine{R"({"frame": 1, "pad_button": 99, "action": "down"})", "from 0 to 31"},
+                      BadLine{R"({"frame": 1, "scroll": "up"})", "wheel notches"},
+                      BadLine{R"({"frame": 1, "release": "keys"})", "\"all\""}));
 
 TEST_F(InputTest, ScriptAxesTapsAndClicksArriveOnTheirFrames) {
     std::vector<std::string> clicked;
@@ -379,6 +387,50 @@ TEST_F(InputTest, ScriptAxesTapsAndClicksArriveOnTheirFrames) {
     EXPECT_TRUE(logs.contains("Canvas/Panel/Missing"));
     EXPECT_TRUE(InputScript::installed()->finished());
     Input::SetClickHandler(nullptr);
+}
+
+// What the devices did, recorded as an input script, gives the game the same input again.
+TEST_F(InputTest, RecordedDeviceInputPlaysBackTheSame) {
+    const auto file = std::filesystem::temp_directory_path() / ("hm_record_" + std::to_string(::getpid()) + ".jsonl");
+    auto window = std::make_shared<FakeWindow>();
+    auto plan = [&](std::uint64_t f, SDL_Event e) { window->planned.emplace(f, e); };
+    plan(2, Key(SDL_SCANCODE_D, true));
+    plan(3, Key(SDL_SCANCODE_D, true, true));  // a repeat is no new press
+    plan(5, Key(SDL_SCANCODE_C, true));
+    plan(6, Key(SDL_SCANCODE_C, false));
+    plan(8, Key(SDL_SCANCODE_D, false));
+    plan(9, MouseMove(30, -10, SDL_BUTTON_LMASK));
+    plan(9, MouseMove(12, 4, SDL_BUTTON_LMASK));
+    plan(10, MouseMove(5, 5, 0));
+    plan(11, Wheel(-2));
+    plan(12, PadAxis(SDL_CONTROLLER_AXIS_LEFTX, -0.8f));
+    plan(14, PadButton(SDL_CONTROLLER_BUTTON_X, true));
+    plan(15, PadButton(SDL_CONTROLLER_BUTTON_X, false));
+    plan(16, PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 0.0f));
+    plan(17, Key(SDL_SCANCODE_A, true));
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    plan(19, focus);
+
+    std::string error;
+    ASSERT_TRUE(InputRecording::Start(file, &error)) << error;
+    const std::vector<Seen> live = Play(24, window);
+    InputRecording::Stop();
+    auto script = InputScript::Load(file, &error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->actions().size(), 14u) << "one line per event the game took, none for the repeat";
+    InputScript::Install(std::move(*script));
+    const std::vector<Seen> replayed = Play(24);
+    ASSERT_EQ(replayed.size(), live.size());
+    for (size_t f = 0; f < live.size(); ++f) EXPECT_EQ(replayed[f], live[f]) << "frame " << f + 1;
+    // The run did see the input, so the match means something.
+    EXPECT_TRUE(std::any_of(live.begin(), live.end(), [](const Seen& s) { return s.cDown; }));
+    EXPECT_TRUE(std::any_of(live.begin(), live.end(), [](const Seen& s) { return s.mountDown; }));
+    EXPECT_TRUE(std::any_of(live.begin(), live.end(), [](const Seen& s) { return s.mouseX != 0.0f; }));
+    EXPECT_TRUE(std::any_of(live.begin(), live.end(), [](const Seen& s) { return s.hRaw < -0.5f; }));
+    EXPECT_EQ(live.back().hRaw, 0.0f) << "the focus loss let go of A";
+    std::filesystem::remove(file);
 }
 
 TEST(InputScriptRun, TheGameRefusesABadScriptAndPlaysAGoodOne) {
