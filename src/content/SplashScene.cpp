@@ -49,6 +49,9 @@ void BuildSplashScene(Scene& s) {
     splash->PrivacyButton = &privacy->gameObject();
 
     SceneObject* terms = menu::Dialog(s, c, "TermsPanel", {860, 500}, "Welcome to Harrowmere", palette::green);
+    // The title card behind is wider than the terms card: a deep shade keeps its edges from
+    // showing around it.
+    terms->GetComponent<Image>()->color = Color(0.04f, 0.1f, 0.06f, 0.94f);
     Transform* card = menu::CardOf(terms);
     MakeLabel(s, card, "Body",
               "Before you start: the game keeps local analytics about how levels go, and shows "
