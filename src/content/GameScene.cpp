@@ -381,7 +381,7 @@ void navButton(Scene& s, Transform* parent, Hub& h, const std::string& label, co
     b->onClick.AddPersistentListener(h.lm, action, std::move(actionArg));
 }
 
-void buildPanels(Scene& s, Hub& h) {
+void buildPanels(Scene& s, Hub& h, bool practice) {
     SceneObject* canvas = MakeCanvas(s, "PanelsCanvas", 10);
     Transform* c = &canvas->transform();
     auto& panels = h.lm->panels;
@@ -397,8 +397,8 @@ void buildPanels(Scene& s, Hub& h) {
     // 8: the mission panel.
     SceneObject* mission = modal(s, c, "MissionPanel", {760, 440}, "MISSION", palette::green);
     Transform* mc = cardOf(mission);
-    MakeLabel(s, mc, "Level", "LEVEL " + std::to_string(GameManager::levels + 1), 30, palette::orange, Top, {0, -80},
-              {600, 40}, TextAnchor::MiddleCenter, true);
+    MakeLabel(s, mc, "Level", practice ? std::string("PRACTICE FARM") : "LEVEL " + std::to_string(GameManager::levels + 1), 30,
+              palette::orange, Top, {0, -80}, {600, 40}, TextAnchor::MiddleCenter, true);
     Text* objective = MakeLabel(s, mc, "Objective", "", 34, palette::ink, Center, {0, 10}, {660, 150},
                                 TextAnchor::MiddleCenter, true);
     h.lm->objectiveText = objective;
@@ -558,9 +558,12 @@ void addColourManager(Scene& s, const VehicleParts& tractor, const VehicleParts&
     cm->CornHarvestorMaterials = paint::Schemes(VehicleKind::CornHarvester);
 }
 
-}  // namespace
+constexpr const char* kPracticeMission =
+    "Practice farm: every implement waits in the yard and every field in its own state. Drive, hitch, work; "
+    "leave through the pause menu";
 
-void BuildGameScene(Scene& s) {
+// The play scene for a campaign level, or the practice farm's free drive.
+void buildPlay(Scene& s, bool practice) {
     if (!LevelData::loaded()) {
         std::string error;
         if (!LevelData::Load(LevelData::DefaultPath(), &error)) spdlog::error("{}", error);
@@ -568,7 +571,7 @@ void BuildGameScene(Scene& s) {
     BuildPlayWorld(s);
 
     // The vehicles, side by side in the yard.
-    const LevelInfo* chosen = LevelData::level(GameManager::levels);
+    const LevelInfo* chosen = practice ? &LevelData::practice() : LevelData::level(GameManager::levels);
     const Vec2 start = chosen ? chosen->tractorStart : Vec2(0, 4);
     VehicleParts tractor =
         BuildVehicle(s, VehicleKind::Tractor, {start.x, 0.15f, start.y}, chosen ? chosen->tractorStartYaw : 0.0f);
@@ -628,8 +631,12 @@ void BuildGameScene(Scene& s) {
     SceneObject* damage = MakeCanvas(s, "DamageCanvas", 1);
     gm->playerUI = {hud, damage};
     buildHud(s, h, hud, rig);
-    buildPanels(s, h);
+    buildPanels(s, h, practice);
     AddPlayBack(s, h.lm, h.audio);
+    if (practice) {
+        h.lm->mission = kPracticeMission;
+        h.lm->restartScene = "Gameplay_city";
+    }
     buildFade(s, gm);
     BuildPlayAids(s, {h.lm, h.hud, h.audio, hud, s.Find("PanelsCanvas"), cc});
 
@@ -651,10 +658,21 @@ void BuildGameScene(Scene& s) {
     autoButton->onClick.AddPersistentListener(autopilot, "Toggle");
     autopilot->buttonLabel = autoButton->gameObject().transform().Find("Label")->gameObject().GetComponent<Text>();
 
-    // Routes, then one environment per level; only the chosen one is shown.
     LevelWorld lw{gm, tractor.root, wheat.root, corn.root};
+    if (practice) {
+        // Free driving: no route to follow, one environment.
+        BuildPracticeEnvironment(s, lw, BuildCropLooks(s));
+        return;
+    }
+    // Routes, then one environment per level; only the chosen one is shown.
     BuildRoutes(s, lw);
     BuildLevelEnvironments(s, lw, BuildCropLooks(s));
 }
+
+}  // namespace
+
+void BuildGameScene(Scene& s) { buildPlay(s, false); }
+
+void BuildPracticeScene(Scene& s) { buildPlay(s, true); }
 
 }  // namespace hm::content

@@ -1,5 +1,6 @@
 #include "content/LevelContent.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "content/LevelData.h"
@@ -135,9 +136,88 @@ void BuildRoutes(Scene& s, const LevelWorld& w) {
     }
 }
 
+namespace {
+
+// What one level's data describes, inside its environment object `env`.
+void fillEnvironment(Scene& s, const LevelWorld& w, const CropLooks& looks, const LevelInfo& level, SceneObject* env) {
+    static MaterialPtr marker = glow(Color(1.0f, 0.85f, 0.2f, 0.6f));
+    const LevelInfo* info = &level;
+    Field_Controller* wheatField = nullptr;
+    Field_Controller* cornField = nullptr;
+    Field_Controller* twinField = nullptr;
+    for (auto& f : info->fields) {
+        FieldSpec plan;
+        plan.name = f.name;
+        plan.center = {f.center.x, 0, f.center.y};
+        plan.yaw = f.yaw;
+        plan.columns = f.columns;
+        plan.rows = f.rows;
+        plan.state = f.state;
+        plan.onStart = f.onStart;
+        Field_Controller* fc = BuildField(s, &env->transform(), plan, looks);
+        if (f.slot == "wheat1")
+            twinField = fc;
+        else if (f.slot != "none")
+            (f.slot == "wheat" ? wheatField : cornField) = fc;
+    }
+    std::map<std::string, SceneObject*> named;
+    if (twinField) named["@wheatField1"] = &twinField->gameObject();
+    for (auto& z : info->zones) {
+        SceneObject* zo = s.CreateObject(z.name, &env->transform());
+        zo->tag = z.tag;
+        zo->transform().setPosition(z.center);
+        zo->AddComponent<BoxCollider>(z.size, Vec3(0), true)->setEnabled(z.on);
+        // A zone that waits from the start glows, so the player sees where to go.
+        if (z.on)
+            AddModel(s, &zo->transform(), "Ring", MeshBuilder::Cylinder(std::max(z.size.x, z.size.z) * 0.5f, 0.1f, 32),
+                     {0, 0.1f - z.center.y, 0}, {0, 0, 0}, marker);
+        named[z.name] = zo;
+    }
+    for (auto& a : info->activities) {
+        SceneObject* ao = AddModel(s, &env->transform(), a.name, MeshBuilder::Cylinder(3.0f, 0.1f, 32),
+                                   {a.at.x, 0.1f, a.at.y}, {0, 0, 0}, marker);
+        AddModel(s, &ao->transform(), "Beam", MeshBuilder::Cylinder(0.3f, 8.0f, 12), {0, 4, 0}, {0, 0, 0}, marker);
+        ao->SetActive(false);
+        named[a.name] = ao;
+    }
+    for (auto& t : info->targets) {
+        SceneObject* to = s.CreateObject(t.name, &env->transform());
+        to->transform().setPosition({t.at.x, 0, t.at.y});
+        to->AddComponent<BoxCollider>(Vec3(8, 4, 8), Vec3(0, 2, 0), true);
+        auto* spot = to->AddComponent<DetectTriggerTag>();
+        spot->tagtoDetect = t.tags;
+        spot->machineType = t.machineType;
+        spot->HasDirection = t.hasDirection;
+        to->SetActive(false);
+        named[t.name] = to;
+    }
+    named["@tractor"] = w.tractor;
+    named["@wheatHarvester"] = w.wheatHarvester;
+    named["@cornHarvester"] = w.cornHarvester;
+    if (!info->script) return;
+    const ScriptData& d = *info->script;
+    SceneObject* so = s.CreateObject("LevelScript", &env->transform());
+    const LevelScriptType* type = FindLevelScriptType(d.type);
+    if (!type) return;  // level data refuses unknown types before anything is built
+    LevelScriptBase* base = type->build({s, env->transform(), *so, d, named});
+    base->parent = w.gm;
+    base->checkWheat = d.checkWheat;
+    base->checkCorn = d.checkCorn;
+    base->_wheatCropStatus = d.wheatCropStatus;
+    base->_cornCropStatus = d.cornCropStatus;
+    base->_wheatField = wheatField;
+    base->_cornField = cornField;
+    base->Objectives.assign(static_cast<size_t>(d.objectives), false);
+    for (int i : d.presetObjectives) base->Objectives[static_cast<size_t>(i)] = true;
+    base->Objectives_Text = d.texts;
+    base->mobileControls = w.gm->playerMobileControls;
+    for (auto& a : d.activities) base->Activities.push_back(named[a]);
+}
+
+}  // namespace
+
 void BuildLevelEnvironments(Scene& s, const LevelWorld& w, const CropLooks& looks) {
     SceneObject* levels = s.CreateObject("Levels");
-    static MaterialPtr marker = glow(Color(1.0f, 0.85f, 0.2f, 0.6f));
     for (int i = 0; i < LevelData::kLevels; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "Level %02d", i + 1);
@@ -148,80 +228,19 @@ void BuildLevelEnvironments(Scene& s, const LevelWorld& w, const CropLooks& look
         lo.levelTime = info ? info->timeLimit : 0.0f;
         w.gm->env_Objects.push_back(lo);
         placeHarvesterRoutes(w, i, env);
-        if (!info) continue;
-
-        Field_Controller* wheatField = nullptr;
-        Field_Controller* cornField = nullptr;
-        Field_Controller* twinField = nullptr;
-        for (auto& f : info->fields) {
-            FieldSpec plan;
-            plan.name = f.name;
-            plan.center = {f.center.x, 0, f.center.y};
-            plan.yaw = f.yaw;
-            plan.columns = f.columns;
-            plan.rows = f.rows;
-            plan.state = f.state;
-            plan.onStart = f.onStart;
-            Field_Controller* fc = BuildField(s, &env->transform(), plan, looks);
-            if (f.slot == "wheat1")
-                twinField = fc;
-            else
-                (f.slot == "wheat" ? wheatField : cornField) = fc;
-        }
-        std::map<std::string, SceneObject*> named;
-        if (twinField) named["@wheatField1"] = &twinField->gameObject();
-        for (auto& z : info->zones) {
-            SceneObject* zo = s.CreateObject(z.name, &env->transform());
-            zo->tag = z.tag;
-            zo->transform().setPosition(z.center);
-            zo->AddComponent<BoxCollider>(z.size, Vec3(0), true)->setEnabled(z.on);
-            // A zone that waits from the start glows, so the player sees where to go.
-            if (z.on)
-                AddModel(s, &zo->transform(), "Ring", MeshBuilder::Cylinder(std::max(z.size.x, z.size.z) * 0.5f, 0.1f, 32),
-                         {0, 0.1f - z.center.y, 0}, {0, 0, 0}, marker);
-            named[z.name] = zo;
-        }
-        for (auto& a : info->activities) {
-            SceneObject* ao = AddModel(s, &env->transform(), a.name, MeshBuilder::Cylinder(3.0f, 0.1f, 32),
-                                       {a.at.x, 0.1f, a.at.y}, {0, 0, 0}, marker);
-            AddModel(s, &ao->transform(), "Beam", MeshBuilder::Cylinder(0.3f, 8.0f, 12), {0, 4, 0}, {0, 0, 0}, marker);
-            ao->SetActive(false);
-            named[a.name] = ao;
-        }
-        for (auto& t : info->targets) {
-            SceneObject* to = s.CreateObject(t.name, &env->transform());
-            to->transform().setPosition({t.at.x, 0, t.at.y});
-            to->AddComponent<BoxCollider>(Vec3(8, 4, 8), Vec3(0, 2, 0), true);
-            auto* spot = to->AddComponent<DetectTriggerTag>();
-            spot->tagtoDetect = t.tags;
-            spot->machineType = t.machineType;
-            spot->HasDirection = t.hasDirection;
-            to->SetActive(false);
-            named[t.name] = to;
-        }
-        named["@tractor"] = w.tractor;
-        named["@wheatHarvester"] = w.wheatHarvester;
-        named["@cornHarvester"] = w.cornHarvester;
-        if (info->script) {
-            const ScriptData& d = *info->script;
-            SceneObject* so = s.CreateObject("LevelScript", &env->transform());
-            const LevelScriptType* type = FindLevelScriptType(d.type);
-            if (!type) continue;  // level data refuses unknown types before anything is built
-            LevelScriptBase* base = type->build({s, env->transform(), *so, d, named});
-            base->parent = w.gm;
-            base->checkWheat = d.checkWheat;
-            base->checkCorn = d.checkCorn;
-            base->_wheatCropStatus = d.wheatCropStatus;
-            base->_cornCropStatus = d.cornCropStatus;
-            base->_wheatField = wheatField;
-            base->_cornField = cornField;
-            base->Objectives.assign(static_cast<size_t>(d.objectives), false);
-            for (int i : d.presetObjectives) base->Objectives[static_cast<size_t>(i)] = true;
-            base->Objectives_Text = d.texts;
-            base->mobileControls = w.gm->playerMobileControls;
-            for (auto& a : d.activities) base->Activities.push_back(named[a]);
-        }
+        if (info) fillEnvironment(s, w, looks, *info, env);
     }
+}
+
+void BuildPracticeEnvironment(Scene& s, const LevelWorld& w, const CropLooks& looks) {
+    SceneObject* levels = s.CreateObject("Levels");
+    SceneObject* env = s.CreateObject("Practice Farm", &levels->transform());
+    // The one environment stands at whatever level index the farm was opened with.
+    const int at = std::clamp(GameManager::levels, 0, LevelData::kLevels - 1);
+    w.gm->env_Objects.assign(static_cast<size_t>(at) + 1, {});
+    w.gm->env_Objects.back().EnvObject = env;
+    w.gm->env_Objects.back().levelTime = LevelData::practice().timeLimit;
+    fillEnvironment(s, w, looks, LevelData::practice(), env);
 }
 
 }  // namespace hm::content

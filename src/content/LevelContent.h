@@ -20,4 +20,7 @@ void BuildRoutes(Scene& s, const LevelWorld& w);
 // The 22 environments; only the chosen level's is active once the game manager wakes.
 void BuildLevelEnvironments(Scene& s, const LevelWorld& w, const CropLooks& looks);
 
+// The practice farm's one environment, shown whatever level index is chosen.
+void BuildPracticeEnvironment(Scene& s, const LevelWorld& w, const CropLooks& looks);
+
 }  // namespace hm::content

@@ -18,6 +18,7 @@ namespace {
 
 struct Store {
     std::vector<LevelInfo> levels;
+    LevelInfo practice;
     RouteTable routes;
     bool loaded = false;
 };
@@ -237,6 +238,95 @@ ScriptData script(const J& s, const LevelInfo& L, const std::string& at) {
     return d;
 }
 
+// One level's data at `at`; `idx` is its campaign index, or -1 for the practice farm.
+LevelInfo parseLevel(const J& e, const std::string& at, int idx, const RouteTable& routes) {
+    LevelInfo L;
+    L.index = idx;
+    L.timeLimit = checked::Number(e, "timeLimit", at, 0.0, 3600.0);
+    if (!(L.timeLimit > 0.0f)) throw Bad{at + ": field \"timeLimit\": must be above 0"};
+    L.farm = str(e, "farm", at);
+    if (idx >= 0) {
+        const std::string want = idx <= 10 ? "corn" : "wheat";
+        if (L.farm != want) throw Bad{at + ": field \"farm\": level " + std::to_string(idx) + " is on the " + want + " farm"};
+    } else if (L.farm != "corn" && L.farm != "wheat") {
+        throw Bad{at + ": field \"farm\": expected \"corn\" or \"wheat\""};
+    }
+    {
+        const J& fields = checked::Array(e, "fields", at, kMaxFields);
+        for (size_t f = 0; f < fields.size(); ++f) {
+            const std::string fat = at + ": fields[" + std::to_string(f) + "]";
+            const J& fe = fields[f];
+            FieldData fd;
+            fd.slot = str(fe, "slot", fat);
+            if (fd.slot != "wheat" && fd.slot != "corn" && fd.slot != "wheat1" && fd.slot != "none")
+                throw Bad{fat + ": field \"slot\": expected \"wheat\", \"corn\", \"wheat1\" or \"none\""};
+            fd.name = str(fe, "name", fat);
+            fd.center = vec2(fe, "center", fat);
+            fd.yaw = fe.contains("yaw") ? checked::Number(fe, "yaw", fat, -720.0, 720.0) : 0.0f;
+            fd.columns = integer(fe, "columns", fat, 1, kMaxPatches);
+            fd.rows = integer(fe, "rows", fat, 1, kMaxPatches);
+            if (static_cast<long long>(fd.columns) * fd.rows > kMaxPatches)
+                throw Bad{fat + ": field \"columns\": a field has 1 to " + std::to_string(kMaxPatches) +
+                          " patches (columns x rows)"};
+            fd.state = crop(fe, "state", fat);
+            fd.onStart = flag(fe, "onStart", fat, true);
+            L.fields.push_back(fd);
+        }
+    }
+    if (e.contains("tractorStart")) {
+        const J& ts = e["tractorStart"];
+        L.tractorStart = vec2(ts, "at", at + ": tractorStart");
+        L.tractorStartYaw = ts.contains("yaw") ? num(ts, "yaw", at + ": tractorStart") : 0.0f;
+        L.hasTractorStart = true;
+    }
+    {
+        const J& zones = checked::Array(e, "zones", at, kMaxZones);
+        for (size_t z = 0; z < zones.size(); ++z) {
+            const std::string zat = at + ": zones[" + std::to_string(z) + "]";
+            const J& ze = zones[z];
+            ZoneData zd{str(ze, "name", zat), str(ze, "tag", zat), vec3(ze, "center", zat),
+                        checked::Vector3(ze, "size", zat, 1000.0f), flag(ze, "on", zat, false)};
+            // A zone of no size can never be entered, and its step never met.
+            if (!(zd.size.x > 0 && zd.size.y > 0 && zd.size.z > 0))
+                throw Bad{zat + ": field \"size\": every side must be above 0"};
+            L.zones.push_back(std::move(zd));
+        }
+    }
+    {
+        const J& activities = checked::Array(e, "activities", at, kMaxActivities);
+        for (size_t a = 0; a < activities.size(); ++a) {
+            const std::string aat = at + ": activities[" + std::to_string(a) + "]";
+            const J& ae = activities[a];
+            L.activities.push_back({str(ae, "name", aat), str(ae, "kind", aat), vec2(ae, "at", aat)});
+        }
+    }
+    {
+        const J& targets = checked::Array(e, "targets", at, kMaxTargets);
+        for (size_t t = 0; t < targets.size(); ++t) {
+            const std::string tat = at + ": targets[" + std::to_string(t) + "]";
+            const J& te = targets[t];
+            TargetData td;
+            td.name = str(te, "name", tat);
+            td.at = vec2(te, "at", tat);
+            td.machineType = machine(te, "machineType", tat);
+            if (te.contains("tags")) td.tags = checked::Texts(te, "tags", tat, kMaxTags, 64);
+            td.hasDirection = flag(te, "hasDirection", tat, true);
+            L.targets.push_back(std::move(td));
+        }
+    }
+    // A script that is there but null would leave a level that never ends.
+    if (e.contains("script") && e["script"].is_null())
+        throw Bad{at + ": field \"script\": null; give the level script or leave the field out"};
+    if (e.contains("script")) {
+        L.script = script(e["script"], L, at + ": script");
+        // A level whose script leads the tractor along a route needs that route.
+        const int group = PathSystem::TractorGroupFor(idx);
+        if (FindLevelScriptType(L.script->type)->shape.routes && group >= 0 && group >= static_cast<int>(routes.tractor.size()))
+            throw Bad{at + ": routes: the tractor's route group " + std::to_string(group) + " is missing"};
+    }
+    return L;
+}
+
 }  // namespace
 
 const char* CropStatusName(CropStatus s) { return kCrop[static_cast<int>(s)]; }
@@ -280,89 +370,14 @@ bool LevelData::Parse(const std::string& text, const std::string& source, std::s
             const std::string at = "level " + std::to_string(idx);
             if (seen[static_cast<size_t>(idx)]) throw Bad{at + ": field \"index\": listed twice"};
             seen[static_cast<size_t>(idx)] = true;
-            LevelInfo L;
-            L.index = idx;
-            L.timeLimit = checked::Number(e, "timeLimit", at, 0.0, 3600.0);
-            if (!(L.timeLimit > 0.0f)) throw Bad{at + ": field \"timeLimit\": must be above 0"};
-            L.farm = str(e, "farm", at);
-            const std::string want = idx <= 10 ? "corn" : "wheat";
-            if (L.farm != want) throw Bad{at + ": field \"farm\": level " + std::to_string(idx) + " is on the " + want + " farm"};
-            {
-                const J& fields = checked::Array(e, "fields", at, kMaxFields);
-                for (size_t f = 0; f < fields.size(); ++f) {
-                    const std::string fat = at + ": fields[" + std::to_string(f) + "]";
-                    const J& fe = fields[f];
-                    FieldData fd;
-                    fd.slot = str(fe, "slot", fat);
-                    if (fd.slot != "wheat" && fd.slot != "corn" && fd.slot != "wheat1")
-                        throw Bad{fat + ": field \"slot\": expected \"wheat\", \"corn\" or \"wheat1\""};
-                    fd.name = str(fe, "name", fat);
-                    fd.center = vec2(fe, "center", fat);
-                    fd.yaw = fe.contains("yaw") ? checked::Number(fe, "yaw", fat, -720.0, 720.0) : 0.0f;
-                    fd.columns = integer(fe, "columns", fat, 1, kMaxPatches);
-                    fd.rows = integer(fe, "rows", fat, 1, kMaxPatches);
-                    if (static_cast<long long>(fd.columns) * fd.rows > kMaxPatches)
-                        throw Bad{fat + ": field \"columns\": a field has 1 to " + std::to_string(kMaxPatches) +
-                                  " patches (columns x rows)"};
-                    fd.state = crop(fe, "state", fat);
-                    fd.onStart = flag(fe, "onStart", fat, true);
-                    L.fields.push_back(fd);
-                }
-            }
-            if (e.contains("tractorStart")) {
-                const J& ts = e["tractorStart"];
-                L.tractorStart = vec2(ts, "at", at + ": tractorStart");
-                L.tractorStartYaw = ts.contains("yaw") ? num(ts, "yaw", at + ": tractorStart") : 0.0f;
-                L.hasTractorStart = true;
-            }
-            {
-                const J& zones = checked::Array(e, "zones", at, kMaxZones);
-                for (size_t z = 0; z < zones.size(); ++z) {
-                    const std::string zat = at + ": zones[" + std::to_string(z) + "]";
-                    const J& ze = zones[z];
-                    ZoneData zd{str(ze, "name", zat), str(ze, "tag", zat), vec3(ze, "center", zat),
-                                checked::Vector3(ze, "size", zat, 1000.0f), flag(ze, "on", zat, false)};
-                    // A zone of no size can never be entered, and its step never met.
-                    if (!(zd.size.x > 0 && zd.size.y > 0 && zd.size.z > 0))
-                        throw Bad{zat + ": field \"size\": every side must be above 0"};
-                    L.zones.push_back(std::move(zd));
-                }
-            }
-            {
-                const J& activities = checked::Array(e, "activities", at, kMaxActivities);
-                for (size_t a = 0; a < activities.size(); ++a) {
-                    const std::string aat = at + ": activities[" + std::to_string(a) + "]";
-                    const J& ae = activities[a];
-                    L.activities.push_back({str(ae, "name", aat), str(ae, "kind", aat), vec2(ae, "at", aat)});
-                }
-            }
-            {
-                const J& targets = checked::Array(e, "targets", at, kMaxTargets);
-                for (size_t t = 0; t < targets.size(); ++t) {
-                    const std::string tat = at + ": targets[" + std::to_string(t) + "]";
-                    const J& te = targets[t];
-                    TargetData td;
-                    td.name = str(te, "name", tat);
-                    td.at = vec2(te, "at", tat);
-                    td.machineType = machine(te, "machineType", tat);
-                    if (te.contains("tags")) td.tags = checked::Texts(te, "tags", tat, kMaxTags, 64);
-                    td.hasDirection = flag(te, "hasDirection", tat, true);
-                    L.targets.push_back(std::move(td));
-                }
-            }
-            // A script that is there but null would leave a level that never ends.
-            if (e.contains("script") && e["script"].is_null())
-                throw Bad{at + ": field \"script\": null; give the level script or leave the field out"};
-            if (e.contains("script")) {
-                L.script = script(e["script"], L, at + ": script");
-                // A level whose script leads the tractor along a route needs that route.
-                const int group = PathSystem::TractorGroupFor(idx);
-                if (FindLevelScriptType(L.script->type)->shape.routes && group >= 0 && group >= static_cast<int>(routes.tractor.size()))
-                    throw Bad{at + ": routes: the tractor's route group " + std::to_string(group) + " is missing"};
-            }
-            out[static_cast<size_t>(idx)] = std::move(L);
+            out[static_cast<size_t>(idx)] = parseLevel(e, at, idx, routes);
         }
+        // The practice farm: a level of its own outside the campaign, with a script that never ends it.
+        if (!j.contains("practice")) throw Bad{"practice: missing (the practice farm's level)"};
+        LevelInfo practice = parseLevel(j["practice"], "practice", -1, routes);
+        if (!practice.script) throw Bad{"practice: field \"script\": the practice farm needs its level script"};
         store().levels = std::move(out);
+        store().practice = std::move(practice);
         store().routes = std::move(routes);
         store().loaded = true;
         return true;
@@ -375,6 +390,7 @@ bool LevelData::Parse(const std::string& text, const std::string& source, std::s
 bool LevelData::loaded() { return store().loaded; }
 const std::vector<LevelInfo>& LevelData::levels() { return store().levels; }
 const RouteTable& LevelData::routes() { return store().routes; }
+const LevelInfo& LevelData::practice() { return store().practice; }
 const LevelInfo* LevelData::level(int index) {
     if (index < 0 || index >= static_cast<int>(store().levels.size())) return nullptr;
     return &store().levels[static_cast<size_t>(index)];

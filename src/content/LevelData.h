@@ -18,7 +18,8 @@ struct RouteGroup {
 };
 
 struct FieldData {
-    std::string slot;  // "wheat" or "corn": the script's field slot it fills ("wheat1": a hidden twin)
+    // The script's field slot it fills: "wheat", "corn", "wheat1" (a hidden twin) or "none".
+    std::string slot;
     std::string name;
     Vec2 center{0.0f};
     float yaw = 0.0f;
@@ -94,6 +95,8 @@ public:
     static const std::vector<LevelInfo>& levels();
     static const LevelInfo* level(int index);
     static const RouteTable& routes();
+    // The practice farm's level ("practice" in the file; its index is -1).
+    static const LevelInfo& practice();
     static std::filesystem::path DefaultPath();
 };
 

@@ -102,7 +102,7 @@ void LeveLManager::Start() {
     if (PlayerPrefs::GetString(GameManager::isRated, "no") != "yes") PlayerPrefs::SetString(GameManager::isRated, "no");
     if (level >= 21 && Next) Next->SetActive(false);
     if (objectiveText && !objectiveTexts.empty() && level >= 0 && level < 22) {
-        objectiveText->text = MissionDescription::Objective_Text()[static_cast<size_t>(level)];
+        objectiveText->text = mission.empty() ? MissionDescription::Objective_Text()[static_cast<size_t>(level)] : mission;
         if (SceneObject* p = panel(kMissionPanel)) p->SetActive(true);
     }
     if (scoreText) scoreText->text = FormatCoins(PlayerPrefs::GetInt(GameManager::money, 0));
@@ -230,7 +230,7 @@ void LeveLManager::OnResumeClick() {
     music(true);
 }
 
-void LeveLManager::OnRestartClick(bool) { SceneManager::LoadScene("Game"); }
+void LeveLManager::OnRestartClick(bool) { SceneManager::LoadScene(restartScene); }
 void LeveLManager::OnMainMenuClick(bool) { SceneManager::LoadScene("MainMenu"); }
 
 void LeveLManager::OnNextCLilck() {

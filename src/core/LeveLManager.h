@@ -37,6 +37,10 @@ public:
     std::vector<Ref<SceneObject>> LevelFailedScenerios;
     Ref<Text> objectiveText;
     std::vector<std::string> objectiveTexts;
+    // A scene that is no campaign level (the practice farm) names its own mission and the scene
+    // a restart reloads.
+    std::string mission;
+    std::string restartScene = "Game";
     Ref<Text> totalText, unitDestroyedText, rewardText, coinsText;
     Ref<SceneObject> loadingImage;
     Ref<Text> loadingCounter;
