@@ -87,8 +87,9 @@ int main(int argc, char** argv) {
     AppHooks hooks;
     hooks.fillReport = [](nlohmann::json& j) {
         Scene* s = SceneManager::GetActiveScene();
-        if (s && s->name() == "Game") {
-            j["level"] = GameManager::levels;
+        // The practice farm is no campaign level: it reports how it runs, under no level index.
+        if (s && (s->name() == "Game" || s->name() == "Gameplay_city")) {
+            if (s->name() == "Game") j["level"] = GameManager::levels;
             j["outcome"] = LeveLManager::Outcome();
             for (LevelScriptBase* l : s->FindObjectsOfType<LevelScriptBase>()) j["objectives_met"] = l->objectivesMet();
         }

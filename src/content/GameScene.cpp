@@ -577,8 +577,10 @@ void buildPlay(Scene& s, bool practice) {
         BuildVehicle(s, VehicleKind::Tractor, {start.x, 0.15f, start.y}, chosen ? chosen->tractorStartYaw : 0.0f);
     // The harvesters stand ahead of the tractor, off the ways to the pick-up points behind it.
     VehicleParts wheat = BuildVehicle(s, VehicleKind::WheatHarvester, {-16, 0.15f, 14}, 15);
-    // The corn harvester looks out toward the corn field it is sent to first.
-    VehicleParts corn = BuildVehicle(s, VehicleKind::CornHarvester, {18, 0.15f, 14}, 10);
+    // The corn harvester looks out toward the corn field it is sent to first. On the practice
+    // farm no route leads round it: it parks off the straight ways from the pick-up row to the fields.
+    VehicleParts corn = BuildVehicle(s, VehicleKind::CornHarvester, practice ? Vec3(-4, 0.15f, 22) : Vec3(18, 0.15f, 14),
+                                     practice ? 15.0f : 10.0f);
     addColourManager(s, tractor, wheat, corn);
 
     // Pick-up points in a row, 12 m apart, by implement index.

@@ -30,13 +30,16 @@ void Tractor_Tutorial_Script::InitializeFields() {
 }
 
 ScriptGoal Tractor_Tutorial_Script::currentGoal() const {
-    // The implement it asks for, mounted and switched on; the rest is the player's.
+    // The implement it asks for, switched on, over the first slot's field until all of it is
+    // done; the level itself never ends.
     ScriptGoal g;
     g.phased = true;
     g.machine = _machineType;
     g.working = true;
-    g.mountStep = true;
-    g.finished = true;
+    Field_Controller* f = checkedField();
+    g.field = f && f->CurrentProgress < kWholeField ? f : nullptr;
+    g.share = kWholeField;
+    g.finished = !g.field;
     return g;
 }
 

@@ -10,6 +10,8 @@ class Tractor_Tutorial_Script : public LevelScriptBase {
 public:
     static inline const std::string kFirstMessage = "Go And Attached the Required Machinery Part";
 
+    static constexpr float kWholeField = 100.0f;  // percent: a hand on AUTO works all of it
+
     MachineType _machineType = MachineType::Plaining_Machine;
 
     static void RegisterMessages(MessageTable& t);

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "autopilot/Autopilot.h"
 #include "content/GameScene.h"
 #include "content/LevelData.h"
 #include "controls/PlayerDriver.h"
@@ -144,6 +145,23 @@ TEST_F(PracticeFarm, OpenedWithAnyLevelIndexItShowsItsEnvironmentAndThePausePane
     ASSERT_TRUE(Input::Click("PanelsCanvas/PausePanel/Card/Main Menu"));
     Step(3);
     EXPECT_EQ(SceneManager::GetActiveScene()->name(), "MainMenu");
+}
+
+// On AUTO the farm hand hitches the implement the farm asks for and clears the stubble field.
+TEST_F(PracticeFarm, TheFarmHandOnAutoHitchesTheAskedImplementAndWorksItsField) {
+    Autopilot::fromStart = true;
+    open(0);
+    auto* script = FindObjectOfType<Tractor_Tutorial_Script>();
+    ASSERT_NE(script, nullptr);
+    Field_Controller* stubble = script->_wheatField.get();
+    ASSERT_NE(stubble, nullptr);
+    EXPECT_EQ(stubble->cropStatus, CropStatus::Cultivated);
+    for (int i = 0; i < 60 * 400 && stubble->CurrentProgress < 60.0f; ++i) Step();
+    Autopilot::fromStart = false;
+    EXPECT_EQ(fm->_machineType, MachineType::Plaining_Machine);
+    EXPECT_TRUE(script->Objectives[0]);
+    EXPECT_GE(stubble->CurrentProgress, 60.0f);
+    EXPECT_STREQ(LeveLManager::Outcome(), "running");
 }
 
 TEST(PracticeData, ThePracticeFarmIsCheckedLikeALevel) {

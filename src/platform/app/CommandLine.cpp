@@ -164,7 +164,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const std::vecto
     }
     if (o.untilLevelEnd && !o.level && o.scene != "Game")
         return fail("--until-level-end needs a level to play (--level N)");
-    if (o.autopilot && !o.level && o.scene != "Game") return fail("--autopilot needs a level to play (--level N)");
+    // The practice farm is played like a level, with no end of its own.
+    if (o.autopilot && !o.level && o.scene != "Game" && o.scene != "Gameplay_city")
+        return fail("--autopilot needs a level to play (--level N) or the practice farm (--scene Gameplay_city)");
     r.options = o;
     return r;
 }
