@@ -3,10 +3,12 @@
 // turn and works the field that waits for it; nothing ends the level; the pause panel leads out.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <unistd.h>
 
 #include "autopilot/Autopilot.h"
 #include "content/GameScene.h"
@@ -20,6 +22,7 @@
 #include "platform/physics/VehicleController.h"
 #include "platform/ui/Text.h"
 #include "support/GameFixture.h"
+#include "support/Process.h"
 
 namespace hm {
 namespace {
@@ -162,6 +165,23 @@ TEST_F(PracticeFarm, TheFarmHandOnAutoHitchesTheAskedImplementAndWorksItsField) 
     EXPECT_TRUE(script->Objectives[0]);
     EXPECT_GE(stubble->CurrentProgress, 60.0f);
     EXPECT_STREQ(LeveLManager::Outcome(), "running");
+}
+
+// The game binary opens the farm by name; on AUTO its script's implement goes on, and the run
+// is still going when it stops.
+TEST(PracticeRun, TheGameOpensThePracticeFarmByNameAndNothingEndsIt) {
+    const auto dir = std::filesystem::temp_directory_path() / ("hm-practice-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    auto r = test::RunProcess(test::GameBinary(), {"--headless", "--scene", "Gameplay_city", "--autopilot", "--max-frames",
+                                                   "6000", "--report", "-", "--data-dir", dir.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto report = nlohmann::json::parse(r.out);
+    EXPECT_EQ(report["scene"], "Gameplay_city");
+    EXPECT_EQ(report["outcome"], "running");
+    EXPECT_EQ(report["objectives_met"], 1);
+    EXPECT_GT(report["game_seconds"].get<double>(), 60.0);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(PracticeData, ThePracticeFarmIsCheckedLikeALevel) {

@@ -18,7 +18,8 @@ namespace fs = std::filesystem;
 namespace hm {
 namespace {
 
-const std::vector<std::string> kScenes = {"Splash", "MainMenu", "VehicalSelection", "Level Selection", "Game"};
+const std::vector<std::string> kScenes = {"Splash", "MainMenu", "VehicalSelection", "Level Selection", "Game",
+                                          "Gameplay_city"};
 
 ParseResult parse(std::vector<std::string> args) {
     std::vector<const char*> argv{"harrowmere"};
@@ -38,6 +39,10 @@ TEST(CommandLineParse, GoodOptionsAreTaken) {
     EXPECT_EQ(r.options->report, "-");
     EXPECT_EQ(r.options->todayDay, 31);
     EXPECT_EQ(parse({"--scene", "Level Selection"}).options->scene, "Level Selection");
+    // The practice farm is played like a level, though it has no index.
+    auto practice = parse({"--scene", "Gameplay_city", "--autopilot"});
+    ASSERT_TRUE(practice.options) << practice.error;
+    EXPECT_TRUE(practice.options->autopilot);
 }
 
 TEST(CommandLineParse, BadOptionsGiveOneLineAndExitCode2) {
@@ -56,6 +61,7 @@ TEST(CommandLineParse, BadOptionsGiveOneLineAndExitCode2) {
         {"--input-script", "/nonexistent/script.jsonl"},
         {"--screenshot", "/tmp/shot.jpg"},
         {"--until-level-end"},
+        {"--scene", "MainMenu", "--autopilot"},
     };
     for (auto& args : bad) {
         auto r = parse(args);
