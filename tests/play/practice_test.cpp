@@ -137,12 +137,23 @@ TEST_F(PracticeFarm, TheTractorHitchesEachImplementInTurnAndWorksItsFieldAndNoth
     EXPECT_GT(GameManager::time, 3000.0f);
 }
 
-TEST_F(PracticeFarm, OpenedWithAnyLevelIndexItShowsItsEnvironmentAndThePausePanelLeadsOut) {
+TEST_F(PracticeFarm, OpenedWithAnyLevelIndexItShowsItsEnvironmentAndThePausePanelRestartsItOrLeadsOut) {
     open(15);
     auto* script = FindObjectOfType<Tractor_Tutorial_Script>();
     ASSERT_NE(script, nullptr);
     EXPECT_TRUE(script->isActiveAndEnabled());
     EXPECT_FLOAT_EQ(LeveLManager::instance()->timeLimit(), 3599.0f);
+    // Restart opens the farm afresh, not a campaign level.
+    SceneManager::Register("Game", [](Scene& s) { s.CreateObject("CampaignLevel"); });
+    Ref<Tractor_Tutorial_Script> before = script;
+    LeveLManager::instance()->OnPauseClick();
+    Step();
+    ASSERT_TRUE(Input::Click("PanelsCanvas/PausePanel/Card/Restart"));
+    Step(3);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Gameplay_city");
+    EXPECT_FALSE(before) << "a fresh farm";
+    ASSERT_NE(FindObjectOfType<Tractor_Tutorial_Script>(), nullptr);
+    ASSERT_NE(LeveLManager::instance(), nullptr);
     LeveLManager::instance()->OnPauseClick();
     Step();
     ASSERT_TRUE(Input::Click("PanelsCanvas/PausePanel/Card/Main Menu"));
