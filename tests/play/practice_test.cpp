@@ -211,6 +211,9 @@ TEST(PracticeData, ThePracticeFarmIsCheckedLikeALevel) {
         {"a clock past the hour", [](auto& j) { j["practice"]["timeLimit"] = 4000; }, "levels.json: practice: field \"timeLimit\""},
         {"a farm of no crop", [](auto& j) { j["practice"]["farm"] = "rice"; }, "levels.json: practice: field \"farm\""},
         {"a field state unknown", [](auto& j) { j["practice"]["fields"][3]["state"] = "Mowed"; }, "levels.json: practice: fields[3]: field \"state\""},
+        {"no implement asked for", [](auto& j) { j["practice"]["script"].erase("machineType"); }, "levels.json: practice: script: field \"machineType\""},
+        {"no step", [](auto& j) { j["practice"]["script"]["objectives"] = 0; }, "levels.json: practice: script: field \"objectives\""},
+        {"no first-slot field to prepare", [](auto& j) { j["practice"]["fields"][0]["slot"] = "none"; }, "levels.json: practice: script: field \"checkWheat\""},
     };
     for (auto& c : cases) {
         auto j = shipped;
