@@ -640,7 +640,7 @@ void buildPlay(Scene& s, bool practice) {
         h.lm->restartScene = "Gameplay_city";
     }
     buildFade(s, gm);
-    BuildPlayAids(s, {h.lm, h.hud, h.audio, hud, s.Find("PanelsCanvas"), cc});
+    BuildPlayAids(s, {h.lm, h.hud, h.audio, hud, s.Find("PanelsCanvas"), cc, h.gm});
 
     // The target marker of target spots.
     auto markerMat = Material::Create("Marker", Color(0.25f, 0.9f, 1.0f, 0.7f), ShaderKind::Unlit);

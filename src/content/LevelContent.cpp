@@ -27,15 +27,19 @@ MaterialPtr glow(const Color& c) {
     return m;
 }
 
-// A flat chevron that hovers level over the vehicle: seen from the chase camera its tip reads
-// "ahead" or "behind" at a glance, where a solid arrow seen end-on is a round blob.
+// A flat chevron that hovers level over the vehicle: seen from the side or from above its tip
+// reads "ahead" or "behind" at a glance. The chase camera sees it nearly edge-on, so the HUD's
+// pointer says the same from there.
 MeshPtr arrowMesh(const Color& c) {
     ModelBuilder m;
     for (float side : {-1.0f, 1.0f})
-        m.AddBox({side * 0.62f, 0, 0.35f}, {0.45f, 0.08f, 2.2f}, c, 0, {0, -side * 38.0f, 0});
-    m.AddBox({0, 0, -0.55f}, {0.5f, 0.08f, 1.6f}, c);
+        m.AddBox({side * 0.62f, 0, 0.35f}, {0.45f, 0.12f, 2.2f}, c, 0, {0, -side * 38.0f, 0});
+    m.AddBox({0, 0, -0.55f}, {0.5f, 0.12f, 1.6f}, c);
     return m.Build("Arrow");
 }
+
+// The arrows are solid colour: an additive glow fades to white against the sky.
+MaterialPtr arrowMaterial(const Color& c) { return Material::Create("ArrowColour", c, ShaderKind::Unlit); }
 
 // One route group: waypoints are trigger volumes tagged "waypoint" with a glowing gate.
 SceneObject* buildGroup(Scene& s, Transform* parent, const std::string& name, const RouteGroup& g) {
@@ -83,7 +87,7 @@ void placeHarvesterRoutes(const LevelWorld& w, int level, SceneObject* env) {
 void BuildRoutes(Scene& s, const LevelWorld& w) {
     const RouteTable& routes = LevelData::routes();
     SceneObject* root = s.CreateObject("Routes");
-    static MaterialPtr arrowMat = glow(Color(1.0f, 0.8f, 0.15f, 0.95f));
+    static MaterialPtr arrowMat = arrowMaterial(Color(1.0f, 0.78f, 0.1f, 1.0f));
 
     SceneObject* arrow = AddModel(s, &w.tractor->transform(), "RouteArrow", arrowMesh(Color::white()), {0, 3.35f, -0.4f},
                                   {0, 0, 0}, arrowMat);
@@ -124,7 +128,7 @@ void BuildRoutes(Scene& s, const LevelWorld& w) {
     }
 
     // The green arrows that point at target spots, one per vehicle, above the route arrow.
-    static MaterialPtr targetMat = glow(Color(0.3f, 0.95f, 0.35f, 0.95f));
+    static MaterialPtr targetMat = arrowMaterial(Color(0.3f, 0.95f, 0.35f, 1.0f));
     w.gm->directionalArrow.clear();
     for (SceneObject* v : {w.tractor, w.wheatHarvester, w.cornHarvester}) {
         if (!v) continue;

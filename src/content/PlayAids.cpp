@@ -2,8 +2,10 @@
 
 #include "camera/CameraModeLabel.h"
 #include "content/UiKit.h"
+#include "core/GameManager.h"
 #include "core/LeveLManager.h"
 #include "hud/FieldProgress.h"
+#include "hud/TargetPointer.h"
 #include "hud/VHUD_Managera.h"
 #include "hud/WorkSwitchLook.h"
 #include "platform/scene/SceneObject.h"
@@ -24,8 +26,9 @@ void place(Transform* t, Vec2 offset) {
 
 void buildFieldProgress(Scene& s, const PlayAidRefs& r) {
     Transform* hudT = &r.hudCanvas->transform();
-    // Under the clock, where the eye goes for "how am I doing".
-    Image* pill = MakeImage(s, hudT, "FieldProgress", Top, {0, -86}, {250, 52}, "pill", palette::panel);
+    // In the top row beside the coins, where the eye goes for "how am I doing" and clear of
+    // the banners below.
+    Image* pill = MakeImage(s, hudT, "FieldProgress", TopLeft, {252, -21}, {250, 52}, "pill", palette::panel);
     pill->type = ImageType::Sliced;
     MakeImage(s, &pill->transform(), "Icon", Left, {26, 0}, {30, 30}, "check", palette::gold)->raycastTarget = false;
     Text* label = MakeLabel(s, &pill->transform(), "Text", "0% / 0%", 28, palette::paper, Center, {14, 0}, {200, 48},
@@ -96,6 +99,21 @@ void buildCameraLabel(Scene& s, const PlayAidRefs& r) {
     pill->gameObject().SetActive(false);
 }
 
+void buildTargetPointer(Scene& s, const PlayAidRefs& r) {
+    if (!r.gm) return;
+    // Under the clock: the chase camera sees the arrow over the cab nearly edge-on.
+    Image* disc = MakeImage(s, &r.hudCanvas->transform(), "TargetPointer", Top, {0, -84}, {70, 70}, "circle",
+                            Color(palette::panel.r, palette::panel.g, palette::panel.b, 0.85f));
+    disc->raycastTarget = false;
+    Image* needle = MakeImage(s, &disc->transform(), "Needle", Center, {0, 0}, {52, 52}, "arrow_up", Color::Hex(0xffc81a));
+    needle->raycastTarget = false;
+    auto* p = s.CreateObject("TargetPointer")->AddComponent<TargetPointer>();
+    p->gm = r.gm;
+    p->root = &disc->gameObject();
+    p->needle = &needle->gameObject();
+    disc->gameObject().SetActive(false);
+}
+
 }  // namespace
 
 void BuildPlayAids(Scene& s, const PlayAidRefs& r) {
@@ -105,6 +123,7 @@ void BuildPlayAids(Scene& s, const PlayAidRefs& r) {
     buildBannerHints(s, r);
     buildWorkLook(s, r);
     buildCameraLabel(s, r);
+    buildTargetPointer(s, r);
 }
 
 }  // namespace hm::content

@@ -2,12 +2,13 @@
 // The play scene's aids for a new player, added on top of the HUD and the panels once they are
 // built: the field progress pill (and its figure on the failure panel), the reward line of the
 // completion panel, "Press OK to drive" on the banners, the WORK button's on/off look and the
-// camera-mode label.
+// camera-mode label, the pointer toward the current target.
 #include "platform/scene/Scene.h"
 
 namespace hm {
 class AudioManager;
 class CameraController;
+class GameManager;
 class LeveLManager;
 class VHUD_Managera;
 }  // namespace hm
@@ -21,6 +22,7 @@ struct PlayAidRefs {
     SceneObject* hudCanvas = nullptr;
     SceneObject* panelsCanvas = nullptr;
     CameraController* camera = nullptr;
+    GameManager* gm = nullptr;
 };
 
 void BuildPlayAids(Scene& s, const PlayAidRefs& r);

@@ -15,14 +15,17 @@
 #include "farming/Farm_Machinery.h"
 #include "farming/Field_Controller.h"
 #include "farming/LevelScript.h"
+#include "guidance/DirectionalArrow.h"
 #include "guidance/PathSystem.h"
 #include "hud/FieldProgress.h"
+#include "hud/TargetPointer.h"
 #include "hud/VHUD_Managera.h"
 #include "hud/WorkSwitchLook.h"
 #include "platform/physics/VehicleController.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "support/GameFixture.h"
 
@@ -372,6 +375,49 @@ TEST_F(FirstMinutes, TheCabViewLooksOutOfTheCabMarkerCameraFixed) {
                                                                       : nullptr;
     ASSERT_TRUE(marker);
     EXPECT_EQ(chase()->targetFixedPosition.get(), &marker->transform());
+}
+
+// The HUD's pointer says from the chase camera what the arrow over the cab says from above:
+// it turns the way the target lies on the screen, and points down when it is behind.
+TEST_F(FirstMinutes, ThePointerUnderTheClockTurnsTowardTheTarget) {
+    open(0);
+    start();
+    hud->controlMessage();
+    SceneObject* disc = scene().Find("HUD/TargetPointer", true);
+    ASSERT_TRUE(disc);
+    // Where the needle's tip points on the screen (y up).
+    auto tip = [&] {
+        Vec3 c[4];
+        scene().Find("HUD/TargetPointer/Needle", true)->GetComponent<RectTransform>()->GetWorldCorners(c);
+        return glm::normalize(Vec2((c[1] + c[2]) * 0.5f - (c[0] + c[2]) * 0.5f));
+    };
+    SceneObject* point = gm->playerTools[3].get();  // the clearing blade, the level's first target
+    struct Case {
+        float turn;  // degrees the view is turned from the chase camera's
+        const char* where;
+    } cases[] = {{0, "ahead"}, {25, "ahead, the view turned right"}, {-25, "ahead, the view turned left"}, {180, "behind"}};
+    Step(60);
+    chase()->setEnabled(false);  // the test turns the view
+    const Quat view = gm->playerCamera->transform().rotation();
+    for (const Case& c : cases) {
+        gm->playerCamera->transform().setRotation(QuatFromEuler({0, c.turn, 0}) * view);
+        Step();
+        ASSERT_TRUE(disc->activeSelf()) << c.where;
+        const Vec3 v = onScreen(point->transform().position());
+        const Vec2 t = tip();
+        if (v.z > 0) {
+            // On the screen: the needle leans the way the target lies from the middle.
+            EXPECT_GT(t.y, 0.5f) << c.where;
+            EXPECT_EQ(t.x > 0, v.x > 0.5f) << c.where << ": target at " << v.x << ", needle " << t.x;
+        } else {
+            EXPECT_LT(t.y, -0.5f) << c.where << ": behind the camera, the needle points down";
+        }
+    }
+    // No arrow shown, no pointer.
+    for (auto& a : gm->directionalArrow) a->gameObject().SetActive(false);
+    tractor()->GetComponent<PathSystem>()->Arrow->SetActive(false);
+    Step();
+    EXPECT_FALSE(disc->activeSelf());
 }
 
 }  // namespace

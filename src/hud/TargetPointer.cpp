@@ -1,0 +1,40 @@
+#include "hud/TargetPointer.h"
+
+#include <cmath>
+
+#include "core/GameManager.h"
+#include "guidance/DirectionalArrow.h"
+#include "guidance/PathSystem.h"
+#include "platform/scene/SceneObject.h"
+
+namespace hm {
+
+namespace {
+// Yaw of a direction in degrees, clockwise from +z seen from above.
+float yaw(const Vec3& d) { return std::atan2(d.x, d.z) * 57.29578f; }
+}  // namespace
+
+void TargetPointer::LateUpdate() {
+    GameManager* g = gm.get();
+    SceneObject* disc = root.get();
+    if (!g || !disc || !needle || !g->playerCamera) return;
+    const int v = GameManager::vehicle;
+    SceneObject* arrow = nullptr;
+    if (v >= 0 && v < static_cast<int>(g->playerVehicles.size()) && g->playerVehicles[static_cast<size_t>(v)]) {
+        // A target spot's arrow is the nearer errand; the route's arrow otherwise.
+        if (v < static_cast<int>(g->directionalArrow.size()))
+            if (DirectionalArrow* a = g->directionalArrow[static_cast<size_t>(v)].get())
+                if (a->gameObject().activeInHierarchy()) arrow = &a->gameObject();
+        if (!arrow)
+            if (auto* ps = g->playerVehicles[static_cast<size_t>(v)]->GetComponent<PathSystem>())
+                if (ps->Arrow && ps->Arrow->activeInHierarchy()) arrow = ps->Arrow.get();
+    }
+    if (disc->activeSelf() != (arrow != nullptr)) disc->SetActive(arrow != nullptr);
+    if (!arrow) return;
+    const Vec3 to = arrow->transform().forward(), view = g->playerCamera->transform().forward();
+    if (std::fabs(to.x) + std::fabs(to.z) < 1e-4f || std::fabs(view.x) + std::fabs(view.z) < 1e-4f) return;
+    angle_ = std::fmod(yaw(to) - yaw(view) + 540.0f, 360.0f) - 180.0f;
+    needle->transform().setLocalEulerAngles({0, 0, -angle_});
+}
+
+}  // namespace hm
