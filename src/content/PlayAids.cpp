@@ -109,6 +109,7 @@ void buildTargetPointer(Scene& s, const PlayAidRefs& r) {
     needle->raycastTarget = false;
     auto* p = s.CreateObject("TargetPointer")->AddComponent<TargetPointer>();
     p->gm = r.gm;
+    p->camera = r.camera;
     p->root = &disc->gameObject();
     p->needle = &needle->gameObject();
     disc->gameObject().SetActive(false);

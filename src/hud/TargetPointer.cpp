@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "camera/CameraController.h"
 #include "core/GameManager.h"
 #include "guidance/DirectionalArrow.h"
 #include "guidance/PathSystem.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/SceneObject.h"
 
 namespace hm {
@@ -21,13 +23,19 @@ void TargetPointer::LateUpdate() {
     const int v = GameManager::vehicle;
     SceneObject* arrow = nullptr;
     if (v >= 0 && v < static_cast<int>(g->playerVehicles.size()) && g->playerVehicles[static_cast<size_t>(v)]) {
-        // A target spot's arrow is the nearer errand; the route's arrow otherwise.
+        SceneObject* target = nullptr;
+        SceneObject* route = nullptr;
         if (v < static_cast<int>(g->directionalArrow.size()))
-            if (DirectionalArrow* a = g->directionalArrow[static_cast<size_t>(v)].get())
-                if (a->gameObject().activeInHierarchy()) arrow = &a->gameObject();
-        if (!arrow)
-            if (auto* ps = g->playerVehicles[static_cast<size_t>(v)]->GetComponent<PathSystem>())
-                if (ps->Arrow && ps->Arrow->activeInHierarchy()) arrow = ps->Arrow.get();
+            if (DirectionalArrow* a = g->directionalArrow[static_cast<size_t>(v)].get()) target = &a->gameObject();
+        if (auto* ps = g->playerVehicles[static_cast<size_t>(v)]->GetComponent<PathSystem>()) route = ps->Arrow.get();
+        const bool cab = camera && camera->mode == CameraController::Mode::Fixed;
+        for (SceneObject* o : {target, route})
+            if (o)
+                if (auto* r = o->GetComponent<MeshRenderer>())
+                    if (r->enabled() == cab) r->setEnabled(!cab);
+        // A target spot's arrow is the nearer errand; the route's arrow otherwise.
+        if (target && target->activeInHierarchy()) arrow = target;
+        else if (route && route->activeInHierarchy()) arrow = route;
     }
     if (disc->activeSelf() != (arrow != nullptr)) disc->SetActive(arrow != nullptr);
     if (!arrow) return;

@@ -1,10 +1,12 @@
 #pragma once
 // A pointer at the top of the screen that turns toward what the driven vehicle's arrows point
-// at, as seen from the camera: up is ahead, down behind. Shown while one of them is.
+// at, as seen from the camera: up is ahead, down behind. Shown while one of them is. From the
+// cab the arrows over the roof would fill the top of the view: there the pointer alone guides.
 #include "platform/scene/Component.h"
 
 namespace hm {
 
+class CameraController;
 class GameManager;
 
 class TargetPointer : public Behaviour {
@@ -13,6 +15,7 @@ public:
     Ref<GameManager> gm;
     Ref<SceneObject> root;    // the pointer's disc
     Ref<SceneObject> needle;  // turned about the screen's normal
+    Ref<CameraController> camera;  // in the cab view the arrows over the roof are not drawn
 
     // After the arrows and the camera have turned this frame.
     void LateUpdate() override;

@@ -375,6 +375,22 @@ TEST_F(FirstMinutes, TheCabViewLooksOutOfTheCabMarkerCameraFixed) {
                                                                       : nullptr;
     ASSERT_TRUE(marker);
     EXPECT_EQ(chase()->targetFixedPosition.get(), &marker->transform());
+    // The arrow over the roof would fill the top of the windscreen: not drawn from the cab, the
+    // pointer under the clock guides there.
+    hud->controlMessage();
+    auto* arrow = tractor()->GetComponent<PathSystem>()->Arrow->GetComponent<MeshRenderer>();
+    ASSERT_TRUE(arrow->gameObject().activeInHierarchy());
+    Step();
+    EXPECT_TRUE(arrow->enabled());
+    chase()->ChangeCamera();
+    chase()->ChangeCamera();
+    ASSERT_EQ(chase()->mode, CameraController::Mode::Fixed);
+    Step();
+    EXPECT_FALSE(arrow->enabled());
+    EXPECT_TRUE(scene().Find("HUD/TargetPointer", true)->activeSelf());
+    chase()->ChangeCamera();
+    Step();
+    EXPECT_TRUE(arrow->enabled()) << "back in the chase view";
 }
 
 // The HUD's pointer says from the chase camera what the arrow over the cab says from above:
