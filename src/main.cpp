@@ -1,4 +1,5 @@
 // harrowmere: the game in a window, or headless for tests and benchmarks.
+#include <algorithm>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
@@ -17,6 +18,7 @@
 #include "platform/render/GlRenderer.h"
 #include "platform/services/LocalDate.h"
 #include "platform/services/ServiceSettings.h"
+#include "platform/time/Time.h"
 #include "services/FocusPause.h"
 #include "services/SettingPanel.h"
 
@@ -92,6 +94,11 @@ int main(int argc, char** argv) {
             if (s->name() == "Game") j["level"] = GameManager::levels;
             j["outcome"] = LeveLManager::Outcome();
             for (LevelScriptBase* l : s->FindObjectsOfType<LevelScriptBase>()) j["objectives_met"] = l->objectivesMet();
+            // The level clock as the player saw it: its limit and the seconds left on it.
+            if (LeveLManager* lm = LeveLManager::instance()) {
+                j["time_limit"] = lm->timeLimit();
+                j["time_left"] = std::max(0.0f, lm->timeLimit() - Time::timeSinceLevelLoad());
+            }
         }
     };
     hooks.levelEnded = [] { return std::string(LeveLManager::Outcome()) != "running"; };

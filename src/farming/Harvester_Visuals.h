@@ -22,7 +22,9 @@ public:
     int tankPatches = 16;            // patches that fill the tank
     float reelSpeed = 150.0f;        // degrees per second
     float augerSpeed = 480.0f;
-    float flowSeconds = 1.2f;        // grain keeps pouring this long after the last patch
+    // Grain keeps pouring this long after the last patch: longer than a patch takes at working
+    // speed, so the pour runs on steadily through a standing crop.
+    float flowSeconds = 2.0f;
     float emptyHeight = 0.02f, fullHeight = 1.0f;  // metres of grain
 
     void Update() override;

@@ -67,8 +67,10 @@ TEST_P(Campaign, TheAutopilotCompletesTheLevelWithinItsClock) {
     EXPECT_EQ(report["objectives_met"], steps);
 
     const float limit = content::LevelData::level(level)->timeLimit;
-    const double used = report["game_seconds"].get<double>();
-    EXPECT_LT(used, limit * 0.7) << "the autopilot should finish with 30% of the clock left";
+    EXPECT_FLOAT_EQ(report["time_limit"].get<float>(), limit);
+    const double left = report["time_left"].get<double>();
+    EXPECT_GE(left, limit * 0.3) << "the autopilot should finish with 30% of the clock left";
+    EXPECT_NEAR(left, limit - report["game_seconds"].get<double>(), 1.5) << "the clock ran from the start";
 
     ASSERT_TRUE(PlayerPrefs::Open(dir / "prefs.db"));
     EXPECT_EQ(PlayerPrefs::GetInt("unlockedlevel"), level + 2);

@@ -105,7 +105,7 @@ TEST_P(Harvesting, TheHeaderTurnsAndTheTankFillsOnlyWithTheRightCrop) {
     EXPECT_NEAR(field->CurrentProgress, 100.0f * field->triggerCounter / field->totalChild, 0.01f);
     EXPECT_EQ(static_cast<float>(worked), field->triggerCounter);
     EXPECT_TRUE(pouring) << "grain pours while the crop comes in";
-    Step(120);
+    Step(150);
     EXPECT_FALSE(hv->flowing()) << "and stops once the header is out of the crop";
     EXPECT_FALSE(hv->grainStream->activeSelf());
     EXPECT_TRUE(hv->grainLevel->gameObject().activeSelf());
