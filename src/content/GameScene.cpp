@@ -9,6 +9,7 @@
 #include "content/LevelData.h"
 #include "content/LoadingRunner.h"
 #include "content/MachineIcons.h"
+#include "content/MenuKit.h"
 #include "content/Models.h"
 #include "content/PaintSchemes.h"
 #include "content/PlayAids.h"
@@ -499,15 +500,7 @@ void buildPanels(Scene& s, Hub& h, bool practice) {
     MakeLabel(s, &loading->transform(), "Title", "HARROWMERE", 72, palette::gold, Center, {0, 90}, {900, 100},
               TextAnchor::MiddleCenter, true);
     SceneObject* sl = MakeRect(s, &loading->transform(), "Bar", Center, {0, -40}, {640, 34});
-    Image* track = sl->AddComponent<Image>();
-    track->sprite = Sprites::Get("pill");
-    track->type = ImageType::Sliced;
-    track->color = Color(0, 0, 0, 0.5f);
-    SceneObject* fill = MakeFill(s, &sl->transform(), "Fill");
-    Image* fillImg = fill->AddComponent<Image>();
-    fillImg->sprite = Sprites::Get("pill");
-    fillImg->type = ImageType::Sliced;
-    fillImg->color = palette::green;
+    SceneObject* fill = menu::PillTrack(s, sl, Color(0, 0, 0, 0.5f));
     auto* slider = sl->AddComponent<Slider>();
     slider->fillRect = fill->GetComponent<RectTransform>();
     slider->interactable = false;

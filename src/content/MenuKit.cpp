@@ -85,27 +85,35 @@ Button* CloseButton(Scene& s, Transform* card, const std::string& name) {
     return b;
 }
 
-Slider* MakeSlider(Scene& s, Transform* parent, const std::string& name, Vec2 anchor, Vec2 offset, float width) {
-    SceneObject* q = MakeRect(s, parent, name, anchor, offset, {width, 30});
-    Image* track = q->AddComponent<Image>();
+SceneObject* PillTrack(Scene& s, SceneObject* rect, const Color& trackColor) {
+    Image* track = rect->AddComponent<Image>();
     track->sprite = Sprites::Get("pill");
     track->type = ImageType::Sliced;
-    track->color = Color(0, 0, 0, 0.22f);
-    SceneObject* fill = MakeFill(s, &q->transform(), "Fill");
+    track->color = trackColor;
+    SceneObject* fill = MakeFill(s, &rect->transform(), "Fill");
     Image* fillImg = fill->AddComponent<Image>();
     fillImg->sprite = Sprites::Get("pill");
     fillImg->type = ImageType::Sliced;
     fillImg->color = palette::green;
-    fillImg->raycastTarget = false;
-    Image* knob = MakeImage(s, &q->transform(), "Handle", Left, {0, 0}, {48, 48}, "circle", palette::paper);
-    knob->raycastTarget = false;
-    auto* slider = q->AddComponent<Slider>();
+    return fill;
+}
+
+Slider* DressSlider(Scene& s, SceneObject* rect, const Color& trackColor, float knob) {
+    SceneObject* fill = PillTrack(s, rect, trackColor);
+    fill->GetComponent<Image>()->raycastTarget = false;
+    Image* handle = MakeImage(s, &rect->transform(), "Handle", Left, {0, 0}, {knob, knob}, "circle", palette::paper);
+    handle->raycastTarget = false;
+    auto* slider = rect->AddComponent<Slider>();
     slider->fillRect = fill->GetComponent<RectTransform>();
-    slider->handleRect = knob->gameObject().GetComponent<RectTransform>();
+    slider->handleRect = handle->gameObject().GetComponent<RectTransform>();
     slider->UpdateVisuals();
-    // The slider stretches its handle over the track's height: 18 more makes it round.
-    knob->gameObject().GetComponent<RectTransform>()->sizeDelta = {48, 18};
+    // The slider stretches its handle over the track's height (30): this much more makes it round.
+    handle->gameObject().GetComponent<RectTransform>()->sizeDelta = {knob, knob - 30};
     return slider;
+}
+
+Slider* MakeSlider(Scene& s, Transform* parent, const std::string& name, Vec2 anchor, Vec2 offset, float width) {
+    return DressSlider(s, MakeRect(s, parent, name, anchor, offset, {width, 30}), Color(0, 0, 0, 0.22f), 48);
 }
 
 Loading LoadingOverlay(Scene& s, Transform* canvas, const std::string& caption) {
@@ -127,15 +135,7 @@ Loading LoadingOverlay(Scene& s, Transform* canvas, const std::string& caption) 
     // The little tractor drives while the bar fills.
     AddLoadingRunner(s, t, {0, -10});
     SceneObject* sl = MakeRect(s, t, "Bar", Center, {0, -110}, {700, 38});
-    Image* track = sl->AddComponent<Image>();
-    track->sprite = Sprites::Get("pill");
-    track->type = ImageType::Sliced;
-    track->color = Color(0, 0, 0, 0.5f);
-    SceneObject* fill = MakeFill(s, &sl->transform(), "Fill");
-    Image* fillImg = fill->AddComponent<Image>();
-    fillImg->sprite = Sprites::Get("pill");
-    fillImg->type = ImageType::Sliced;
-    fillImg->color = palette::green;
+    SceneObject* fill = PillTrack(s, sl, Color(0, 0, 0, 0.5f));
     l.bar = sl->AddComponent<Slider>();
     l.bar->fillRect = fill->GetComponent<RectTransform>();
     l.bar->interactable = false;

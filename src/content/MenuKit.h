@@ -40,6 +40,12 @@ Button* ButtonAt(SceneObject* root, std::string_view path);
 
 // A horizontal slider with a track, a fill and a round handle.
 Slider* MakeSlider(Scene& s, Transform* parent, const std::string& name, Vec2 anchor, Vec2 offset, float width);
+// The same slider on a rect already placed (30 high): its track of `trackColor`, a knob of
+// `knob` across.
+Slider* DressSlider(Scene& s, SceneObject* rect, const Color& trackColor, float knob);
+// A pill track of `trackColor` on `rect` with the green fill stretched over it: the look of every
+// bar and slider. Returns the fill.
+SceneObject* PillTrack(Scene& s, SceneObject* rect, const Color& trackColor);
 
 // The loading overlay: a full-screen card with the title, a place for an animation ("Runner"),
 // the progress bar and its percent label. Hidden.

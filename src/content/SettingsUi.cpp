@@ -1,5 +1,6 @@
 #include "content/SettingsUi.h"
 
+#include "content/MenuKit.h"
 #include "content/Sounds.h"
 #include "content/UiKit.h"
 #include "platform/audio/AudioSource.h"
@@ -60,25 +61,7 @@ SettingsUi BuildSettingsControls(Scene& s, SceneObject* dialog, Transform* card,
     const Vec2 qAt = rowAt(ui, ui.rows) + Vec2(SettingsUi::kLabelWidth, -15);
     SceneObject* q = AddSettingsRow(s, ui, "Quality", "Graphics");
     q->GetComponent<RectTransform>()->AnchorAt(TopLeft, qAt, {SettingsUi::kControlWidth, 30}, {0, 1});
-    Image* track = q->AddComponent<Image>();
-    track->sprite = Sprites::Get("pill");
-    track->type = ImageType::Sliced;
-    track->color = Color(0, 0, 0, 0.25f);
-    SceneObject* fill = MakeFill(s, &q->transform(), "Fill");
-    Image* fillImg = fill->AddComponent<Image>();
-    fillImg->sprite = Sprites::Get("pill");
-    fillImg->type = ImageType::Sliced;
-    fillImg->color = palette::green;
-    fillImg->raycastTarget = false;
-    Image* knob = MakeImage(s, &q->transform(), "Handle", Left, {0, 0}, {44, 44}, "circle", palette::paper);
-    knob->raycastTarget = false;
-    auto* slider = q->AddComponent<Slider>();
-    slider->handleRect = knob->gameObject().GetComponent<RectTransform>();
-    slider->UpdateVisuals();
-    // The slider stretches its handle over the track's height: 14 more makes it round.
-    knob->gameObject().GetComponent<RectTransform>()->sizeDelta = {44, 14};
-    slider->fillRect = fill->GetComponent<RectTransform>();
-    slider->handleRect = knob->gameObject().GetComponent<RectTransform>();
+    Slider* slider = menu::DressSlider(s, q, Color(0, 0, 0, 0.25f), 44);
     slider->minValue = 0;
     slider->maxValue = static_cast<float>(QualitySettings::names().size() - 1);
     slider->wholeNumbers = true;
