@@ -2,22 +2,17 @@
 // names the file, the level and the field.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "content/LevelData.h"
 #include "content/LevelScriptTable.h"
+#include "support/LevelDataCases.h"
 #include "support/Process.h"
 
 namespace hm::content {
 namespace {
-
-nlohmann::json shipped() {
-    std::ifstream in(LevelData::DefaultPath());
-    return nlohmann::json::parse(in);
-}
 
 TEST(LevelDataFile, TheShippedFileLoadsEveryLevel) {
     std::string err;
@@ -36,12 +31,7 @@ TEST(LevelDataFile, TheShippedFileLoadsEveryLevel) {
 }
 
 TEST(LevelDataFile, BadValuesAreRefusedNamingTheLevelAndTheField) {
-    struct Case {
-        const char* what;
-        std::function<void(nlohmann::json&)> spoil;
-        const char* expect;  // part of the one-line message
-    };
-    const std::vector<Case> cases = {
+    const std::vector<test::LevelSpoil> cases = {
         {"implement out of range", [](auto& j) { j["levels"][1]["script"]["machineType"] = 8; }, "level 1: script: field \"machineType\""},
         {"implement by a wrong name", [](auto& j) { j["levels"][2]["script"]["machineType"] = "Harvestor_Corn"; }, "level 2: script: field \"machineType\""},
         {"too few steps", [](auto& j) { j["levels"][0]["script"]["objectives"] = 1; }, "level 0: script: field \"objectives\""},
@@ -89,14 +79,7 @@ TEST(LevelDataFile, BadValuesAreRefusedNamingTheLevelAndTheField) {
         {"the wheat harvest's second slot for the corn harvester", [](auto& j) { j["levels"][17]["script"]["checkCorn"] = true; j["levels"][17]["fields"].push_back(j["levels"][17]["fields"][0]); j["levels"][17]["fields"][1]["slot"] = "corn"; }, "level 17: script: field \"checkCorn\""},
         {"a harvester route in no level", [](auto& j) { j["routes"]["wheatHarvester"][0]["level"] = 22; }, "routes.wheatHarvester[0]: field \"level\""},
     };
-    for (auto& c : cases) {
-        auto j = shipped();
-        c.spoil(j);
-        std::string err;
-        EXPECT_FALSE(LevelData::Parse(j.dump(), "levels.json", &err)) << c.what;
-        EXPECT_NE(err.find(std::string("levels.json: ") + c.expect), std::string::npos) << c.what << ": " << err;
-        EXPECT_EQ(err.find('\n'), std::string::npos) << c.what;
-    }
+    test::ExpectEachRefused(cases);
     std::string err;
     EXPECT_FALSE(LevelData::Parse("{ not json", "levels.json", &err));
     EXPECT_NE(err.find("levels.json: not valid JSON"), std::string::npos) << err;
@@ -133,7 +116,7 @@ TEST(LevelDataFile, BannersThatSendThePlayerToAnImplementSayHowToDropOne) {
 
 // Every type of the table, on a shipped level that uses it, is held to its own shape.
 TEST(LevelScriptTable, EachTypeRefusesDataShortOfItsShape) {
-    const auto file = shipped();
+    const auto file = test::ShippedLevels();
     int checked = 0;
     for (const LevelScriptType& t : LevelScriptTypes()) {
         EXPECT_EQ(FindLevelScriptType(t.name), &t);

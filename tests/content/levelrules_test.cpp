@@ -2,19 +2,13 @@
 // first drive and their preset objectives, each refusal one line naming the level and field.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "content/LevelData.h"
+#include "support/LevelDataCases.h"
 
 namespace hm::content {
 namespace {
-
-nlohmann::json shipped() {
-    std::ifstream in(LevelData::DefaultPath());
-    return nlohmann::json::parse(in);
-}
 
 TEST(LevelRules, TheGuidedAndHalfFieldLevelsLoadWithTheirValues) {
     std::string err;
@@ -31,14 +25,9 @@ TEST(LevelRules, TheGuidedAndHalfFieldLevelsLoadWithTheirValues) {
 }
 
 TEST(LevelRules, AMemberThatCouldNotBeWonIsRefused) {
-    struct Case {
-        const char* what;
-        std::function<void(nlohmann::json&)> spoil;
-        const char* expect;
-    };
     auto tut = [](nlohmann::json& j) -> nlohmann::json& { return j["levels"][11]["script"]; };
     auto half = [](nlohmann::json& j) -> nlohmann::json& { return j["levels"][12]["script"]; };
-    const std::vector<Case> cases = {
+    const std::vector<test::LevelSpoil> cases = {
         {"a preset past the objectives", [&](auto& j) { tut(j)["presetObjectives"] = {5}; }, "level 11: script: field \"presetObjectives\""},
         {"a preset that is not an index", [&](auto& j) { tut(j)["presetObjectives"] = {0.5}; }, "level 11: script: field \"presetObjectives\": expected objective indices"},
         {"a preset text", [&](auto& j) { tut(j)["presetObjectives"] = {"0"}; }, "level 11: script: field \"presetObjectives\""},
@@ -59,14 +48,7 @@ TEST(LevelRules, AMemberThatCouldNotBeWonIsRefused) {
         {"an unknown field slot", [&](auto& j) { j["levels"][12]["fields"][1]["slot"] = "wheat2"; }, "level 12: fields[1]: field \"slot\""},
         {"the half field unchecked", [&](auto& j) { half(j)["checkWheat"] = false; }, "level 12: script: field \"checkWheat\": neither field slot is checked"},
     };
-    for (auto& c : cases) {
-        auto j = shipped();
-        c.spoil(j);
-        std::string err;
-        EXPECT_FALSE(LevelData::Parse(j.dump(), "levels.json", &err)) << c.what;
-        EXPECT_NE(err.find(std::string("levels.json: ") + c.expect), std::string::npos) << c.what << ": " << err;
-        EXPECT_EQ(err.find('\n'), std::string::npos) << c.what;
-    }
+    test::ExpectEachRefused(cases);
     std::string err;
     ASSERT_TRUE(LevelData::Load(LevelData::DefaultPath(), &err)) << err;
 }
