@@ -201,6 +201,11 @@ TEST(CommandLinePaths, EveryPathOptionIsChecked) {
         {{"--dump-scene", "/dev/null"}, "is not a regular file"},
         {{"--screenshot", ""}, "--screenshot: needs a path"},
         {{"--screenshot", (dir / "missing" / "shot.png").string()}, "does not exist"},
+        {{"--record-input", ""}, "--record-input: needs a path"},
+        {{"--record-input", dir.string()}, "--record-input: "},
+        {{"--record-input", "/dev/null"}, "is not a regular file"},
+        {{"--input-script", (dir / "script.jsonl").string(), "--record-input", (dir / "script.jsonl").string()},
+         "would overwrite the --input-script"},
     };
     for (auto& c : bad) {
         auto r = parse(c.args);
@@ -212,7 +217,8 @@ TEST(CommandLinePaths, EveryPathOptionIsChecked) {
         EXPECT_EQ(r.error.find('\n'), std::string::npos) << joined;
     }
     auto good = parse({"--input-script", (dir / "script.jsonl").string(), "--report", (dir / "new.json").string(),
-                       "--dump-scene", (dir / "plain").string(), "--screenshot", (dir / "shot.png").string()});
+                       "--dump-scene", (dir / "plain").string(), "--screenshot", (dir / "shot.png").string(),
+                       "--record-input", (dir / "recorded.jsonl").string()});
     EXPECT_TRUE(good.options) << good.error;
     fs::remove_all(dir);
 }
@@ -231,6 +237,12 @@ TEST(CommandLinePaths, TheGameRefusesBadPathsAndFailsOnAnUnwritableScreenshot) {
         EXPECT_EQ(r.exitCode, 2) << script << ": " << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << script << ": " << r.err;
     }
+    // A recording that cannot be made stops the run before it starts, in one line.
+    auto rec = test::RunProcess(test::GameBinary(), {"--headless", "--data-dir", (dir / "data").string(), "--max-frames",
+                                                     "2", "--record-input", "/proc/harrowmere-input.jsonl"});
+    EXPECT_EQ(rec.exitCode, 2) << rec.err;
+    EXPECT_EQ(std::count(rec.err.begin(), rec.err.end(), '\n'), 1) << rec.err;
+    EXPECT_NE(rec.err.find("--record-input"), std::string::npos) << rec.err;
     // In a window (SDL's offscreen driver): /proc takes no new files.
     auto r = test::RunProcess(test::GameBinary(),
                               {"--data-dir", (dir / "data").string(), "--scene", "MainMenu", "--max-frames", "3",
