@@ -1,6 +1,7 @@
 // harrowmere: the game in a window, or headless for tests and benchmarks.
 #include <algorithm>
 #include <iostream>
+#include <thread>
 #include <nlohmann/json.hpp>
 
 #include "autopilot/Autopilot.h"
@@ -8,6 +9,7 @@
 #include "content/LevelData.h"
 #include "farming/LevelScripts.h"
 #include "content/Scenes.h"
+#include "content/Sounds.h"
 #include "content/Vehicles.h"
 #include "core/GameManager.h"
 #include "core/LeveLManager.h"
@@ -104,7 +106,15 @@ int main(int argc, char** argv) {
     hooks.levelEnded = [] { return std::string(LeveLManager::Outcome()) != "running"; };
     // The player's settings from the last run, before the first scene is built.
     hooks.beforeStart = [](const CommandLine&) { SettingPanel::ApplySaved(); };
+    // In a window the music is made on a worker while the window and the first scene are set
+    // up; headless it is never made.
+    std::thread music;
+    if (!o.headless)
+        music = std::thread([clip = content::sounds::BackgroundMusic()] {
+            if (clip) clip->Make();
+        });
     const int exitCode = RunApp(o, hooks);
+    if (music.joinable()) music.join();
     InputRecording::Stop();
     return exitCode;
 }

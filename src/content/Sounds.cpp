@@ -398,7 +398,7 @@ struct Note {
     int midi;
 };
 
-std::shared_ptr<AudioClip> makeMusic() {
+std::shared_ptr<AudioClip> makeMusicNow() {
     constexpr std::size_t beat = static_cast<std::size_t>(R * 60 / sounds::kMusicBpm);  // 23625
     constexpr std::size_t eighth = beat / 2;
     const std::size_t barLen = beat * 4;
@@ -508,6 +508,17 @@ std::shared_ptr<AudioClip> makeMusic() {
         inter[2 * i + 1] = mix.r[i] * g;
     }
     return AudioClip::FromFloat("Music", inter, 2, R);
+}
+
+// The longest to make by far: made when first played, so a run that plays no music (headless,
+// or music off) never makes it.
+std::shared_ptr<AudioClip> makeMusic() {
+    constexpr std::size_t beat = static_cast<std::size_t>(R * 60 / sounds::kMusicBpm);
+    const std::size_t loop = beat * 4 * sounds::kMusicBars;
+    return AudioClip::Deferred("Music", 2, R, loop, [] {
+        auto clip = makeMusicNow();
+        return clip ? clip->pcm() : std::vector<std::int16_t>{};
+    });
 }
 
 template <std::shared_ptr<AudioClip> (*Make)()>

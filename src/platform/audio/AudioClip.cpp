@@ -71,7 +71,33 @@ bool readFile(const std::filesystem::path& file, std::vector<std::uint8_t>& out,
 
 AudioClip::AudioClip(std::string name, std::vector<std::int16_t> interleaved, int channels, int sampleRate)
     : name_(std::move(name)), data_(std::move(interleaved)), channels_(channels), sampleRate_(sampleRate),
-      id_(gNextClipId++) {}
+      frames_(channels > 0 ? data_.size() / static_cast<std::size_t>(channels) : 0), id_(gNextClipId++) {}
+
+std::shared_ptr<AudioClip> AudioClip::Deferred(std::string name, int channels, int sampleRate, std::size_t frames,
+                                               Maker make) {
+    if ((channels != 1 && channels != 2) || sampleRate < kMinRate || sampleRate > kMaxRate || !make) {
+        spdlog::error("AudioClip \"{}\": {} channels at {} Hz cannot be made", name, channels, sampleRate);
+        return nullptr;
+    }
+    auto clip = std::make_shared<AudioClip>(std::move(name), std::vector<std::int16_t>{}, channels, sampleRate);
+    clip->frames_ = frames;
+    clip->make_ = std::move(make);
+    return clip;
+}
+
+void AudioClip::Make() const {
+    if (!make_ || made_.load(std::memory_order_acquire)) return;
+    std::call_once(once_, [this] {
+        data_ = make_();
+        // The length was promised before: the samples keep to it.
+        const std::size_t want = frames_ * static_cast<std::size_t>(channels_);
+        if (data_.size() != want) {
+            spdlog::warn("AudioClip \"{}\": made {} samples for {} promised", name_, data_.size(), want);
+            data_.resize(want, 0);
+        }
+        made_.store(true, std::memory_order_release);
+    });
+}
 
 std::shared_ptr<AudioClip> AudioClip::FromPcm16(std::string name, std::vector<std::int16_t> interleaved, int channels,
                                                 int sampleRate) {

@@ -4,7 +4,10 @@
 // once, when it is first played.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <atomic>
+#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
@@ -23,14 +26,26 @@ public:
     // first bytes. A file that cannot be read or decoded gives nullptr and one log line.
     static std::shared_ptr<AudioClip> Load(const std::filesystem::path& file);
     static std::shared_ptr<AudioClip> LoadFromMemory(std::string name, std::span<const std::uint8_t> bytes);
+    // A clip made when its samples are first wanted (a backend uploading it to play): a run
+    // that never sounds it never pays for making it. Its length is known before it is made;
+    // `make` returns `frames` sample frames, interleaved.
+    using Maker = std::function<std::vector<std::int16_t>()>;
+    static std::shared_ptr<AudioClip> Deferred(std::string name, int channels, int sampleRate, std::size_t frames,
+                                               Maker make);
 
     const std::string& name() const { return name_; }
     int channels() const { return channels_; }
     int frequency() const { return sampleRate_; }
     // Sample frames (one sample per channel).
-    std::size_t samples() const { return channels_ ? data_.size() / static_cast<std::size_t>(channels_) : 0; }
+    std::size_t samples() const { return frames_; }
     float length() const { return sampleRate_ ? static_cast<float>(samples()) / static_cast<float>(sampleRate_) : 0.0f; }
-    const std::vector<std::int16_t>& pcm() const { return data_; }
+    // Makes a deferred clip first (once; other threads asking meanwhile wait for it).
+    const std::vector<std::int16_t>& pcm() const {
+        Make();
+        return data_;
+    }
+    void Make() const;
+    bool made() const { return !make_ || made_; }
     // Unique for the life of the process (the backend keys its buffers on it).
     std::uint64_t id() const { return id_; }
 
@@ -41,10 +56,14 @@ public:
 
 private:
     std::string name_;
-    std::vector<std::int16_t> data_;
+    mutable std::vector<std::int16_t> data_;
     int channels_ = 1;
     int sampleRate_ = 44100;
+    std::size_t frames_ = 0;
     std::uint64_t id_;
+    Maker make_;
+    mutable std::once_flag once_;
+    mutable std::atomic<bool> made_{false};
 };
 
 // A decoded WAV of any channel count, as floats in [-1, 1] (tests read what the wave writer

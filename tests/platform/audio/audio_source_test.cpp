@@ -2,6 +2,10 @@
 // one-shots and the listener maths, stepped frame by frame.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/NullAudioBackend.h"
@@ -308,6 +312,52 @@ TEST_F(Audio, WithoutAListenerTheMainCameraHears) {
     ear->AddComponent<AudioListener>();
     Step();
     EXPECT_EQ(AudioEngine::listenerPosition(), Vec3(7.0f, 0.0f, 0.0f)) << "a listener wins over the camera";
+}
+
+}  // namespace
+}  // namespace hm
+
+namespace hm {
+namespace {
+
+// A clip made on first use: the null backend plays it for its promised length without ever
+// making it; its samples are made once, however many threads ask at the same moment, and a
+// maker that breaks its promise is held to it.
+TEST_F(Audio, ADeferredClipIsMadeOnlyWhenItsSamplesAreWantedAndOnlyOnce) {
+    std::atomic<int> made{0};
+    const std::size_t frames = 44100;  // one second
+    auto make = [&made, frames](std::size_t n) {
+        return [&made, n] {
+            ++made;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            return std::vector<std::int16_t>(n, 1000);
+        };
+    };
+    auto clip = AudioClip::Deferred("Later", 1, 44100, frames, make(frames));
+    ASSERT_TRUE(clip);
+    EXPECT_FLOAT_EQ(clip->length(), 1.0f);
+    Empty();
+    auto* s = scene().CreateObject("S")->AddComponent<AudioSource>();
+    s->clip = clip;
+    s->Play();
+    Step(FramesFor(0.5f));
+    EXPECT_TRUE(s->isPlaying());
+    Step(FramesFor(0.6f));
+    EXPECT_FALSE(s->isPlaying()) << "it played for the length it promised";
+    EXPECT_EQ(made.load(), 0) << "a backend that sounds nothing never made it";
+    EXPECT_FALSE(clip->made());
+
+    std::vector<std::thread> askers;
+    for (int i = 0; i < 4; ++i) askers.emplace_back([&] { EXPECT_EQ(clip->pcm().size(), frames); });
+    for (auto& t : askers) t.join();
+    EXPECT_EQ(made.load(), 1);
+    EXPECT_TRUE(clip->made());
+
+    test::LogCapture log;
+    auto liar = AudioClip::Deferred("Short", 2, 44100, 100, make(150));
+    EXPECT_EQ(liar->pcm().size(), 200u) << "stereo: two samples a frame, as many frames as promised";
+    EXPECT_TRUE(log.contains("promised"));
+    EXPECT_FALSE(AudioClip::Deferred("Bad", 3, 44100, 10, make(30))) << "three channels are refused";
 }
 
 }  // namespace
