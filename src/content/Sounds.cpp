@@ -398,7 +398,9 @@ struct Note {
     int midi;
 };
 
-std::shared_ptr<AudioClip> makeMusicNow() {
+// 16-bit interleaved stereo, made straight from the mix (the float copies it passes through
+// are freed as soon as they are done: they are most of the memory the game ever uses).
+std::vector<std::int16_t> makeMusicPcm() {
     constexpr std::size_t beat = static_cast<std::size_t>(R * 60 / sounds::kMusicBpm);  // 23625
     constexpr std::size_t eighth = beat / 2;
     const std::size_t barLen = beat * 4;
@@ -490,6 +492,7 @@ std::shared_ptr<AudioClip> makeMusicNow() {
         mix.l[i] += 0.22f * rl(room.l[i]);
         mix.r[i] += 0.22f * rr(room.r[i]);
     }
+    room = Stereo{};
     // Fold the tail (rings and room after the last bar) onto the start: the loop is seamless.
     for (std::size_t i = loop; i < total; ++i) {
         mix.l[i - loop] += mix.l[i];
@@ -501,13 +504,17 @@ std::shared_ptr<AudioClip> makeMusicNow() {
     filterLoop(mix.r, Biquad(Biquad::HighPass, 30.0f, 0.7f));
     float peak = 0.0f;
     for (std::size_t i = 0; i < loop; ++i) peak = std::max({peak, std::fabs(mix.l[i]), std::fabs(mix.r[i])});
-    Buf inter(loop * 2);
     const float g = peak > 0.0f ? 0.8f / peak : 1.0f;
+    auto pcm16 = [](float v) {  // as AudioClip::FromFloat converts
+        if (!(v == v)) v = 0.0f;
+        return static_cast<std::int16_t>(std::clamp(std::lround(v * 32768.0f), -32768L, 32767L));
+    };
+    std::vector<std::int16_t> pcm(loop * 2);
     for (std::size_t i = 0; i < loop; ++i) {
-        inter[2 * i] = mix.l[i] * g;
-        inter[2 * i + 1] = mix.r[i] * g;
+        pcm[2 * i] = pcm16(mix.l[i] * g);
+        pcm[2 * i + 1] = pcm16(mix.r[i] * g);
     }
-    return AudioClip::FromFloat("Music", inter, 2, R);
+    return pcm;
 }
 
 // The longest to make by far: made when first played, so a run that plays no music (headless,
@@ -515,10 +522,7 @@ std::shared_ptr<AudioClip> makeMusicNow() {
 std::shared_ptr<AudioClip> makeMusic() {
     constexpr std::size_t beat = static_cast<std::size_t>(R * 60 / sounds::kMusicBpm);
     const std::size_t loop = beat * 4 * sounds::kMusicBars;
-    return AudioClip::Deferred("Music", 2, R, loop, [] {
-        auto clip = makeMusicNow();
-        return clip ? clip->pcm() : std::vector<std::int16_t>{};
-    });
+    return AudioClip::Deferred("Music", 2, R, loop, makeMusicPcm);
 }
 
 template <std::shared_ptr<AudioClip> (*Make)()>
