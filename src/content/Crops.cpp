@@ -49,6 +49,8 @@ SceneObject* asset(Scene& s, Transform* parent, const std::string& name, MeshPtr
         r->mesh = std::move(mesh);
         r->setSharedMaterial(mat ? mat : plantMaterial());
         r->castShadows = false;
+        // Plants are most of a view's triangles: far fields show their ground alone.
+        r->drawDistance = 150.0f;
     }
     return o;
 }

@@ -104,6 +104,7 @@ std::shared_ptr<GlRenderer> GlRenderer::Create(const WindowOptions& o, std::stri
     }
     setIcon(w);
     r->refreshSize();
+    if (const auto* name = glGetString(GL_RENDERER)) QualitySettings::UseDefaultFor(reinterpret_cast<const char*>(name));
     Screen::SetFullScreenFlag(o.fullscreen);
     EventSystem::InstallClickHandler();
     spdlog::info("window {}x{}: {} ({})", Screen::width(), Screen::height(),
@@ -202,7 +203,7 @@ void GlRenderer::Render(Scene& scene) {
     res_->SetFrame(frame_);
     stats_ = RenderStats{};
     const QualityLevel& q = QualitySettings::current();
-    targets_->Ensure(Screen::width(), Screen::height(), q.renderScale, q.msaaSamples, q.shadowMapSize);
+    targets_->Ensure(Screen::width(), Screen::height(), QualitySettings::renderScale(), q.msaaSamples, q.shadowMapSize);
     stats_.viewWidth = targets_->sceneWidth();
     stats_.viewHeight = targets_->sceneHeight();
     stats_.msaaSamples = targets_->samples();

@@ -7,12 +7,12 @@ namespace hm {
 
 const std::vector<QualityLevel>& QualitySettings::levels() {
     static const std::vector<QualityLevel> list = {
-        {"Very Low", 0, false, 0.0f, 0.6f, 1, false},
-        {"Low", 512, false, 40.0f, 0.75f, 1, false},
-        {"Medium", 1024, true, 60.0f, 0.85f, 1, true},
-        {"High", 2048, true, 80.0f, 1.0f, 1, true},
-        {"Very High", 2048, true, 110.0f, 1.0f, 4, false},
-        {"Ultra", 4096, true, 150.0f, 1.0f, 4, false},
+        {"Very Low", 0, false, 0.0f, 0.6f, 1, false, 0.5f, 1},
+        {"Low", 512, false, 40.0f, 0.75f, 1, false, 0.45f, 3},
+        {"Medium", 1024, true, 60.0f, 0.85f, 1, true, 0.8f, 2},
+        {"High", 2048, true, 80.0f, 1.0f, 1, true, 1.0f, 1},
+        {"Very High", 2048, true, 110.0f, 1.0f, 4, false, 1.3f, 1},
+        {"Ultra", 4096, true, 150.0f, 1.0f, 4, false, 1.6f, 1},
     };
     return list;
 }
@@ -33,7 +33,36 @@ void QualitySettings::SetQualityLevel(int level, bool) {
 }
 
 void QualitySettings::Reset() {
-    level_ = kDefaultLevel;
+    level_ = defaultLevel_ = kDefaultLevel;
+    renderScaleOverride_ = 0.0f;
+    ++revision_;
+}
+
+int QualitySettings::DefaultFor(std::string_view r) {
+    std::string name(r);
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    // Rasterisers on the CPU: every pixel and vertex costs main-thread or worker time.
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "swiftshader", "software"})
+        if (name.find(soft) != std::string::npos) return 1;
+    // Phone and small integrated GPUs.
+    for (const char* small : {"mali", "adreno", "powervr", "videocore", "v3d", "vivante", "tegra"})
+        if (name.find(small) != std::string::npos) return 2;
+    return kDefaultLevel;
+}
+
+void QualitySettings::UseDefaultFor(std::string_view glRenderer) {
+    defaultLevel_ = DefaultFor(glRenderer);
+    if (level_ != defaultLevel_) {
+        level_ = defaultLevel_;
+        ++revision_;
+    }
+    spdlog::info("graphics quality: {} by default on {}", levels()[static_cast<size_t>(level_)].name, glRenderer);
+}
+
+void QualitySettings::SetRenderScaleOverride(float scale) {
+    const float s = scale <= 0.0f ? 0.0f : std::clamp(scale, 0.25f, 1.0f);
+    if (s == renderScaleOverride_) return;
+    renderScaleOverride_ = s;
     ++revision_;
 }
 

@@ -6,6 +6,7 @@
 // post pass instead.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hm {
@@ -18,6 +19,8 @@ struct QualityLevel {
     float renderScale;    // the 3D view's resolution relative to the window
     int msaaSamples;      // 1: none
     bool fxaa;            // edge smoothing in the final pass
+    float detailScale;    // times each renderer's draw distance
+    int shadowEvery;      // frames between redraws of the shadow map
 };
 
 class QualitySettings {
@@ -29,6 +32,17 @@ public:
     // Clamped into range (a log line for an out-of-range level).
     static void SetQualityLevel(int level, bool applyExpensiveChanges = true);
     static const QualityLevel& current() { return levels()[static_cast<size_t>(level_)]; }
+    // The level a first start gets on this renderer (GL_RENDERER): a software rasteriser or a
+    // small phone GPU gets a cheaper one. The saved setting, when there is one, still wins.
+    static int DefaultFor(std::string_view glRenderer);
+    // Makes DefaultFor(glRenderer) the level in force and the one Reset() returns to.
+    static void UseDefaultFor(std::string_view glRenderer);
+    static int defaultLevel() { return defaultLevel_; }
+    // The 3D view's resolution: the player's setting when there is one (0.25..1), else the
+    // level's own.
+    static float renderScale() { return renderScaleOverride_ > 0.0f ? renderScaleOverride_ : current().renderScale; }
+    static float renderScaleOverride() { return renderScaleOverride_; }
+    static void SetRenderScaleOverride(float scale);  // 0: the level's
     // Bumped on each change, so a backend can tell it must rebuild its targets.
     static std::uint64_t revision() { return revision_; }
     static void Reset();
@@ -37,6 +51,8 @@ public:
 
 private:
     static inline int level_ = kDefaultLevel;
+    static inline int defaultLevel_ = kDefaultLevel;
+    static inline float renderScaleOverride_ = 0.0f;
     static inline std::uint64_t revision_ = 0;
 };
 

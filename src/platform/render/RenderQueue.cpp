@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "platform/render/QualitySettings.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SkinnedMeshRenderer.h"
@@ -61,20 +62,31 @@ struct Item {
 };
 }  // namespace
 
-void BuildRenderQueue(const RenderWorld& world, const Frustum& frustum, const Vec3& eye, QueuePass pass, RenderQueue& out) {
+void BuildRenderQueue(const RenderWorld& world, const Frustum& frustum, const Vec3& eye, QueuePass pass, RenderQueue& out,
+                      float minSize) {
     out.clear();
     static thread_local std::unordered_map<Key, std::uint32_t, KeyHash> index;
     static thread_local std::vector<Item> items;
     index.clear();
     items.clear();
     static const Mat4 identity(1.0f);
+    const float detailScale = QualitySettings::current().detailScale;
 
     for (Renderer* r : world.renderers()) {
         if (pass == QueuePass::ShadowCasters && !r->castShadows) continue;
         const Mesh* mesh = r->drawMesh();
         if (!mesh || mesh->indices.empty()) continue;
         const Bounds wb = r->worldBounds();
+        if (r->drawDistance > 0.0f && pass == QueuePass::Camera) {
+            const Vec3 gap = glm::max(glm::max(wb.min - eye, eye - wb.max), Vec3(0.0f));
+            const float reach = r->drawDistance * detailScale;
+            if (glm::dot(gap, gap) > reach * reach) continue;
+        }
         if (!frustum.Intersects(wb)) continue;
+        if (minSize > 0.0f) {
+            const Vec3 ext = wb.max - wb.min;
+            if (ext.x < minSize && ext.y < minSize && ext.z < minSize) continue;
+        }
         out.visible.push_back(r);
         const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(r);
         const bool hasBones = skinned && skinned->sharedMesh && skinned->sharedMesh->skinned();
@@ -100,7 +112,10 @@ void BuildRenderQueue(const RenderWorld& world, const Frustum& frustum, const Ve
                 (blended ? out.transparent : out.opaque).push_back(b);
                 continue;
             }
-            const Key k{mesh, s, mat, r->receiveShadows};
+            // A shadow only needs the material for cut-out edges: other casters of one mesh
+            // share a batch whatever they are painted with.
+            const bool shapeOnly = pass == QueuePass::ShadowCasters && mat->renderMode != RenderMode::Cutout;
+            const Key k{mesh, s, shapeOnly ? nullptr : mat, shapeOnly ? false : r->receiveShadows};
             auto [it, fresh] = index.try_emplace(k, static_cast<std::uint32_t>(out.opaque.size()));
             if (fresh) {
                 DrawBatch b;

@@ -51,7 +51,9 @@ enum class QueuePass { Camera, ShadowCasters };
 
 // Fills `out` with the renderers of `world` inside `frustum`. The shadow pass takes only
 // shadow casters and no transparent ones.
+// Renderers whose bounds are smaller than `minSize` on every axis are left out (a shadow map
+// whose texels are larger than them would not show them).
 void BuildRenderQueue(const RenderWorld& world, const Frustum& frustum, const Vec3& cameraPosition, QueuePass pass,
-                      RenderQueue& out);
+                      RenderQueue& out, float minSize = 0.0f);
 
 }  // namespace hm

@@ -13,6 +13,7 @@ Renderer::Renderer(const Renderer& o)
     : Behaviour(o),
       tint(o.tint),
       castShadows(o.castShadows),
+      drawDistance(o.drawDistance),
       receiveShadows(o.receiveShadows),
       sharedMaterials_(o.sharedMaterials_),
       ownInstance_(o.sharedMaterials_.size(), false) {}

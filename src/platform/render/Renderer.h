@@ -31,6 +31,9 @@ public:
     // split an instanced batch.
     Color tint = Color::white();
     bool castShadows = true;
+    // Not drawn past this many metres from the camera (scaled by the quality's detail
+    // distance); 0 draws it at any distance. Small things in great numbers (crops) set it.
+    float drawDistance = 0.0f;
     bool receiveShadows = true;
 
     virtual const Mesh* drawMesh() const = 0;

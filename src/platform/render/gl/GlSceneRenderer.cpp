@@ -18,6 +18,21 @@
 
 namespace hm::gl {
 
+float FogReach(const RenderSettings& s) {
+    // Where 2 % of an object's own colour is left: past it the fog colour alone shows.
+    constexpr float kLeft = 0.02f;
+    if (!s.fog) return INFINITY;
+    switch (s.fogMode) {
+        case FogMode::Linear:
+            return s.fogEndDistance > 0.0f ? s.fogEndDistance : INFINITY;
+        case FogMode::Exponential:
+            return s.fogDensity > 0.0f ? -std::log(kLeft) / s.fogDensity : INFINITY;
+        case FogMode::ExponentialSquared:
+            return s.fogDensity > 0.0f ? std::sqrt(-std::log(kLeft)) / s.fogDensity : INFINITY;
+    }
+    return INFINITY;
+}
+
 struct GlSceneRenderer::FrameParams {
     Mat4 viewProj{1.0f};
     Mat4 shadowMatrix{1.0f};
@@ -243,7 +258,9 @@ bool GlSceneRenderer::shadowPass(Camera& cam, RenderWorld& world, RenderSettings
 
     const Vec3 toSun = -glm::normalize(sun.direction());
     const Vec3 up = std::fabs(toSun.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-    const float back = radius + 120.0f;  // casters above the view still throw shadows into it
+    // Casters up to 40 m toward the sun still throw shadows into the view (30 m high under this
+    // game's sun); further back only adds draws.
+    const float back = radius + 40.0f;
     const int size = targets.shadowSize();
     const float texel = 2.0f * radius / static_cast<float>(size);
     Mat4 lightView = glm::lookAtLH(center + toSun * back, center, up);
@@ -253,9 +270,42 @@ bool GlSceneRenderer::shadowPass(Camera& cam, RenderWorld& world, RenderSettings
     lightView = glm::translate(Mat4(1.0f), Vec3(snapped - Vec2(lc), 0.0f)) * lightView;
     const float depthRange = back + radius;
     const Mat4 lightProj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, depthRange);
-    const Mat4 lightViewProj = lightProj * lightView;
+    Mat4 lightViewProj = lightProj * lightView;
+    float depthBias = sun.shadowBias / depthRange, normalBias = sun.shadowNormalBias * texel;
 
-    BuildRenderQueue(world, Frustum::FromMatrix(lightViewProj), center, QueuePass::ShadowCasters, shadowQueue_);
+    // Cheaper qualities keep the map a few frames while the view stays near where it was drawn.
+    ShadowKept& k = shadowKept_;
+    const bool keep = k.camera == &cam && k.size == size && k.revision == QualitySettings::revision() &&
+                      k.age + 1 < q.shadowEvery && glm::length(center - k.center) < radius * 0.1f;
+    if (keep) {
+        ++k.age;
+        lightViewProj = k.matrix;
+        depthBias = k.depthBias;
+        normalBias = k.normalBias;
+    } else {
+        k = {&cam, size, QualitySettings::revision(), 0, center, lightViewProj, depthBias, normalBias};
+        drawShadowMap(lightViewProj, center, world, targets, res, stats);
+    }
+
+    fp.shadowMatrix = lightViewProj;
+    fp.shadowMode = (sun.shadows == LightShadows::Soft && q.softShadows) ? 2 : 1;
+    fp.shadowStrength = std::clamp(sun.shadowStrength, 0.0f, 1.0f);
+    fp.shadowTexel = 1.0f / static_cast<float>(size);
+    fp.shadowFadeEnd = dist;
+    fp.shadowFadeStart = dist * 0.8f;
+    fp.shadowDepthBias = depthBias;
+    fp.normalBias = normalBias;
+    fp.shadowTex = targets.shadowTexture();
+    return true;
+}
+
+void GlSceneRenderer::drawShadowMap(const Mat4& lightViewProj, const Vec3& center, RenderWorld& world, GlTargets& targets,
+                                    GlResources& res, RenderStats& stats) {
+    const int size = targets.shadowSize();
+    // A caster under three texels of the map throws no shadow worth a draw.
+    const float texel = 2.0f / (static_cast<float>(size) * lightViewProj[0][0]);
+    BuildRenderQueue(world, Frustum::FromMatrix(lightViewProj), center, QueuePass::ShadowCasters, shadowQueue_,
+                     3.0f * texel);
     uploadInstances(shadowQueue_);
     glBindFramebuffer(GL_FRAMEBUFFER, targets.shadowFbo());
     glViewport(0, 0, size, size);
@@ -266,14 +316,23 @@ bool GlSceneRenderer::shadowPass(Camera& cam, RenderWorld& world, RenderSettings
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     glDisable(GL_CULL_FACE);  // thin parts (leaves, panels) must cast from both sides
+    // One program and light matrix for the pass (the skinned one only where a batch needs it).
+    GlProgram* current = nullptr;
+    GLuint boundTex = 0;
     for (const DrawBatch& b : shadowQueue_.opaque) {
         GlProgram& p = b.skinned ? shadowSkinned_ : shadow_;
-        p.use();
-        p.set("uLightViewProj", lightViewProj);
+        if (&p != current) {
+            p.use();
+            p.set("uLightViewProj", lightViewProj);
+            p.set("uMainTex", 0);
+            current = &p;
+        }
         p.set("uMainTexST", Vec4(b.material->mainTextureScale, b.material->mainTextureOffset));
         p.set("uCutoff", b.material->renderMode == RenderMode::Cutout ? b.material->GetFloat("_Cutoff") : -1.0f);
-        p.set("uMainTex", 0);
-        glBindTexture(GL_TEXTURE_2D, res.texture(b.material->mainTexture().get()));
+        if (const GLuint tex = res.texture(b.material->mainTexture().get()); tex != boundTex) {
+            glBindTexture(GL_TEXTURE_2D, tex);
+            boundTex = tex;
+        }
         if (b.skinned) {
             b.skinned->BoneMatrices(bones_);
             glUniformMatrix4fv(p.loc("uBones"), static_cast<GLsizei>(bones_.size()), GL_FALSE, &bones_[0][0][0]);
@@ -292,17 +351,6 @@ bool GlSceneRenderer::shadowPass(Camera& cam, RenderWorld& world, RenderSettings
     glBindVertexArray(0);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_CULL_FACE);
-
-    fp.shadowMatrix = lightViewProj;
-    fp.shadowMode = (sun.shadows == LightShadows::Soft && q.softShadows) ? 2 : 1;
-    fp.shadowStrength = std::clamp(sun.shadowStrength, 0.0f, 1.0f);
-    fp.shadowTexel = 1.0f / static_cast<float>(size);
-    fp.shadowFadeEnd = dist;
-    fp.shadowFadeStart = dist * 0.8f;
-    fp.shadowDepthBias = sun.shadowBias / depthRange;
-    fp.normalBias = sun.shadowNormalBias * texel;
-    fp.shadowTex = targets.shadowTexture();
-    return true;
 }
 
 void GlSceneRenderer::drawSky(const FrameParams& fp) {
@@ -452,7 +500,13 @@ void GlSceneRenderer::renderCamera(Camera& cam, RenderWorld& world, RenderSettin
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // clockwise fronts, the left-handed convention of the scene
 
-    BuildRenderQueue(world, Frustum::FromMatrix(fp.viewProj), fp.cameraPos, QueuePass::Camera, queue_);
+    // Nothing is drawn past where the fog has all but hidden it (the far plane pulled in).
+    Frustum view = Frustum::FromMatrix(fp.viewProj);
+    if (const float reach = FogReach(settings); reach < cam.farClipPlane && !cam.orthographic) {
+        const Vec3 fwd = cam.transform().forward();
+        view.planes[5] = Vec4(-fwd, glm::dot(fwd, fp.cameraPos) + reach);
+    }
+    BuildRenderQueue(world, view, fp.cameraPos, QueuePass::Camera, queue_);
     for (Renderer* r : queue_.visible) r->markVisible(true);
     uploadInstances(queue_);
     stats.batches += static_cast<int>(queue_.opaque.size() + queue_.transparent.size());

@@ -24,6 +24,10 @@ namespace hm::gl {
 class GlResources;
 class GlTargets;
 
+// The distance past which the scene's fog leaves almost nothing of an object (infinite with no
+// fog): the view draws nothing beyond it.
+float FogReach(const RenderSettings& s);
+
 class GlSceneRenderer {
 public:
     GlSceneRenderer() = default;
@@ -42,6 +46,8 @@ private:
                       RenderStats& stats);
     bool shadowPass(Camera& cam, RenderWorld& world, RenderSettings& settings, Light& sun, GlTargets& targets,
                     GlResources& res, RenderStats& stats, FrameParams& fp);
+    void drawShadowMap(const Mat4& lightViewProj, const Vec3& center, RenderWorld& world, GlTargets& targets,
+                       GlResources& res, RenderStats& stats);
     void drawQueue(const std::vector<DrawBatch>& batches, const RenderQueue& q, FrameParams& fp, GlResources& res,
                    RenderStats& stats);
     void drawParticles(RenderWorld& world, Camera& cam, FrameParams& fp, GlResources& res, RenderStats& stats);
@@ -58,6 +64,16 @@ private:
     TexturePtr dot_;
     std::vector<Mat4> bones_;
     std::vector<float> particleData_;
+    // The last shadow map drawn: kept for a few frames where the quality says so.
+    struct ShadowKept {
+        const Camera* camera = nullptr;
+        int size = 0;
+        std::uint64_t revision = 0;
+        int age = 0;
+        Vec3 center{0.0f};
+        Mat4 matrix{1.0f};
+        float depthBias = 0.0f, normalBias = 0.0f;
+    } shadowKept_;
 };
 
 }  // namespace hm::gl
