@@ -40,8 +40,9 @@ SceneObject* BuildSettingsDialog(Scene& s, Transform* canvas, AudioManager* audi
     SceneObject* dialog = menu::Dialog(s, canvas, "SettingsDialog", {720, 560}, "Settings", palette::blue);
     auto* toggle = dialog->AddComponent<PanelToggle>();
     Transform* card = menu::CardOf(dialog);
-    // The rows the pause panel has too: sound, music, graphics, text size, steering.
-    SettingsUi ui = BuildSettingsControls(s, dialog, card, audio, {90, -80});
+    // The rows the pause panel has too: sound, music, graphics, text size, steering, render scale
+    // and frame cap; rows a little closer than the pause panel's, so the card clears the banner.
+    SettingsUi ui = BuildSettingsControls(s, dialog, card, audio, {90, -80}, 68.0f);
     SettingPanel* panel = ui.panel;
 
     // And the switch that pauses all audio at once, with its on and off faces.

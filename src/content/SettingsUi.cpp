@@ -16,7 +16,7 @@ using namespace ui;
 
 namespace {
 
-Vec2 rowAt(const SettingsUi& ui, int row) { return {ui.origin.x, ui.origin.y - row * SettingsUi::kRowHeight}; }
+Vec2 rowAt(const SettingsUi& ui, int row) { return {ui.origin.x, ui.origin.y - row * ui.rowHeight}; }
 
 void rowLabel(Scene& s, const SettingsUi& ui, int row, const std::string& name, const std::string& text) {
     MakeLabel(s, ui.card, name, text, 28, palette::ink, TopLeft, rowAt(ui, row) + Vec2(0, -8), {SettingsUi::kLabelWidth, 44},
@@ -39,8 +39,10 @@ Text* switchRow(Scene& s, SettingsUi& ui, const std::string& name, const std::st
 
 }  // namespace
 
-SettingsUi BuildSettingsControls(Scene& s, SceneObject* dialog, Transform* card, AudioManager* audio, Vec2 origin) {
+SettingsUi BuildSettingsControls(Scene& s, SceneObject* dialog, Transform* card, AudioManager* audio, Vec2 origin,
+                                 float rowHeight) {
     SettingsUi ui;
+    ui.rowHeight = rowHeight;
     ui.card = card;
     ui.audio = audio;
     ui.origin = origin;
@@ -85,6 +87,22 @@ SettingsUi BuildSettingsControls(Scene& s, SceneObject* dialog, Transform* card,
     if (audio) steer->onClick.AddPersistentListener(audio, "PlayButtonSound");
     steer->onClick.AddPersistentListener(panel, "SteeringFun");
     panel->steeringText = steer->gameObject().transform().Find("Label")->gameObject().GetComponent<Text>();
+
+    // The 3D view's resolution and a frame cap, for slow machines and batteries: one row, a
+    // button each.
+    SceneObject* display = AddSettingsRow(s, ui, "DisplayRow", "Scale, cap");
+    auto stepButton = [&](const std::string& name, const std::string& text, float x, const std::string& method,
+                          const Color& color) {
+        const float w = (SettingsUi::kControlWidth - 10.0f) * 0.5f;
+        Button* b = MakeButton(s, &display->transform(), name, text, Left, {x + w * 0.5f, 0}, {w, 60}, color);
+        if (audio) b->onClick.AddPersistentListener(audio, "PlayButtonSound");
+        b->onClick.AddPersistentListener(panel, method);
+        return b->gameObject().transform().Find("Label")->gameObject().GetComponent<Text>();
+    };
+    panel->renderScaleText = stepButton("RenderScale", SettingPanel::RenderScaleName(SettingPanel::renderScale()), 0.0f,
+                                        "RenderScaleFun", palette::green);
+    panel->frameCapText = stepButton("FrameCap", SettingPanel::FrameCapName(SettingPanel::frameCap()),
+                                     (SettingsUi::kControlWidth + 10.0f) * 0.5f, "FrameCapFun", palette::orange);
     return ui;
 }
 

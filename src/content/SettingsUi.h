@@ -20,12 +20,14 @@ struct SettingsUi {
     Vec2 origin{0, 0};              // top left of the first row, from the card's top left
     int rows = 0;
     static constexpr float kRowHeight = 72.0f;
+    float rowHeight = kRowHeight;  // from one row's top to the next
     static constexpr float kLabelWidth = 190.0f;
     static constexpr float kControlWidth = 300.0f;
 };
 
 // The five rows on `card`, from `origin` down; the SettingPanel goes on `dialog`.
-SettingsUi BuildSettingsControls(Scene& s, SceneObject* dialog, Transform* card, AudioManager* audio, Vec2 origin);
+SettingsUi BuildSettingsControls(Scene& s, SceneObject* dialog, Transform* card, AudioManager* audio, Vec2 origin,
+                                 float rowHeight = SettingsUi::kRowHeight);
 // The next row: its label, and the control's rectangle (kControlWidth x 60, named `name`) to
 // put the control in.
 SceneObject* AddSettingsRow(Scene& s, SettingsUi& ui, const std::string& name, const std::string& label);

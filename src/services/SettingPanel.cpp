@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/audio/AudioListener.h"
+#include "platform/engine/Engine.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/scene/SceneObject.h"
@@ -18,6 +19,45 @@ void SettingPanel::RegisterMessages(MessageTable& t) {
     t.add("Musicfun", &SettingPanel::Musicfun);
     t.add("TextSizeFun", &SettingPanel::TextSizeFun);
     t.add("SteeringFun", &SettingPanel::SteeringFun);
+    t.add("RenderScaleFun", &SettingPanel::RenderScaleFun);
+    t.add("FrameCapFun", &SettingPanel::FrameCapFun);
+}
+
+namespace {
+// The stored value when it is one of the steps, else the first step (the default).
+template <std::size_t N>
+int stepOf(const std::string& key, const int (&steps)[N]) {
+    const int v = PlayerPrefs::GetInt(key, steps[0]);
+    for (int s : steps)
+        if (s == v) return v;
+    return steps[0];
+}
+template <std::size_t N>
+int nextStep(int v, const int (&steps)[N]) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (steps[i] == v) return steps[(i + 1) % N];
+    return steps[0];
+}
+void applyRenderScale(int percent) { QualitySettings::SetRenderScaleOverride(static_cast<float>(percent) / 100.0f); }
+}  // namespace
+
+int SettingPanel::renderScale() { return stepOf(renderScaleKey, kRenderScales); }
+std::string SettingPanel::RenderScaleName(int p) { return p == 0 ? "Auto" : std::to_string(p) + " %"; }
+int SettingPanel::frameCap() { return stepOf(frameCapKey, kFrameCaps); }
+std::string SettingPanel::FrameCapName(int fps) { return fps == 0 ? "No cap" : std::to_string(fps) + " fps"; }
+
+void SettingPanel::RenderScaleFun() {
+    const int next = nextStep(renderScale(), kRenderScales);
+    PlayerPrefs::SetInt(renderScaleKey, next);
+    applyRenderScale(next);
+    showLabels();
+}
+
+void SettingPanel::FrameCapFun() {
+    const int next = nextStep(frameCap(), kFrameCaps);
+    PlayerPrefs::SetInt(frameCapKey, next);
+    Engine::instance().SetFrameCap(next);
+    showLabels();
 }
 
 float SettingPanel::TextScaleFor(int size) {
@@ -49,6 +89,8 @@ void SettingPanel::ApplySaved() {
     if (PlayerPrefs::HasKey(qualityKey))
         QualitySettings::SetQualityLevel(PlayerPrefs::GetInt(qualityKey, QualitySettings::kDefaultLevel));
     Text::SetTextScale(TextScaleFor(textSize()));
+    applyRenderScale(renderScale());
+    Engine::instance().SetFrameCap(frameCap());
     ismusic = !AudioManager::musicIsOn();
 }
 
@@ -75,6 +117,8 @@ void SettingPanel::showLabels() {
         if (TextScaleFor(k) == Text::textScale()) inForce = k;
     if (Text* t = textSizeText.get()) t->text = std::string("Text : ") + TextSizeName(inForce);
     if (Text* t = steeringText.get()) t->text = std::string("Steering : ") + SteeringName(steeringMode());
+    if (Text* t = renderScaleText.get()) t->text = RenderScaleName(renderScale());
+    if (Text* t = frameCapText.get()) t->text = FrameCapName(frameCap());
 }
 
 void SettingPanel::QualityFun() {

@@ -1,8 +1,9 @@
 #pragma once
 // The settings dialog (and the pause panel's settings): a graphics quality slider, a sound
 // switch that pauses all audio, a music switch, the text size and the on-screen steering (arrows
-// or a stick). Quality, music, text size and steering are kept in the preference store under
-// keys of their own and applied at every start.
+// or a stick), the 3D view's render scale and a frame cap. Quality, music, text size, steering,
+// render scale and frame cap are kept in the preference store under keys of their own and
+// applied at every start.
 #include <string>
 
 #include "platform/scene/Component.h"
@@ -22,6 +23,8 @@ public:
     Ref<Text> musicText;     // "Music : On" / "Music : Off"
     Ref<Text> textSizeText;  // "Text : Normal" ...
     Ref<Text> steeringText;  // "Steering : Arrows" / "Steering : Stick"
+    Ref<Text> renderScaleText;  // "Auto" / "75 %"
+    Ref<Text> frameCapText;     // "No cap" / "30 fps"
 
     // Keys of their own; the game's older keys keep their meaning.
     static inline const std::string qualityKey = "qualityLevel";
@@ -36,6 +39,16 @@ public:
     static const char* SteeringName(int mode);
     // Goes up by one at every change, so the on-screen controls can follow it.
     static inline int steeringVersion = 0;
+    // The 3D view's resolution in percent of the window; 0 leaves it to the quality level.
+    static inline const std::string renderScaleKey = "renderScale";
+    static constexpr int kRenderScales[] = {0, 50, 75, 100};
+    static int renderScale();
+    static std::string RenderScaleName(int percent);
+    // Frames a second at most in a window; 0: no cap.
+    static inline const std::string frameCapKey = "frameCap";
+    static constexpr int kFrameCaps[] = {0, 30, 60};
+    static int frameCap();
+    static std::string FrameCapName(int fps);
 
     // Quality and text size as saved (or the defaults), applied at start.
     static void ApplySaved();
@@ -50,6 +63,10 @@ public:
     void TextSizeFun();
     // Arrows, then the stick, then arrows again.
     void SteeringFun();
+    // Auto, 50 %, 75 %, 100 %, then Auto again.
+    void RenderScaleFun();
+    // Off, 30, 60, then off again.
+    void FrameCapFun();
 
 private:
     void showLabels();

@@ -60,15 +60,23 @@ protected:
 TEST_F(SettingsThatStay, EachSettingIsAppliedAgainAtTheNextStart) {
     const std::string card = "PanelsCanvas/PausePanel/Card/";
     // Music off, text from normal to large, graphics to the lowest level (a tap on the slider's
-    // left end), steering from the arrows to the stick.
+    // left end), steering from the arrows to the stick, render scale from auto to 75 %, a cap of
+    // 30 frames a second.
     auto first = run({R"("click": ")" + card + R"(Music")", R"("click": ")" + card + R"(TextSizeRow/TextSize")",
-                      R"("tap": [400, 330])", R"("click": ")" + card + R"(SteeringRow/Steering")"});
+                      R"("tap": [400, 330])", R"("click": ")" + card + R"(SteeringRow/Steering")",
+                      R"("click": ")" + card + R"(DisplayRow/RenderScale")",
+                      R"("click": ")" + card + R"(DisplayRow/RenderScale")",
+                      R"("click": ")" + card + R"(DisplayRow/FrameCap")"});
     // Defaults at first, then the changes this run made.
     EXPECT_EQ(component(findObject(first, card + "MusicLabel"), "Text").value("text", ""), "Music : Off");
     EXPECT_EQ(component(findObject(first, card + "TextSizeRow/TextSize/Label"), "Text").value("text", ""), "Text : Large");
     EXPECT_EQ(component(findObject(first, card + "Quality"), "Slider").value("value", -1.0), 0.0);
     EXPECT_EQ(component(findObject(first, card + "SteeringRow/Steering/Label"), "Text").value("text", ""),
               "Steering : Stick");
+    EXPECT_EQ(component(findObject(first, card + "DisplayRow/RenderScale/Label"), "Text").value("text", ""),
+              "75 %");
+    EXPECT_EQ(component(findObject(first, card + "DisplayRow/FrameCap/Label"), "Text").value("text", ""),
+              "30 fps");
 
     // A new start on the same data dir: the dialog opens on the settings in force.
     auto second = run({});
@@ -78,6 +86,49 @@ TEST_F(SettingsThatStay, EachSettingIsAppliedAgainAtTheNextStart) {
     EXPECT_EQ(component(findObject(second, card + "Quality"), "Slider").value("value", -1.0), 0.0);
     EXPECT_EQ(component(findObject(second, card + "SteeringRow/Steering/Label"), "Text").value("text", ""),
               "Steering : Stick");
+    EXPECT_EQ(component(findObject(second, card + "DisplayRow/RenderScale/Label"), "Text").value("text", ""),
+              "75 %");
+    EXPECT_EQ(component(findObject(second, card + "DisplayRow/FrameCap/Label"), "Text").value("text", ""),
+              "30 fps");
+}
+
+}  // namespace
+}  // namespace hm
+
+#include "platform/engine/Engine.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/QualitySettings.h"
+#include "services/SettingPanel.h"
+
+namespace hm {
+namespace {
+
+// What the store holds is what the renderer and the frame loop get at start; a value that is
+// none of the steps (an older build, a hand-edited store) falls back to the default.
+TEST(RenderScaleAndFrameCap, TheStoredStepsAreAppliedAtStartAndOddValuesFallBack) {
+    const fs::path dir = fs::temp_directory_path() / ("hm-scale-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    PlayerPrefs::Open(dir / "prefs.db");
+    struct Case {
+        int storedScale, storedCap;
+        float scale;  // 0: the quality level's own
+        int cap;
+    };
+    const Case cases[] = {{50, 30, 0.5f, 30}, {100, 60, 1.0f, 60}, {0, 0, 0.0f, 0}, {37, 144, 0.0f, 0}, {-5, -1, 0.0f, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.storedScale) + " % / " + std::to_string(c.storedCap) + " fps");
+        PlayerPrefs::SetInt(SettingPanel::renderScaleKey, c.storedScale);
+        PlayerPrefs::SetInt(SettingPanel::frameCapKey, c.storedCap);
+        SettingPanel::ApplySaved();
+        EXPECT_FLOAT_EQ(QualitySettings::renderScaleOverride(), c.scale);
+        EXPECT_FLOAT_EQ(QualitySettings::renderScale(),
+                        c.scale > 0.0f ? c.scale : QualitySettings::current().renderScale);
+        EXPECT_EQ(Engine::instance().frameCap(), c.cap);
+    }
+    QualitySettings::Reset();
+    Engine::instance().SetFrameCap(0);
+    PlayerPrefs::Close();
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "platform/app/App.h"
 #include "platform/engine/Engine.h"
 
+#include <cstdlib>
 #include <spdlog/spdlog.h>
+#include <string>
 
 #include "platform/app/WindowMemory.h"
 #include "platform/audio/AudioModule.h"
@@ -29,6 +31,8 @@ void InstallBackends(const CommandLine& options) {
         Engine::instance().AddModule(std::make_shared<NullRenderer>());
     } else {
         WindowOptions window;
+        const char* gles = std::getenv("HM_GLES");
+        window.gles = options.gles || (gles && std::string(gles) == "1");
         WindowMemory::Restore(window);
         if (auto r = GlRenderer::Create(window)) {
             Engine::instance().AddModule(r);

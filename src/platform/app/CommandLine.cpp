@@ -61,6 +61,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const std::vecto
     std::string sceneOpt, dataDir, inputScript, recordInput, screenshot, dump, report, today;
     int level = -1;
     app.add_flag("--headless", o.headless, "No window, no GL, no audio device; everything else real");
+    app.add_flag("--gles", o.gles, "Draw through an OpenGL ES 3.0 context, as on a phone (or set HM_GLES=1)");
     auto* sceneFlag = app.add_option("--scene", sceneOpt, "Start in this scene instead of the splash scene");
     auto* levelFlag = app.add_option("--level", level, "Start the \"Game\" scene on this level index (0 to 21)");
     app.add_flag("--autopilot", o.autopilot, "The built-in driver plays the level");

@@ -9,6 +9,7 @@ namespace hm {
 
 struct CommandLine {
     bool headless = false;
+    bool gles = false;  // an OpenGL ES 3.0 context, as phones have (also HM_GLES=1)
     std::string scene;        // empty: the first scene of the build
     std::optional<int> level;  // 0 to 21
     bool autopilot = false;

@@ -88,10 +88,13 @@ void Engine::Run() {
                            FrameStats::ThreadCpuMs() - cpu0, draws, triangles);
         wallSeconds_ = std::chrono::duration<double>(Clock::now() - start).count();
         if (stop_ && stop_()) break;
-        // A window without vsync must not spin a core at thousands of frames per second.
+        // A window without vsync must not spin a core at thousands of frames per second; the
+        // player's frame cap spaces frames further.
         if (!config_.headless && config_.fixedStep <= 0.0) {
             const auto frameTime = Clock::now() - now;
-            if (frameTime < std::chrono::milliseconds(4)) std::this_thread::sleep_for(std::chrono::milliseconds(4) - frameTime);
+            const auto least = frameCap_ > 0 ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / frameCap_))
+                                             : Clock::duration(std::chrono::milliseconds(4));
+            if (frameTime < least) std::this_thread::sleep_for(least - frameTime);
         }
     }
     wallSeconds_ = std::chrono::duration<double>(Clock::now() - start).count();

@@ -59,6 +59,9 @@ public:
     // Steps `frames` frames of `dt` real seconds each.
     void Step(int frames, float dt);
 
+    // A window run's frames a second at most (0: none). Runs at a fixed step never wait.
+    void SetFrameCap(int fps) { frameCap_ = fps > 0 ? fps : 0; }
+    int frameCap() const { return frameCap_; }
     void RequestQuit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
     void ClearQuit() { quit_ = false; }
@@ -76,6 +79,7 @@ private:
     std::vector<std::shared_ptr<EngineModule>> modules_;
     std::function<bool()> stop_;
     bool quit_ = false;
+    int frameCap_ = 0;
     double fixedAccumulator_ = 0.0;
     std::uint64_t framesRun_ = 0;
     double gameSeconds_ = 0.0;

@@ -63,9 +63,9 @@ std::shared_ptr<GlRenderer> GlRenderer::Create(const WindowOptions& o, std::stri
         return nullptr;
     };
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("no video device: ") + SDL_GetError());
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, o.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, o.gles ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // The window itself needs no depth or samples: the world is drawn into our own targets.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
@@ -81,7 +81,7 @@ std::shared_ptr<GlRenderer> GlRenderer::Create(const WindowOptions& o, std::stri
     }
     SDL_GLContext ctx = SDL_GL_CreateContext(w);
     if (!ctx) {
-        std::string why = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        std::string why = std::string(o.gles ? "no OpenGL ES 3.0 context: " : "no OpenGL 3.3 core context: ") + SDL_GetError();
         SDL_DestroyWindow(w);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return fail(why);
@@ -98,7 +98,8 @@ std::shared_ptr<GlRenderer> GlRenderer::Create(const WindowOptions& o, std::stri
     r->scene_ = std::make_unique<gl::GlSceneRenderer>();
     r->ui_ = std::make_unique<gl::GlUiRenderer>();
     r->uiList_ = std::make_unique<UiDrawList>();
-    if (!r->scene_->Init() || !r->ui_->Init()) {
+    const auto dialect = o.gles ? gl::ShaderDialect::Glsl300Es : gl::ShaderDialect::Glsl330Core;
+    if (!r->scene_->Init(dialect) || !r->ui_->Init(dialect)) {
         r->release();
         return fail("the shaders do not compile on this GL");
     }

@@ -30,6 +30,9 @@ struct WindowOptions {
     bool vsync = true;
     bool fullscreen = false;
     bool hidden = false;
+    // An OpenGL ES 3.0 context (the phones' API) instead of desktop GL 3.3 core; the same
+    // renderer draws through it with its shaders in GLSL ES 3.00.
+    bool gles = false;
     // Written at Shutdown when set.
     std::filesystem::path screenshotOnExit;
 };

@@ -192,6 +192,42 @@ TEST_F(ShowcaseTest, QualityLevelsChangeTheTargets) {
     }
 }
 
+TEST_F(ShowcaseTest, ThePlayersRenderScaleOverridesTheQualitysAndAutoGivesItBack) {
+    QualitySettings::SetQualityLevel(3);
+    for (float scale : {0.5f, 0.75f, 1.0f, 0.0f}) {
+        SCOPED_TRACE(scale);
+        QualitySettings::SetRenderScaleOverride(scale);
+        Step(1);
+        const float want = scale > 0.0f ? scale : QualitySettings::current().renderScale;
+        EXPECT_EQ(window_->lastFrameStats().viewWidth, static_cast<int>(std::lround(1280 * want)));
+        int w = 0, h = 0;
+        window_->ReadFrame(w, h);
+        EXPECT_EQ(w, 1280) << "the frame stays the window's size";
+    }
+}
+
+TEST(DefaultQuality, CpuRasterisersAndPhoneGpusStartCheaper) {
+    struct Case {
+        const char* renderer;
+        int level;
+    };
+    const Case cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", 1}, {"softpipe", 1}, {"Google SwiftShader", 1},
+        {"Mali-G52", 2}, {"Adreno (TM) 618", 2}, {"PowerVR Rogue GE8320", 2}, {"V3D 4.2", 2},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", QualitySettings::kDefaultLevel},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49, 6.1.0)", QualitySettings::kDefaultLevel},
+        {"", QualitySettings::kDefaultLevel},
+    };
+    for (const Case& c : cases) EXPECT_EQ(QualitySettings::DefaultFor(c.renderer), c.level) << c.renderer;
+    // The saved setting is applied after the default and wins; Reset goes back to the build's.
+    QualitySettings::UseDefaultFor("llvmpipe");
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 1);
+    QualitySettings::SetQualityLevel(4);
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 4);
+    QualitySettings::Reset();
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), QualitySettings::kDefaultLevel);
+}
+
 TEST_F(ShowcaseTest, ShadersCompileAsGlslEs3) {
     EXPECT_TRUE(window_->CheckShaders(gl::ShaderDialect::Glsl300Es));
     EXPECT_TRUE(window_->CheckShaders(gl::ShaderDialect::Glsl330Core));
