@@ -72,7 +72,9 @@ std::vector<std::string> texts(const J& o, const char* key, const std::string& a
     return checked::Texts(o, key, at, kMaxTexts, 256);
 }
 
-std::vector<RouteGroup> routeGroups(const J& routes, const char* key, const std::string& at) {
+// `placed`: the groups may name the level whose environment holds them (the wheat harvester's,
+// whose guidance shows no gate itself); other groups are shown by their route.
+std::vector<RouteGroup> routeGroups(const J& routes, const char* key, const std::string& at, bool placed = false) {
     std::vector<RouteGroup> out;
     const J& arr = checked::Array(routes, key, at, kMaxRouteGroups);
     for (size_t g = 0; g < arr.size(); ++g) {
@@ -80,7 +82,10 @@ std::vector<RouteGroup> routeGroups(const J& routes, const char* key, const std:
         const J& pts = checked::Array(arr[g], "points", gat, kMaxRoutePoints, false);
         if (pts.empty()) throw Bad{gat + ": field \"points\": expected at least one [x, z]"};
         RouteGroup rg;
-        if (arr[g].contains("level")) rg.level = integer(arr[g], "level", gat, 0, LevelData::kLevels - 1);
+        if (arr[g].is_object() && arr[g].contains("level")) {
+            if (!placed) throw Bad{gat + ": field \"level\": only the wheat harvester's groups are placed in a level"};
+            rg.level = integer(arr[g], "level", gat, 0, LevelData::kLevels - 1);
+        }
         for (auto& p : pts) {
             if (!p.is_array() || p.size() != 2) throw Bad{gat + ": field \"points\": expected [x, z] pairs"};
             rg.points.push_back({checked::Element(p[0], gat, "points", -kWorld, kWorld),
@@ -355,7 +360,7 @@ bool LevelData::Parse(const std::string& text, const std::string& source, std::s
         if (j.contains("routes")) {
             checked::Object(j["routes"], "routes");
             routes.tractor = routeGroups(j["routes"], "tractor", "routes");
-            routes.wheatHarvester = routeGroups(j["routes"], "wheatHarvester", "routes");
+            routes.wheatHarvester = routeGroups(j["routes"], "wheatHarvester", "routes", true);
             routes.cornHarvester = routeGroups(j["routes"], "cornHarvester", "routes");
         }
         const J& arr = j["levels"];

@@ -78,6 +78,7 @@ TEST(LevelDataFile, BadValuesAreRefusedNamingTheLevelAndTheField) {
         {"the wheat harvest on the corn farm", [](auto& j) { j["levels"][6] = j["levels"][17]; j["levels"][6]["index"] = 6; j["levels"][6]["farm"] = "corn"; j["levels"][17].erase("script"); }, "level 6: script: field \"checkWheat\": the wheat harvester cannot harvest the corn farm's crop"},
         {"the wheat harvest's second slot for the corn harvester", [](auto& j) { j["levels"][17]["script"]["checkCorn"] = true; j["levels"][17]["fields"].push_back(j["levels"][17]["fields"][0]); j["levels"][17]["fields"][1]["slot"] = "corn"; }, "level 17: script: field \"checkCorn\""},
         {"a harvester route in no level", [](auto& j) { j["routes"]["wheatHarvester"][0]["level"] = 22; }, "routes.wheatHarvester[0]: field \"level\""},
+        {"a tractor route placed in a level", [](auto& j) { j["routes"]["tractor"][2]["level"] = 2; }, "routes.tractor[2]: field \"level\": only the wheat harvester's"},
     };
     test::ExpectEachRefused(cases);
     std::string err;
