@@ -18,6 +18,7 @@
 #include "platform/input/InputScript.h"
 #include "platform/physics/VehicleTuning.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/services/AdService.h"
 #include "platform/services/LocalDate.h"
 #include "platform/services/ServiceSettings.h"
 #include "platform/time/Time.h"
@@ -105,7 +106,12 @@ int main(int argc, char** argv) {
     };
     hooks.levelEnded = [] { return std::string(LeveLManager::Outcome()) != "running"; };
     // The player's settings from the last run, before the first scene is built.
-    hooks.beforeStart = [](const CommandLine&) { SettingPanel::ApplySaved(); };
+    hooks.beforeStart = [](const CommandLine& c) {
+        SettingPanel::ApplySaved();
+        // A level started from the command line skips the main menu, which starts the ad
+        // service: start it here so the level's ends show their interstitials as in play.
+        if (c.level) AdService::instance().Initialize();
+    };
     // In a window the music is made on a worker while the window and the first scene are set
     // up; headless it is never made.
     std::thread music;

@@ -50,7 +50,9 @@ Text* label(Scene& s, Transform* parent, const char* name, const std::string& te
 SceneObject* canvas(Scene& s, const char* name, int order) {
     SceneObject* o = s.CreateObject(name);
     o->AddComponent<RectTransform>();
-    o->AddComponent<Canvas>()->sortingOrder = order;
+    auto* c = o->AddComponent<Canvas>();
+    c->sortingOrder = order;
+    c->scaleMode = CanvasScaleMode::Expand;  // the whole ad on any screen shape
     return o;
 }
 
