@@ -10,6 +10,7 @@
 
 #include "core/LeveLManager.h"
 #include "farming/Farm_Machinery.h"
+#include "hud/VHUD_Managera.h"
 #include "platform/app/App.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioEngine.h"
@@ -197,6 +198,24 @@ TEST_F(LevelServices, StepsAndTheLevelEndChimeTheDrivenEngineRunsAndTheImplement
     GameManager::vehicle = 1;
     Step(300);
     EXPECT_EQ(sounding("Engine"), 1);
+}
+
+TEST_F(LevelServices, ABannerChimesAndTypesItsTextWhileTheLevelRuns) {
+    play(0);
+    start();
+    size_t mark = voices.size();
+    VHUD_Managera* hud = VHUD_Managera::instance();
+    ASSERT_TRUE(hud);
+    int typedWhileShown = 0;
+    for (int f = 0; f < 900 && typedWhileShown == 0; ++f) {
+        Step();
+        if (!hud->checkMessage) {  // a banner is up: let it type for a second
+            mark = voices.size();
+            Step(60);
+            typedWhileShown = started("Typing", mark);
+        }
+    }
+    EXPECT_GE(typedWhileShown, 10) << "a letter's tick each frame or two while the banner types";
 }
 
 }  // namespace
