@@ -174,7 +174,7 @@ TEST_F(LevelSounds, TheAutopilotsLevelOneHasEveryGameSoundAndAPauseHoldsNoClickB
     const auto t0 = Clock::now();  // the recording's start
     Autopilot::fromStart = true;
     LoadGame(0);
-    const auto paceFrom = Clock::now();  // building the scene takes a while: pace from here
+    auto next = Clock::now();  // building the scene takes a while: pace from here
     constexpr int kPauseAt = 900, kResumeAt = kPauseAt + 180;
     double pausedAt = 0, resumedAt = 0, endedAt = 0, startedAt = -1, bannerUp = -1, bannerDone = -1;
     int frame = 0, afterEnd = -1;
@@ -203,8 +203,10 @@ TEST_F(LevelSounds, TheAutopilotsLevelOneHasEveryGameSoundAndAPauseHoldsNoClickB
             endedAt = since();
         }
         if (afterEnd >= 0) ++afterEnd;
-        // Paced to the wall clock, as the writer records it.
-        std::this_thread::sleep_until(paceFrom + std::chrono::microseconds(static_cast<long long>(frame * 1e6 / 60.0)));
+        // Paced to the wall clock, as the writer records it: each frame takes at least its
+        // 1/60 s, and a slow frame is not made up for by a burst of quick ones.
+        next = std::max(next + std::chrono::microseconds(16667), Clock::now());
+        std::this_thread::sleep_until(next);
     }
     ASSERT_STREQ(LeveLManager::Outcome(), "completed");
     const WavData w = test::WaveDevice::StopAndRead();
