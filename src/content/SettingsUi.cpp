@@ -94,7 +94,7 @@ SettingsUi BuildSettingsControls(Scene& s, SceneObject* dialog, Transform* card,
     auto stepButton = [&](const std::string& name, const std::string& text, float x, const std::string& method,
                           const Color& color) {
         const float w = (SettingsUi::kControlWidth - 10.0f) * 0.5f;
-        Button* b = MakeButton(s, &display->transform(), name, text, Left, {x + w * 0.5f, 0}, {w, 60}, color);
+        Button* b = MakeButton(s, &display->transform(), name, text, Left, {x, 0}, {w, 60}, color);
         if (audio) b->onClick.AddPersistentListener(audio, "PlayButtonSound");
         b->onClick.AddPersistentListener(panel, method);
         return b->gameObject().transform().Find("Label")->gameObject().GetComponent<Text>();
