@@ -60,6 +60,8 @@ public:
     // back in place for the next frame's game code.
     void BeforeLateUpdate(float alpha) override;
     void AfterRender() override;
+    // The scene's colliders and bodies go into Bullet while it loads.
+    void Activated() override { Flush(); }
 
     Vec3 gravity() const { return gravity_; }
     void setGravity(const Vec3& g);

@@ -225,6 +225,7 @@ void Scene::Activate() {
         }
         return o.activeInHierarchy();
     });
+    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->Activated();
 }
 
 void Scene::FixedUpdate(float dt) {

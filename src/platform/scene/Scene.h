@@ -26,6 +26,9 @@ public:
     virtual void AfterRender() {}
     virtual void LateUpdate() {}
     virtual void EndOfFrame() {}
+    // Every object of the scene has woken: what they registered can be built now, as part of
+    // loading, rather than in the first frame.
+    virtual void Activated() {}
 };
 
 class Scene {
