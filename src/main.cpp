@@ -14,6 +14,8 @@
 #include "core/GameManager.h"
 #include "core/LeveLManager.h"
 #include "platform/app/App.h"
+#include "platform/audio/AudioModule.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/input/InputScript.h"
 #include "platform/physics/VehicleTuning.h"
@@ -105,20 +107,20 @@ int main(int argc, char** argv) {
         }
     };
     hooks.levelEnded = [] { return std::string(LeveLManager::Outcome()) != "running"; };
+    // With a sound device, the music is made on a worker while the first scene is set up;
+    // with none (and headless) it is never made.
+    std::thread music;
     // The player's settings from the last run, before the first scene is built.
-    hooks.beforeStart = [](const CommandLine& c) {
+    hooks.beforeStart = [&music](const CommandLine& c) {
         SettingPanel::ApplySaved();
+        if (auto* audio = Engine::instance().module<AudioModule>(); audio && audio->audible())
+            music = std::thread([clip = content::sounds::BackgroundMusic()] {
+                if (clip) clip->Make();
+            });
         // A level started from the command line skips the main menu, which starts the ad
         // service: start it here so the level's ends show their interstitials as in play.
         if (c.level) AdService::instance().Initialize();
     };
-    // In a window the music is made on a worker while the window and the first scene are set
-    // up; headless it is never made.
-    std::thread music;
-    if (!o.headless)
-        music = std::thread([clip = content::sounds::BackgroundMusic()] {
-            if (clip) clip->Make();
-        });
     const int exitCode = RunApp(o, hooks);
     if (music.joinable()) music.join();
     InputRecording::Stop();

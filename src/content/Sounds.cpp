@@ -407,7 +407,8 @@ std::vector<std::int16_t> makeMusicPcm() {
     const std::size_t loop = barLen * sounds::kMusicBars;
     const std::size_t total = loop + frames(3.0f);  // the tail wraps onto the start
     Stereo mix{Buf(total, 0.0f), Buf(total, 0.0f)};
-    Stereo room{Buf(total, 0.0f), Buf(total, 0.0f)};
+    // The room send is one channel (centred); the two reverbs spread it.
+    Buf room(total, 0.0f);
     Rng rng(1234);
     auto human = [&](std::size_t at) {  // a few milliseconds of looseness
         const long long j = static_cast<long long>(at) + static_cast<long long>(rng.next() * 0.004f * R);
@@ -428,7 +429,7 @@ std::vector<std::int16_t> makeMusicPcm() {
             const Buf p = pluck(midiHz(static_cast<float>(ch.voicing[pattern[e]])), 1.6f, 0.9f, 0.5f, rng);
             const std::size_t at = human(start + static_cast<std::size_t>(e) * eighth);
             mix.add(at, p, 0.3f * vel, -0.35f);
-            room.add(at, p, 0.3f * vel, -0.35f);
+            content::add(room, at, p, 0.3f * vel * 0.7071f);
         }
         // Bass: root on 1, fifth on 3 (each chord's root when the bar has two).
         for (int half = 0; half < 2; ++half) {
@@ -484,15 +485,15 @@ std::vector<std::int16_t> makeMusicPcm() {
         const Buf v = bar(static_cast<float>(n.midi), 0.5f, gate);
         const float vel = 0.36f * (1.0f + 0.06f * rng.next());
         mix.add(at, v, vel, 0.25f);
-        room.add(at, v, vel, 0.25f);
+        content::add(room, at, v, vel * 0.7071f);
     }
 
     Reverb rl(0.8f, 0.35f, 0), rr(0.8f, 0.35f, 23);
     for (std::size_t i = 0; i < total; ++i) {
-        mix.l[i] += 0.22f * rl(room.l[i]);
-        mix.r[i] += 0.22f * rr(room.r[i]);
+        mix.l[i] += 0.22f * rl(room[i]);
+        mix.r[i] += 0.22f * rr(room[i]);
     }
-    room = Stereo{};
+    room = Buf{};
     // Fold the tail (rings and room after the last bar) onto the start: the loop is seamless.
     for (std::size_t i = loop; i < total; ++i) {
         mix.l[i - loop] += mix.l[i];

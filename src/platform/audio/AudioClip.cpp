@@ -87,7 +87,9 @@ std::shared_ptr<AudioClip> AudioClip::Deferred(std::string name, int channels, i
 
 void AudioClip::Make() const {
     if (!make_ || made_.load(std::memory_order_acquire)) return;
-    std::call_once(once_, [this] {
+    std::lock_guard<std::mutex> lock(makeMutex_);
+    if (made_.load(std::memory_order_relaxed)) return;
+    {
         data_ = make_();
         // The length was promised before: the samples keep to it.
         const std::size_t want = frames_ * static_cast<std::size_t>(channels_);
@@ -96,7 +98,14 @@ void AudioClip::Make() const {
             data_.resize(want, 0);
         }
         made_.store(true, std::memory_order_release);
-    });
+    }
+}
+
+void AudioClip::Release() const {
+    if (!make_) return;
+    std::lock_guard<std::mutex> lock(makeMutex_);
+    made_.store(false, std::memory_order_release);
+    std::vector<std::int16_t>().swap(data_);
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromPcm16(std::string name, std::vector<std::int16_t> interleaved, int channels,

@@ -46,6 +46,10 @@ public:
     }
     void Make() const;
     bool made() const { return !make_ || made_; }
+    bool deferred() const { return static_cast<bool>(make_); }
+    // A deferred clip lets go of its samples (a backend holds its own copy); asked for again,
+    // they are made again.
+    void Release() const;
     // Unique for the life of the process (the backend keys its buffers on it).
     std::uint64_t id() const { return id_; }
 
@@ -62,7 +66,7 @@ private:
     std::size_t frames_ = 0;
     std::uint64_t id_;
     Maker make_;
-    mutable std::once_flag once_;
+    mutable std::mutex makeMutex_;
     mutable std::atomic<bool> made_{false};
 };
 

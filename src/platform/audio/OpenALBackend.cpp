@@ -159,6 +159,8 @@ unsigned OpenALBackend::bufferFor(const std::shared_ptr<const AudioClip>& clip) 
         return 0;
     }
     buffers_.emplace(clip->id(), Buffer{id, clip, 0});
+    // OpenAL keeps its own copy: a clip that can make its samples again need not hold them.
+    if (clip->deferred()) clip->Release();
     return id;
 }
 
