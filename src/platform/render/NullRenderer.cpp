@@ -15,7 +15,7 @@ void NullRenderer::BeginFrame() {
 }
 
 void NullRenderer::Render(Scene& scene) {
-    UiLayout::Update(scene);
+    UiLayout::Update(scene);  // what a window would draw: the scene dump and the next hit tests see it
     stats_ = RenderStats{};
     if (auto* w = scene.findSystem<RenderWorld>()) stats_.cameras = static_cast<int>(w->cameras().size());
 }
