@@ -84,15 +84,19 @@ void buildShed(Scene& s) {
 
 // The row of five scheme buttons of vehicle `v`, with the vehicle's name above it.
 SceneObject* schemeRow(Scene& s, Transform* c, int v, VehicalSelection* g, AudioManager* audio) {
-    SceneObject* row = MakeRect(s, c, std::string("Schemes") + std::to_string(v), Bottom, {-120, 28}, {720, 190}, {0.5f, 0});
+    // A band across the bottom, so the row slides in each time its vehicle comes into view; the
+    // row sits a little left of the middle, clear of Select.
+    SceneObject* row = menu::Band(s, c, std::string("Schemes") + std::to_string(v), 0, 0, 28, 190);
     Transform* r = &row->transform();
-    Image* plate = MakePanel(s, r, "Plate", Center, {0, 0}, {720, 190}, palette::panel);
+    constexpr float kLeft = -120.0f;
+    Image* plate = MakePanel(s, r, "Plate", Center, {kLeft, 0}, {720, 190}, palette::panel);
     plate->raycastTarget = false;
-    MakeLabel(s, r, "Name", kVehicleNames[v], 34, palette::gold, Top, {0, -8}, {600, 44}, TextAnchor::MiddleCenter, true)
+    MakeLabel(s, r, "Name", kVehicleNames[v], 34, palette::gold, Top, {kLeft, -8}, {600, 44}, TextAnchor::MiddleCenter,
+              true)
         ->shadow = true;
     const auto kind = static_cast<VehicleKind>(v);
     for (int j = 0; j < paint::kSchemes; ++j) {
-        const float x = -2.0f * 132.0f + j * 132.0f;
+        const float x = kLeft - 2.0f * 132.0f + j * 132.0f;
         Button* b = MakeButton(s, r, paint::SchemeName(j), paint::SchemeName(j), Center, {x, -20}, {120, 124},
                                palette::panelLight);
         Transform* bt = &b->transform();
@@ -116,6 +120,7 @@ SceneObject* schemeRow(Scene& s, Transform* c, int v, VehicalSelection* g, Audio
         b->onClick.AddPersistentListener(audio, "PlayButtonSound");
         b->onClick.AddPersistentListener(g, kChangeOps[v], j);
     }
+    menu::SlideIn(row);
     row->SetActive(false);
     return row;
 }

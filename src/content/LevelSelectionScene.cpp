@@ -88,6 +88,7 @@ SceneObject* levelGrid(Scene& s, Transform* c, const std::string& name, const st
         b->onClick.AddPersistentListener(lh, "Onlevel_click", level);
         lh->levelsContent.push_back(&b->gameObject());
     }
+    menu::SlideIn(grid);  // each time the farm's levels are opened
     (void)audio;
     panel->SetActive(false);
     return panel;

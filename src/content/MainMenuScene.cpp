@@ -105,13 +105,14 @@ void BuildMainMenuScene(Scene& s) {
     m->coinsText = menu::CoinCounter(s, c, "Coins", TopLeft, {24, -80});
     m->coinsText->gameObject().transform().parent()->gameObject().GetComponent<RectTransform>()->pivot = {0, 1};
 
-    // The main buttons, in a panel of their own so the panel can slide in as a whole.
-    SceneObject* buttons = MakeRect(s, c, "ButtonPanel", Left, {60, -20}, {400, 380}, {0, 0.5f});
+    // The main buttons, down the left side of a band across the screen that slides in as a whole.
+    SceneObject* buttons = menu::Band(s, c, "ButtonPanel", 0.5f, 0.5f, -20, 380);
     Transform* b = &buttons->transform();
-    Button* play = MakeButton(s, b, "Play", "Play", Top, {0, 0}, {400, 130}, palette::green, "play");
+    Button* play = MakeButton(s, b, "Play", "Play", TopLeft, {60, 0}, {400, 130}, palette::green, "play");
     play->onClick.AddPersistentListener(m, "playButton");
-    Button* practice = MakeButton(s, b, "Practice", "Practice", Top, {0, -150}, {400, 100}, palette::orange, "home");
-    Button* settings = MakeButton(s, b, "Settings", "Settings", Top, {0, -270}, {400, 100}, palette::blue, "gear");
+    Button* practice = MakeButton(s, b, "Practice", "Practice", TopLeft, {60, -150}, {400, 100}, palette::orange, "home");
+    Button* settings = MakeButton(s, b, "Settings", "Settings", TopLeft, {60, -270}, {400, 100}, palette::blue, "gear");
+    menu::SlideIn(buttons);
 
     // The store and privacy pages and the way out, along the bottom.
     SceneObject* links = MakeRect(s, c, "LinkPanel", BottomRight, {-24, 24}, {872, 90}, {1, 0});

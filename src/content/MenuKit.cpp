@@ -6,6 +6,7 @@
 #include "content/Models.h"
 #include "content/Sounds.h"
 #include "content/Vehicles.h"
+#include "controls/Tweening.h"
 #include "core/LeveLManager.h"
 #include "frontend/FitCanvas.h"
 #include "platform/audio/AudioListener.h"
@@ -14,6 +15,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Sprites.h"
 #include "services/AudioManager.h"
@@ -53,6 +55,21 @@ Text* CoinCounter(Scene& s, Transform* parent, const std::string& name, Vec2 anc
     return t;
 }
 
+void SlideIn(SceneObject* group) {
+    group->AddComponent<Tweening>();
+    Transform& t = group->transform();
+    t.setLocalPosition(t.localPosition() - Vec3(Canvas::kReferenceWidth * 0.5f - Tweening::kParkedX, 0, 0));
+}
+
+SceneObject* Band(Scene& s, Transform* parent, const std::string& name, float anchorY, float pivotY, float y,
+                  float height) {
+    SceneObject* o = MakeRect(s, parent, name, {0.5f, anchorY}, {0, y}, {0, height}, {0.5f, pivotY});
+    auto* rt = o->GetComponent<RectTransform>();
+    rt->anchorMin = {0, anchorY};
+    rt->anchorMax = {1, anchorY};
+    return o;
+}
+
 SceneObject* Dialog(Scene& s, Transform* parent, const std::string& name, Vec2 size, const std::string& title,
                     const Color& titleColor) {
     SceneObject* root = MakeFill(s, parent, name);
@@ -67,6 +84,7 @@ SceneObject* Dialog(Scene& s, Transform* parent, const std::string& name, Vec2 s
     t->shadow = true;
     t->wrap = false;
     t->bestFit = true;
+    SlideIn(&card->gameObject());
     root->SetActive(false);
     return root;
 }

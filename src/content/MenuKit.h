@@ -28,7 +28,15 @@ void Clicks(Button* b, AudioManager* audio);
 // A coin pill: the coin and the amount; returns the amount's label.
 Text* CoinCounter(Scene& s, Transform* parent, const std::string& name, Vec2 anchor, Vec2 offset);
 
-// A modal dialog: a shade over the screen, a card with a title ribbon. Hidden.
+// Slides `group` in from the left each time it is shown; its place is local x 0. The first
+// showing comes from beside its place, later ones from where hiding parked it.
+void SlideIn(SceneObject* group);
+// A band across the parent's whole width, `height` high, its pivot `pivotY` up its height at
+// `y` from the parent's point `anchorY` up: a group built in it sits at local x 0, so it slides.
+SceneObject* Band(Scene& s, Transform* parent, const std::string& name, float anchorY, float pivotY, float y,
+                  float height);
+
+// A modal dialog: a shade over the screen, a card with a title ribbon that slides in. Hidden.
 SceneObject* Dialog(Scene& s, Transform* parent, const std::string& name, Vec2 size, const std::string& title,
                     const Color& titleColor);
 Transform* CardOf(SceneObject* dialog);

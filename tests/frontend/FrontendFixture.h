@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "content/FrontendScenes.h"
+#include "controls/Tweening.h"
 #include "core/GameManager.h"
 #include "frontend/Check_Daily_Reward.h"
 #include "frontend/LevelHandelers.h"
@@ -95,6 +96,8 @@ protected:
         return b && b->Press();
     }
     static void Seconds(float s) { Step(static_cast<int>(s * 60.0f + 0.5f)); }
+    // Waits out a button panel's slide into its place.
+    static void SlideIn() { Seconds(Tweening::kSlideSeconds + 0.1f); }
 };
 
 }  // namespace hm::test

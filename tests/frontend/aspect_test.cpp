@@ -52,7 +52,7 @@ TEST_F(MenuAspects, EveryMenuScreenFitsFromFourByThreeToTwentyOneByNine) {
         SCOPED_TRACE(testing::Message() << sz.w << "x" << sz.h);
         Screen::SetSize(sz.w, sz.h);
         Open("MainMenu");
-        Step();
+        SlideIn();  // the reward card and the buttons behind it
         expectWhole("main menu with the daily reward");
         ASSERT_TRUE(press("Canvas/DailyRewardPanel/Card/Back"));
         Seconds(1.0f);  // the buttons slide in

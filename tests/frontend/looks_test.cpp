@@ -67,19 +67,24 @@ TEST_F(Looks, EveryMenuScreenFitsEachScreenSize) {
         Open("Splash");
         checkButtons("terms");
 
+        // Each screen once its panels have slid in.
         Open("MainMenu");
+        SlideIn();
         checkButtons("daily reward");
         press("Canvas/DailyRewardPanel/Card/Back");
         checkButtons("main menu");
         press("Settings");
+        SlideIn();
         checkButtons("settings");
         press("Canvas/SettingsDialog/Card/Close");
         press("Exit");
+        SlideIn();
         checkButtons("exit dialog");
 
         PlayerPrefs::SetInt("unlockedlevel", 22);
         Open("VehicalSelection");
         for (int v = 0; v < 3; ++v) {
+            SlideIn();
             checkButtons("garage " + std::to_string(v));
             press("Canvas/Schemes" + std::to_string(v) + "/Camouflage");
             checkButtons("garage preview " + std::to_string(v));
@@ -89,9 +94,11 @@ TEST_F(Looks, EveryMenuScreenFitsEachScreenSize) {
         Open("Level Selection");
         checkButtons("farms");
         press("Corn Farm");
+        SlideIn();
         checkButtons("corn levels");
         press("Canvas/LevelPanel1/Back");
         press("Wheat Farm");
+        SlideIn();
         checkButtons("wheat levels");
     }
 }
