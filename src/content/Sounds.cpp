@@ -532,15 +532,26 @@ std::shared_ptr<AudioClip> cached() {
     return clip;
 }
 
+// A one-shot made the first time it is played (or its length asked): a level's start makes
+// none of them.
+template <std::shared_ptr<AudioClip> (*Make)()>
+std::shared_ptr<AudioClip> onFirstUse(const char* name) {
+    static const std::shared_ptr<AudioClip> clip = AudioClip::Deferred(name, 1, R, AudioClip::kUnknownLength, [] {
+        auto c = Make();
+        return c ? c->pcm() : std::vector<std::int16_t>{};
+    });
+    return clip;
+}
+
 }  // namespace
 
 namespace sounds {
 
-std::shared_ptr<AudioClip> Button() { return cached<makeButton>(); }
-std::shared_ptr<AudioClip> Typing() { return cached<makeTyping>(); }
-std::shared_ptr<AudioClip> TaskComplete() { return cached<makeTaskComplete>(); }
-std::shared_ptr<AudioClip> Checkpoint() { return cached<makeCheckpoint>(); }
-std::shared_ptr<AudioClip> Patch() { return cached<makePatch>(); }
+std::shared_ptr<AudioClip> Button() { return onFirstUse<makeButton>("Button"); }
+std::shared_ptr<AudioClip> Typing() { return onFirstUse<makeTyping>("Typing"); }
+std::shared_ptr<AudioClip> TaskComplete() { return onFirstUse<makeTaskComplete>("TaskComplete"); }
+std::shared_ptr<AudioClip> Checkpoint() { return onFirstUse<makeCheckpoint>("Checkpoint"); }
+std::shared_ptr<AudioClip> Patch() { return onFirstUse<makePatch>("Patch"); }
 std::shared_ptr<AudioClip> EngineLoop() { return cached<makeEngine>(); }
 std::shared_ptr<AudioClip> WorkingLoop() { return cached<makeWorking>(); }
 std::shared_ptr<AudioClip> BackgroundMusic() { return cached<makeMusic>(); }

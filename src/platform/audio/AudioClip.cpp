@@ -91,6 +91,7 @@ void AudioClip::Make() const {
     if (made_.load(std::memory_order_relaxed)) return;
     {
         data_ = make_();
+        if (frames_ == kUnknownLength) frames_ = data_.size() / static_cast<std::size_t>(channels_);
         // The length was promised before: the samples keep to it.
         const std::size_t want = frames_ * static_cast<std::size_t>(channels_);
         if (data_.size() != want) {

@@ -30,6 +30,8 @@ public:
     // that never sounds it never pays for making it. Its length is known before it is made;
     // `make` returns `frames` sample frames, interleaved.
     using Maker = std::function<std::vector<std::int16_t>()>;
+    // For `frames`: the length is not known before the clip is made, so asking for it makes it.
+    static constexpr std::size_t kUnknownLength = static_cast<std::size_t>(-1);
     static std::shared_ptr<AudioClip> Deferred(std::string name, int channels, int sampleRate, std::size_t frames,
                                                Maker make);
 
@@ -37,7 +39,10 @@ public:
     int channels() const { return channels_; }
     int frequency() const { return sampleRate_; }
     // Sample frames (one sample per channel).
-    std::size_t samples() const { return frames_; }
+    std::size_t samples() const {
+        if (frames_ == kUnknownLength) Make();
+        return frames_;
+    }
     float length() const { return sampleRate_ ? static_cast<float>(samples()) / static_cast<float>(sampleRate_) : 0.0f; }
     // Makes a deferred clip first (once; other threads asking meanwhile wait for it).
     const std::vector<std::int16_t>& pcm() const {
@@ -63,7 +68,7 @@ private:
     mutable std::vector<std::int16_t> data_;
     int channels_ = 1;
     int sampleRate_ = 44100;
-    std::size_t frames_ = 0;
+    mutable std::size_t frames_ = 0;
     std::uint64_t id_;
     Maker make_;
     mutable std::mutex makeMutex_;
