@@ -78,17 +78,14 @@ void Engine::Run() {
             if (framesRun_ == 0) dt = 1.0f / 60.0f;
         }
         last = now;
-        // The thread's CPU clock is a system call: headless, where nothing waits on a GPU, a
-        // frame's wall time stands for its CPU time.
-        const bool timeCpu = !config_.headless;
-        const double cpu0 = timeCpu ? FrameStats::ThreadCpuMs() : 0.0;
+        const double cpu0 = FrameStats::ThreadCpuMs();
         Frame(dt);
         const auto done = Clock::now();
         int draws = 0;
         std::int64_t triangles = 0;
         for (auto& m : modules_) m->CountFrame(draws, triangles);
-        const double frameMs = std::chrono::duration<double, std::milli>(done - now).count();
-        frameStats_.Record(frameMs, timeCpu ? FrameStats::ThreadCpuMs() - cpu0 : frameMs, draws, triangles);
+        frameStats_.Record(std::chrono::duration<double, std::milli>(done - now).count(),
+                           FrameStats::ThreadCpuMs() - cpu0, draws, triangles);
         wallSeconds_ = std::chrono::duration<double>(Clock::now() - start).count();
         if (stop_ && stop_()) break;
         // A window without vsync must not spin a core at thousands of frames per second; the
