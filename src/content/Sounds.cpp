@@ -532,11 +532,12 @@ std::shared_ptr<AudioClip> cached() {
     return clip;
 }
 
-// A one-shot made the first time it is played (or its length asked): a level's start makes
-// none of them.
+// A one-shot made the first time its samples are wanted. Its length is promised up front (a
+// test holds each promise to what the maker gives), so a run without a device, which only
+// times voices, never makes it.
 template <std::shared_ptr<AudioClip> (*Make)()>
-std::shared_ptr<AudioClip> onFirstUse(const char* name) {
-    static const std::shared_ptr<AudioClip> clip = AudioClip::Deferred(name, 1, R, AudioClip::kUnknownLength, [] {
+std::shared_ptr<AudioClip> onFirstUse(const char* name, std::size_t frames) {
+    static const std::shared_ptr<AudioClip> clip = AudioClip::Deferred(name, 1, R, frames, [] {
         auto c = Make();
         return c ? c->pcm() : std::vector<std::int16_t>{};
     });
@@ -547,11 +548,25 @@ std::shared_ptr<AudioClip> onFirstUse(const char* name) {
 
 namespace sounds {
 
-std::shared_ptr<AudioClip> Button() { return onFirstUse<makeButton>("Button"); }
-std::shared_ptr<AudioClip> Typing() { return onFirstUse<makeTyping>("Typing"); }
-std::shared_ptr<AudioClip> TaskComplete() { return onFirstUse<makeTaskComplete>("TaskComplete"); }
-std::shared_ptr<AudioClip> Checkpoint() { return onFirstUse<makeCheckpoint>("Checkpoint"); }
-std::shared_ptr<AudioClip> Patch() { return onFirstUse<makePatch>("Patch"); }
+// Sample frames of each one-shot as its maker gives them.
+constexpr std::size_t kFramesButton = 8801, kFramesTyping = 1683, kFramesTaskComplete = 112891, kFramesCheckpoint = 97020,
+                      kFramesPatch = 3969;
+
+std::size_t MakeFrames(std::string_view name) {
+    std::shared_ptr<AudioClip> c;
+    if (name == "Button") c = makeButton();
+    if (name == "Typing") c = makeTyping();
+    if (name == "TaskComplete") c = makeTaskComplete();
+    if (name == "Checkpoint") c = makeCheckpoint();
+    if (name == "Patch") c = makePatch();
+    return c ? c->samples() : 0;
+}
+
+std::shared_ptr<AudioClip> Button() { return onFirstUse<makeButton>("Button", kFramesButton); }
+std::shared_ptr<AudioClip> Typing() { return onFirstUse<makeTyping>("Typing", kFramesTyping); }
+std::shared_ptr<AudioClip> TaskComplete() { return onFirstUse<makeTaskComplete>("TaskComplete", kFramesTaskComplete); }
+std::shared_ptr<AudioClip> Checkpoint() { return onFirstUse<makeCheckpoint>("Checkpoint", kFramesCheckpoint); }
+std::shared_ptr<AudioClip> Patch() { return onFirstUse<makePatch>("Patch", kFramesPatch); }
 std::shared_ptr<AudioClip> EngineLoop() { return cached<makeEngine>(); }
 std::shared_ptr<AudioClip> WorkingLoop() { return cached<makeWorking>(); }
 std::shared_ptr<AudioClip> BackgroundMusic() { return cached<makeMusic>(); }

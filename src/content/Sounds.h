@@ -32,6 +32,9 @@ std::shared_ptr<AudioClip> BackgroundMusic();  // a stereo country tune in G, se
 // nullptr for others.
 std::shared_ptr<AudioClip> Named(std::string_view name);
 const std::vector<std::string_view>& Names();
+// Makes a one-shot anew and counts its sample frames (the length its clip promises); 0 for
+// names that are not one-shots.
+std::size_t MakeFrames(std::string_view name);
 }  // namespace sounds
 
 // The engine note of a vehicle: sits on the vehicle, measures how fast it moves and raises

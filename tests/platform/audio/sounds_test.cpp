@@ -116,6 +116,19 @@ TEST(GameSounds, EachIsCleanAndSoundsLikeWhatItIs) {
     EXPECT_EQ(sounds::Named("Horn"), nullptr);
 }
 
+// A one-shot's length is promised before it is made (so a run without a device never makes
+// it); the promise must be what the maker gives, or a device would cut or pad the sound.
+TEST(GameSounds, EachOneShotKeepsItsPromisedLength) {
+    for (const char* name : {"Button", "Typing", "TaskComplete", "Checkpoint", "Patch"}) {
+        auto clip = sounds::Named(name);
+        ASSERT_TRUE(clip) << name;
+        const std::size_t made = sounds::MakeFrames(name);
+        EXPECT_GT(made, 0u) << name;
+        EXPECT_EQ(clip->samples(), made) << name;
+    }
+    EXPECT_EQ(sounds::MakeFrames("Engine"), 0u);
+}
+
 TEST(GameSounds, TheTuneLoopsOnWholeBars) {
     auto music = sounds::BackgroundMusic();
     ASSERT_EQ(music->channels(), 2);
