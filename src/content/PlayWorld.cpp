@@ -70,7 +70,9 @@ void BuildPlayWorld(Scene& s) {
             staticBox(s, w, "GroundTile", {ix * 150.0f + 75.0f, -0.5f, iz * 150.0f + 75.0f}, {150, 1, 150});
 
     const MaterialPtr dirt = dirtMaterial();
-    AddModel(s, w, "Yard", MeshBuilder::Plane(70, 46, 1, 1, 1), {-8, 0.02f, -2}, {0, 0, 0}, dirt);
+    // The yard reaches 27 m behind the pick-up row: room to drive on through a hitched implement
+    // and loop round toward the fields instead of turning on the spot before the fence.
+    AddModel(s, w, "Yard", MeshBuilder::Plane(70, 66, 1, 1, 1), {-8, 0.02f, -12}, {0, 0, 0}, dirt);
     AddModel(s, w, "Road", MeshBuilder::Plane(8, 240, 1, 1, 1), {30, 0.02f, 40}, {0, 0, 0}, dirt);
     AddModel(s, w, "RoadToTown", MeshBuilder::Plane(260, 8, 1, 1, 1), {150, 0.02f, 160}, {0, 0, 0}, dirt);
 
@@ -85,8 +87,8 @@ void BuildPlayWorld(Scene& s) {
     AddModel(s, y, "Shed", Shed(), {-30, 0, -12});
     for (int i = 0; i < 6; ++i) AddModel(s, y, "HayBale", HayBale(), {-20.0f + (i % 3) * 1.6f, 0, 24.0f + (i / 3) * 1.5f});
     // Fence around the yard with an opening toward the road.
-    for (int i = 0; i < 7; ++i) AddModel(s, y, "Fence", FenceSegment(10), {-38.0f + i * 10, 0, -26});
-    for (int i = 0; i < 5; ++i) AddModel(s, y, "Fence", FenceSegment(10), {-43, 0, -21.0f + i * 10}, {0, 90, 0});
+    for (int i = 0; i < 7; ++i) AddModel(s, y, "Fence", FenceSegment(10), {-38.0f + i * 10, 0, -46});
+    for (int i = 0; i < 7; ++i) AddModel(s, y, "Fence", FenceSegment(10), {-43, 0, -41.0f + i * 10}, {0, 90, 0});
 
     SceneObject* trees = s.CreateObject("Trees", w);
     for (int i = 0; i < 60; ++i) {
