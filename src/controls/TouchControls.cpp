@@ -68,6 +68,7 @@ void TouchLookPad::OnDrag(const PointerEventData& e) {
 
 void TouchDrivingControls::Update() {
     float steer = 0, gas = 0, brake = 0;
+    if (HeldFlag::Count() == 0 && !feeding_) return;
     for (TouchStick* st : gameObject().GetComponentsInChildren<TouchStick>())
         if (st->held()) steer += st->value().x;
     for (TouchButton* b : gameObject().GetComponentsInChildren<TouchButton>()) {

@@ -8,6 +8,33 @@
 
 namespace hm {
 
+// Whether a touch control is held, counted across all of them: while none is, the driving
+// controls have nothing to sum and skip walking their children each frame.
+class HeldFlag {
+public:
+    HeldFlag() = default;
+    HeldFlag(const HeldFlag& o) { set(o.on_); }  // a cloned control is held as its original
+    HeldFlag& operator=(const HeldFlag& o) {
+        set(o.on_);
+        return *this;
+    }
+    ~HeldFlag() { set(false); }
+    operator bool() const { return on_; }
+    HeldFlag& operator=(bool on) {
+        set(on);
+        return *this;
+    }
+    static int Count() { return count_; }
+
+private:
+    void set(bool on) {
+        if (on != on_) count_ += on ? 1 : -1;
+        on_ = on;
+    }
+    bool on_ = false;
+    static inline int count_ = 0;
+};
+
 class TouchButton : public Behaviour, public PointerTarget {
     HM_COMPONENT(TouchButton, Behaviour)
 public:
@@ -21,7 +48,7 @@ public:
     void OnDisable() override;
 
 private:
-    bool held_ = false;
+    HeldFlag held_;
 };
 
 // The analogue steering stick: pressing or dragging on its base puts the knob under the finger
@@ -43,7 +70,7 @@ private:
     void moveTo(const Vec2& screen);
     void release();
     Vec2 value_{0.0f};
-    bool held_ = false;
+    HeldFlag held_;
 };
 
 // The look pad: a touch dragged on it turns the look axes, as a mouse drag does. The mouse
