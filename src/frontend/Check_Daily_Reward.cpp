@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "core/Coins.h"
+#include "core/GameManager.h"
 #include "frontend/MainMenuManager.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/SceneObject.h"
@@ -83,7 +84,7 @@ void Check_Daily_Reward::ClaimReward() {
     if (MainMenuManager* menu = MainMenuManager::instance.get())
         menu->dailyRewardAddCoins(coins);
     else  // a panel without its menu still pays
-        PlayerPrefs::SetInt("money", AddCoins(PlayerPrefs::GetInt("money", 0), coins));
+        PlayerPrefs::SetInt(GameManager::money, AddCoins(PlayerPrefs::GetInt(GameManager::money, 0), coins));
 }
 
 void Check_Daily_Reward::messeageFunction() {

@@ -1,5 +1,6 @@
 #include "frontend/CompletionNote.h"
 
+#include "core/GUI_Handler.h"
 #include "core/GameManager.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/SceneObject.h"
@@ -7,7 +8,7 @@
 
 namespace hm {
 
-void CompletionNote::Start() { unlockedAtStart_ = PlayerPrefs::GetInt("unlockedlevel", 0); }
+void CompletionNote::Start() { unlockedAtStart_ = PlayerPrefs::GetInt(GUI_Handler::UnlockedLevels, 0); }
 
 void CompletionNote::LateUpdate() {
     Text* t = note.get();
@@ -16,7 +17,7 @@ void CompletionNote::LateUpdate() {
     if (GameManager::levels >= GameManager::Total_Levels)
         t->text = kLast;
     else
-        t->text = PlayerPrefs::GetInt("unlockedlevel", 0) > unlockedAtStart_ ? kOpened : kReplayed;
+        t->text = PlayerPrefs::GetInt(GUI_Handler::UnlockedLevels, 0) > unlockedAtStart_ ? kOpened : kReplayed;
 }
 
 }  // namespace hm
