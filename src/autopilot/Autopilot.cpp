@@ -276,11 +276,14 @@ bool Autopilot::fetchImplement(VehicleController& car, Farm_Machinery& fm, Machi
         stop(car);
         return false;
     }
-    // Come in straight over the last few metres, from the side the point faces.
+    // Come in straight over the last few metres from the side the vehicle is on: the hitch
+    // turns it to the point's heading, so from behind the point it drives on as it came, and
+    // from in front it is turned about at once.
     const Vec3 at = point->transform().position();
-    const Vec3 approach = at + point->transform().forward() * tune_->pickupApproach;
+    Vec3 along = point->transform().forward();
+    if (glm::dot(car.transform().position() - at, along) > 0.0f) along = -along;
     if (path_.empty()) {
-        path_ = {car.transform().position(), approach, at - point->transform().forward() * tune_->pickupOvershoot};
+        path_ = {car.transform().position(), at - along * tune_->pickupApproach, at + along * tune_->pickupOvershoot};
         segment_ = 0;
     }
     follow(car, tune_->manoeuvreSpeed);

@@ -568,8 +568,9 @@ void buildPlay(Scene& s, bool practice) {
     const Vec2 start = chosen ? chosen->tractorStart : Vec2(0, 4);
     VehicleParts tractor =
         BuildVehicle(s, VehicleKind::Tractor, {start.x, 0.15f, start.y}, chosen ? chosen->tractorStartYaw : 0.0f);
-    // The harvesters stand ahead of the tractor, off the ways to the pick-up points behind it.
-    VehicleParts wheat = BuildVehicle(s, VehicleKind::WheatHarvester, {-16, 0.15f, 14}, 15);
+    // The harvesters stand beyond the pick-up row, off the ways from it to the fields and to the
+    // loading bay before the barn.
+    VehicleParts wheat = BuildVehicle(s, VehicleKind::WheatHarvester, {-18, 0.15f, 12}, 15);
     // The corn harvester looks out toward the corn field it is sent to first. On the practice
     // farm no route leads round it: it parks off the straight ways from the pick-up row to the fields.
     VehicleParts corn = BuildVehicle(s, VehicleKind::CornHarvester, practice ? Vec3(-4, 0.15f, 22) : Vec3(18, 0.15f, 14),

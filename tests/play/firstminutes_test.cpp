@@ -3,6 +3,7 @@
 // camera framing and labels, the hitched implement, the WORK switch and the reward line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "autopilot/Autopilot.h"
@@ -139,6 +140,46 @@ TEST_F(FirstMinutes, TheImplementLevelsRouteStartsAtTheYardsPickUpRow) {
     const Vec3 gate = ps->waypoints[0]->position();
     const Vec3 point = gm->playerTools[3]->transform().position();  // the clearing blade
     EXPECT_LT(glm::distance(Vec2(gate.x, gate.z), Vec2(point.x, point.z)), 1.0f);
+}
+
+// Driven straight in from where the level starts the tractor, the implement hitches with the
+// tractor at rest and its next banner up at once (not mid-turn), and once OK is pressed the
+// route's next gate is ahead in the chase view: no turn about in the yard.
+TEST_F(FirstMinutes, AfterHitchingTheTractorRestsUnderTheBannerFacingTheNextGate) {
+    for (int level : {0, 1, 2, 3, 4, 13, 14}) {
+        open(level);
+        start();
+        hud->controlMessage();
+        SceneObject* t = tractor();
+        auto* car = t->GetComponent<VehicleController>();
+        auto* fm = t->GetComponent<Farm_Machinery>();
+        const MachineType need = LevelData::level(level)->script->machineType;
+        const Vec3 point = gm->playerTools[static_cast<size_t>(static_cast<int>(need) - 2)]->transform().position();
+        PlayerDriver::Seat(*t, false);  // the test drives, as a player would: at the glow and on
+        int frames = 0;
+        for (; frames < 60 * 20 && fm->_machineType != need; ++frames) {
+            const Vec3 d = point - t->transform().position(), f = t->transform().forward();
+            float a = std::atan2(d.x, d.z) - std::atan2(f.x, f.z);
+            a = std::remainder(a, 6.2831853f);
+            car->controls = {};
+            car->controls.throttle = 0.5f;
+            car->controls.steer = std::clamp(a * 3.0f, -1.0f, 1.0f);
+            Step();
+        }
+        ASSERT_EQ(fm->_machineType, need) << "level " << level + 1 << ": not hitched in " << frames << " frames";
+        EXPECT_FALSE(car->canControl) << "level " << level + 1 << ": the next banner holds the tractor at once";
+        EXPECT_TRUE(scene().Find("HUD/Banners/Banner0", true)->activeSelf()) << "level " << level + 1;
+        EXPECT_LT(std::fabs(car->speedKmh()), 1.0f) << "level " << level + 1 << ": hitched at rest";
+        hud->controlMessage();
+        Step();
+        auto* ps = t->GetComponent<PathSystem>();
+        const size_t next = static_cast<size_t>(PathSystem::currpoint);
+        ASSERT_LT(next, ps->waypoints.size()) << "level " << level + 1;
+        ASSERT_GT(next, 0u) << "level " << level + 1 << ": the gate at the pick-up row is passed";
+        const Vec3 v = onScreen(ps->waypoints[next]->position());
+        EXPECT_TRUE(inView(v)) << "level " << level + 1 << ": gate " << next << " at viewport " << v.x << ", " << v.y
+                               << ", " << v.z << " m";
+    }
 }
 
 TEST_F(FirstMinutes, TheProgressLabelGrowsWithThePatchesWorked) {
