@@ -1,6 +1,7 @@
 #include "controls/KeyShortcuts.h"
 
 #include "core/GameManager.h"
+#include "core/LeveLManager.h"
 #include "hud/VHUD_Managera.h"
 #include "platform/ui/Button.h"
 #include "platform/input/Input.h"
@@ -9,16 +10,31 @@
 
 namespace hm {
 
+namespace {
+bool press(Transform* ok) {
+    Button* b = ok ? ok->gameObject().GetComponent<Button>() : nullptr;
+    return b && b->Press();
+}
+}  // namespace
+
 bool KeyShortcuts::PressShownBannerOk() {
+    // The mission card comes first: its START is the OK a player sees. Behind it, or behind a
+    // pause or end panel, the level's first banner is up but not yet shown: Enter must not
+    // acknowledge it unseen.
+    if (LeveLManager* lm = LeveLManager::instance()) {
+        const size_t m = LeveLManager::kMissionPanel;
+        if (m < lm->panels.size())
+            if (SceneObject* mission = lm->panels[m].get(); mission && mission->activeInHierarchy())
+                return press(mission->transform().Find("Card/Ok"));
+    }
+    if (Time::timeScale() <= 0.0f) return false;
     VHUD_Managera* hud = VHUD_Managera::instance();
     if (!hud || hud->checkMessage) return false;
     const int i = hud->messageCount;
     if (i < 0 || i >= static_cast<int>(hud->banners.size())) return false;
     SceneObject* slot = hud->banners[static_cast<size_t>(i)].mainObject.get();
     if (!slot || !slot->activeInHierarchy()) return false;
-    Transform* ok = slot->transform().Find("Ok");
-    Button* b = ok ? ok->gameObject().GetComponent<Button>() : nullptr;
-    return b && b->Press();
+    return press(slot->transform().Find("Ok"));
 }
 
 void KeyShortcuts::RegisterMessages(MessageTable& t) { t.add("SwitchMachine", &KeyShortcuts::SwitchMachine); }

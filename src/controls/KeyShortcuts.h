@@ -1,6 +1,7 @@
 #pragma once
 // Keyboard shortcuts of the play scene: F switches the mounted machine's working part through
-// the switch the WORK button uses, Enter presses OK on the banner that holds the controls.
+// the switch the WORK button uses, Enter presses the mission card's START or OK on the banner
+// that holds the controls.
 // Escape is Back (BackKey).
 #include "platform/scene/Component.h"
 
@@ -14,7 +15,7 @@ public:
     // The machine switch of both F and the WORK button: a game standing still (paused, or
     // behind the mission panel) switches nothing.
     void SwitchMachine();
-    // Presses the shown banner's OK button; false when no banner waits for one.
+    // Presses the shown mission card's START or banner's OK; false when none waits for one.
     static bool PressShownBannerOk();
 };
 

@@ -279,7 +279,11 @@ TEST_F(FirstMinutes, LevelsWithoutFieldWorkShowNoProgress) {
 
 TEST_F(FirstMinutes, ABannerThatHoldsTheControlsSaysSoAndEnterPressesItsOk) {
     open(0);
-    start();
+    // Enter on the mission card starts the level; the first banner, up but unseen behind the
+    // card, is not acknowledged with it.
+    Play({"\"key\": \"Return\", \"action\": \"down\"", "\"key\": \"Return\", \"action\": \"up\""});
+    EXPECT_FALSE(scene().Find("PanelsCanvas/MissionPanel", true)->activeSelf());
+    EXPECT_GT(Time::timeScale(), 0.0f);
     // The level's first banner is up and holds the tractor.
     auto* car = tractor()->GetComponent<VehicleController>();
     ASSERT_FALSE(hud->checkMessage);
