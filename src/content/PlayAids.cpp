@@ -113,6 +113,22 @@ void buildTargetPointer(Scene& s, const PlayAidRefs& r) {
     p->root = &disc->gameObject();
     p->needle = &needle->gameObject();
     disc->gameObject().SetActive(false);
+    // Halfway up the sides, inside the column of driving buttons on the right: clear of the
+    // banners above, the steering buttons below and the WORK switch.
+    const auto edge = [&](const char* name, Vec2 anchor, float x, const char* sprite) {
+        Image* back = MakeImage(s, &r.hudCanvas->transform(), name, anchor, {x, 40}, {128, 150}, "panel_small",
+                                Color(palette::panel.r, palette::panel.g, palette::panel.b, 0.85f));
+        back->type = ImageType::Sliced;
+        back->raycastTarget = false;
+        MakeImage(s, &back->transform(), "Arrow", Center, {0, 14}, {96, 96}, sprite, Color::Hex(0xffc81a))->raycastTarget =
+            false;
+        MakeLabel(s, &back->transform(), "Text", "TURN", 24, palette::paper, Center, {0, -52}, {120, 32},
+                  TextAnchor::MiddleCenter, true);
+        back->gameObject().SetActive(false);
+        return &back->gameObject();
+    };
+    p->turnLeft = edge("TurnLeft", Left, 220, "turn_left");
+    p->turnRight = edge("TurnRight", Right, -220, "turn_right");
 }
 
 }  // namespace

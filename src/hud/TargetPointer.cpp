@@ -6,6 +6,7 @@
 #include "core/GameManager.h"
 #include "guidance/DirectionalArrow.h"
 #include "guidance/PathSystem.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/SceneObject.h"
 
@@ -14,7 +15,16 @@ namespace hm {
 namespace {
 // Yaw of a direction in degrees, clockwise from +z seen from above.
 float yaw(const Vec3& d) { return std::atan2(d.x, d.z) * 57.29578f; }
+// Near straight behind either turn is as short: the side already shown is kept there, so the
+// pointer does not flick from one edge to the other as the target crosses behind.
+constexpr float kBehindBand = 15.0f;
 }  // namespace
+
+void TargetPointer::showTurn(int turn) {
+    turn_ = turn;
+    for (auto [o, side] : {std::pair{turnLeft.get(), -1}, std::pair{turnRight.get(), 1}})
+        if (o && o->activeSelf() != (turn == side)) o->SetActive(turn == side);
+}
 
 void TargetPointer::LateUpdate() {
     GameManager* g = gm.get();
@@ -38,11 +48,19 @@ void TargetPointer::LateUpdate() {
         else if (route && route->activeInHierarchy()) arrow = route;
     }
     if (disc->activeSelf() != (arrow != nullptr)) disc->SetActive(arrow != nullptr);
-    if (!arrow) return;
+    if (!arrow) return showTurn(0);
     const Vec3 to = arrow->transform().forward(), view = g->playerCamera->transform().forward();
     if (std::fabs(to.x) + std::fabs(to.z) < 1e-4f || std::fabs(view.x) + std::fabs(view.z) < 1e-4f) return;
     angle_ = std::fmod(yaw(to) - yaw(view) + 540.0f, 360.0f) - 180.0f;
-    needle->transform().setLocalEulerAngles({0, 0, -angle_});
+    // Half the camera's horizontal view: beyond it the target is off the screen.
+    float half = 45.0f;
+    if (auto* cam = g->playerCamera->GetComponent<Camera>())
+        half = std::atan(std::tan(cam->fieldOfView * 0.5f / 57.29578f) * cam->aspect()) * 57.29578f;
+    int turn = 0;
+    if (std::fabs(angle_) > half)
+        turn = turn_ != 0 && std::fabs(angle_) > 180.0f - kBehindBand ? turn_ : (angle_ < 0 ? -1 : 1);
+    showTurn(turn);
+    needle->transform().setLocalEulerAngles({0, 0, turn != 0 ? -90.0f * turn : -angle_});
 }
 
 }  // namespace hm

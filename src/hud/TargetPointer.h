@@ -1,7 +1,9 @@
 #pragma once
 // A pointer at the top of the screen that turns toward what the driven vehicle's arrows point
-// at, as seen from the camera: up is ahead, down behind. Shown while one of them is. From the
-// cab the arrows over the roof would fill the top of the view: there the pointer alone guides.
+// at, as seen from the camera: up is ahead. Shown while one of them is. Once that lies outside
+// the view, the needle lies flat toward the shorter turn and a bent arrow at that edge of the
+// screen says the same: "behind" alone would not say which way to turn. From the cab the
+// arrows over the roof would fill the top of the view: there the pointer alone guides.
 #include "platform/scene/Component.h"
 
 namespace hm {
@@ -16,14 +18,20 @@ public:
     Ref<SceneObject> root;    // the pointer's disc
     Ref<SceneObject> needle;  // turned about the screen's normal
     Ref<CameraController> camera;  // in the cab view the arrows over the roof are not drawn
+    Ref<SceneObject> turnLeft, turnRight;  // the bent arrows at the screen's edges
 
     // After the arrows and the camera have turned this frame.
     void LateUpdate() override;
     // Degrees clockwise on screen from straight up; valid while shown.
     float shownAngle() const { return angle_; }
+    // -1: turn left, 1: turn right, 0: the target is in view (or none is shown).
+    int shownTurn() const { return turn_; }
 
 private:
+    void showTurn(int turn);
+
     float angle_ = 0.0f;
+    int turn_ = 0;
 };
 
 }  // namespace hm

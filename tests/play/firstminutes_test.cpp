@@ -22,6 +22,7 @@
 #include "hud/TargetPointer.h"
 #include "hud/VHUD_Managera.h"
 #include "hud/WorkSwitchLook.h"
+#include "platform/camera/VehicleFollowCamera.h"
 #include "platform/physics/VehicleController.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
@@ -439,13 +440,18 @@ TEST_F(FirstMinutes, TheCabViewLooksOutOfTheCabMarkerCameraFixed) {
 }
 
 // The HUD's pointer says from the chase camera what the arrow over the cab says from above:
-// it turns the way the target lies on the screen, and points down when it is behind.
+// it turns the way the target lies on the screen; once the target is off the screen it lies
+// flat toward the shorter turn and the bent arrow at that edge shows.
 TEST_F(FirstMinutes, ThePointerUnderTheClockTurnsTowardTheTarget) {
     open(0);
     start();
     hud->controlMessage();
     SceneObject* disc = scene().Find("HUD/TargetPointer", true);
     ASSERT_TRUE(disc);
+    SceneObject* left = scene().Find("HUD/TurnLeft", true);
+    SceneObject* right = scene().Find("HUD/TurnRight", true);
+    ASSERT_TRUE(left && right);
+    auto* pointer = FindObjectOfType<TargetPointer>();
     // Where the needle's tip points on the screen (y up).
     auto tip = [&] {
         Vec3 c[4];
@@ -454,31 +460,58 @@ TEST_F(FirstMinutes, ThePointerUnderTheClockTurnsTowardTheTarget) {
     };
     SceneObject* point = gm->playerTools[3].get();  // the clearing blade, the level's first target
     struct Case {
-        float turn;  // degrees the view is turned from the chase camera's
+        float turn;  // degrees the view is turned from the chase camera's (clockwise, to the right)
+        int side;    // the turn the pointer should show: 0 in view, -1 left, 1 right
         const char* where;
-    } cases[] = {{0, "ahead"}, {25, "ahead, the view turned right"}, {-25, "ahead, the view turned left"}, {180, "behind"}};
+    } cases[] = {{0, 0, "ahead"},
+                 {25, 0, "ahead, the view turned right"},
+                 {-25, 0, "ahead, the view turned left"},
+                 {100, -1, "off the screen to the left"},
+                 {-100, 1, "off the screen to the right"},
+                 {155, -1, "behind, to the left"},
+                 {-155, 1, "behind, to the right"}};
     Step(60);
-    chase()->setEnabled(false);  // the test turns the view
+    // The test turns the view: neither the chase nor the plain follower may turn it back.
+    chase()->setEnabled(false);
+    gm->playerCamera->GetComponent<VehicleFollowCamera>()->setEnabled(false);
     const Quat view = gm->playerCamera->transform().rotation();
     for (const Case& c : cases) {
+        gm->playerCamera->transform().setRotation(view);
+        Step();  // from the target in view, so no side is carried over
         gm->playerCamera->transform().setRotation(QuatFromEuler({0, c.turn, 0}) * view);
         Step();
         ASSERT_TRUE(disc->activeSelf()) << c.where;
         const Vec3 v = onScreen(point->transform().position());
         const Vec2 t = tip();
-        if (v.z > 0) {
+        EXPECT_EQ(pointer->shownTurn(), c.side) << c.where;
+        EXPECT_EQ(left->activeSelf(), c.side < 0) << c.where;
+        EXPECT_EQ(right->activeSelf(), c.side > 0) << c.where;
+        if (c.side == 0) {
+            ASSERT_TRUE(inView(v)) << c.where;
             // On the screen: the needle leans the way the target lies from the middle.
             EXPECT_GT(t.y, 0.5f) << c.where;
             EXPECT_EQ(t.x > 0, v.x > 0.5f) << c.where << ": target at " << v.x << ", needle " << t.x;
         } else {
-            EXPECT_LT(t.y, -0.5f) << c.where << ": behind the camera, the needle points down";
+            EXPECT_FALSE(inView(v)) << c.where;
+            EXPECT_GT(t.x * static_cast<float>(c.side), 0.9f) << c.where << ": the needle lies flat toward the turn";
         }
     }
+    // Crossing straight behind keeps the side already shown rather than flicking to the other.
+    gm->playerCamera->transform().setRotation(QuatFromEuler({0, 150, 0}) * view);
+    Step();
+    ASSERT_EQ(pointer->shownTurn(), -1);
+    gm->playerCamera->transform().setRotation(QuatFromEuler({0, -175, 0}) * view);
+    Step();
+    EXPECT_EQ(pointer->shownTurn(), -1) << "just past behind, still left";
+    gm->playerCamera->transform().setRotation(QuatFromEuler({0, -140, 0}) * view);
+    Step();
+    EXPECT_EQ(pointer->shownTurn(), 1) << "well round to the right";
     // No arrow shown, no pointer.
     for (auto& a : gm->directionalArrow) a->gameObject().SetActive(false);
     tractor()->GetComponent<PathSystem>()->Arrow->SetActive(false);
     Step();
     EXPECT_FALSE(disc->activeSelf());
+    EXPECT_FALSE(left->activeSelf() || right->activeSelf());
 }
 
 }  // namespace

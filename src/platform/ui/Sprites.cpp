@@ -77,6 +77,20 @@ void chevron(SpriteCanvas& c, float deg) {
     c.Fill([&](const Vec2& p) { return Union(Segment(p, a, tip, 11), Segment(p, tip, b, 11)); }, Color::white());
 }
 
+// A shaft that rises and bends over into an arrowhead pointing right; mirrored, left.
+void turnArrow(SpriteCanvas& c, bool left) {
+    const auto m = [left](Vec2 v) { return left ? Vec2(kIcon - v.x, v.y) : v; };
+    const Vec2 bend = m({76, 58});
+    const std::vector<Vec2> head = {m({74, 124}), m({114, 98}), m({74, 72})};
+    c.Fill(
+        [&](const Vec2& p) {
+            const float side = left ? bend.x - p.x : p.x - bend.x;
+            const float arc = Intersect(Ring(p, bend, 40, 10), Intersect(side, bend.y - p.y));
+            return Union(Union(arc, Segment(p, m({36, 10}), m({36, 58}), 10)), Polygon(p, head));
+        },
+        Color::white());
+}
+
 void speaker(SpriteCanvas& c, float shift) {
     const std::vector<Vec2> cone = {{18 + shift, 48}, {38 + shift, 48}, {62 + shift, 26}, {62 + shift, 102}, {38 + shift, 80}, {18 + shift, 80}};
     c.Fill([&](const Vec2& p) { return Polygon(p, cone) - 3.0f; }, Color::white());
@@ -109,6 +123,8 @@ const std::map<std::string, std::function<SpritePtr()>, std::less<>>& makers() {
         {"arrow_up", [] { return icon("arrow_up", [](SpriteCanvas& c) { chevron(c, 90); }); }},
         {"arrow_left", [] { return icon("arrow_left", [](SpriteCanvas& c) { chevron(c, 180); }); }},
         {"arrow_down", [] { return icon("arrow_down", [](SpriteCanvas& c) { chevron(c, 270); }); }},
+        {"turn_left", [] { return icon("turn_left", [](SpriteCanvas& c) { turnArrow(c, true); }); }},
+        {"turn_right", [] { return icon("turn_right", [](SpriteCanvas& c) { turnArrow(c, false); }); }},
         {"arrow", [] {
              return icon("arrow", [](SpriteCanvas& c) {
                  const std::vector<Vec2> pts = {{14, 50}, {66, 50}, {66, 26}, {114, 64}, {66, 102}, {66, 78}, {14, 78}};
