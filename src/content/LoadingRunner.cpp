@@ -14,12 +14,11 @@ namespace {
 constexpr int kFrames = 8;
 constexpr int kW = 192, kH = 120;
 
-SpritePtr drawFrame(int i) {
+void drawFrame(SpriteCanvas& c, int i) {
     // Three spokes look the same every 120 degrees: turning a third of a circle over the eight
     // frames reads as steady rolling.
     const float turn = -static_cast<float>(i) / kFrames * 2.0943951f;
     const float bounce = (i % 2) ? 2.0f : 0.0f;
-    SpriteCanvas c(kW, kH);
     const Color red = Color::Hex(0xd8402f), dark = Color::Hex(0x23282c), rim = Color::Hex(0xf2c14e),
                 glass = Color::Hex(0xbfe3f2, 0.9f), smoke = Color(1, 1, 1, 0.55f);
     // Body and bonnet, cab with its window, exhaust pipe.
@@ -43,14 +42,20 @@ SpritePtr drawFrame(int i) {
     };
     wheel({64, 30}, 27);
     wheel({140, 20}, 17);
-    return Sprite::Create(c.ToTexture("runner" + std::to_string(i)), {}, Vec4(0.0f), 100.0f, "runner" + std::to_string(i));
+}
+
+// Drawn when first shown: every play scene carries a loading card it seldom puts up.
+SpritePtr frame(int i) {
+    const std::string name = "runner" + std::to_string(i);
+    return Sprite::Create(SpriteCanvas::Drawn(kW, kH, name, [i](SpriteCanvas& c) { drawFrame(c, i); }), {}, Vec4(0.0f),
+                          100.0f, name);
 }
 }  // namespace
 
 const std::vector<SpritePtr>& TractorRunnerFrames() {
     static const std::vector<SpritePtr> frames = [] {
         std::vector<SpritePtr> v;
-        for (int i = 0; i < kFrames; ++i) v.push_back(drawFrame(i));
+        for (int i = 0; i < kFrames; ++i) v.push_back(frame(i));
         return v;
     }();
     return frames;

@@ -14,10 +14,10 @@ namespace {
 using namespace sdf;
 constexpr int kSize = 128;
 
-SpritePtr draw(const std::string& name, const std::function<float(const Vec2&)>& shape) {
-    SpriteCanvas c(kSize, kSize);
-    c.Fill(shape, Color::white());
-    return Sprite::Create(c.ToTexture("machine_" + name), {}, Vec4(0.0f), 100.0f, "machine_" + name);
+SpritePtr draw(const std::string& name, float (*shape)(const Vec2&)) {
+    return Sprite::Create(
+        SpriteCanvas::Drawn(kSize, kSize, "machine_" + name, [shape](SpriteCanvas& c) { c.Fill(shape, Color::white()); }), {},
+        Vec4(0.0f), 100.0f, "machine_" + name);
 }
 
 // A wide blade on two arms: clearing.

@@ -30,7 +30,7 @@ float noise(float u, float v, int cells, int seed) {
 TexturePtr camouflage() {
     const Color olive = Color::Hex(0x56602f), khaki = Color::Hex(0x9b8c5a), brown = Color::Hex(0x5a4128),
                 dark = Color::Hex(0x262a1c);
-    auto t = Texture2D::Generate(128, 128, [&](float u, float v) {
+    auto t = Texture2D::Generate(128, 128, [=](float u, float v) {
         const float a = noise(u, v, 4, 11) * 0.7f + noise(u, v, 9, 12) * 0.3f;
         const float b = noise(u, v, 5, 21) * 0.7f + noise(u, v, 11, 22) * 0.3f;
         if (a > 0.62f) return dark;
@@ -44,7 +44,7 @@ TexturePtr camouflage() {
 
 // A plain coat with a faint grain, so the panels do not look flat.
 TexturePtr coat(const Color& c, const std::string& name) {
-    return Texture2D::Generate(32, 32, [&](float u, float v) {
+    return Texture2D::Generate(32, 32, [c](float u, float v) {
         const float g = noise(u, v, 8, 5) * 0.08f - 0.04f;
         return Color(std::clamp(c.r + g, 0.0f, 1.0f), std::clamp(c.g + g, 0.0f, 1.0f), std::clamp(c.b + g, 0.0f, 1.0f), 1.0f);
     }, name);

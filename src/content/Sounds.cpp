@@ -532,7 +532,7 @@ std::shared_ptr<AudioClip> cached() {
     return clip;
 }
 
-// A one-shot made the first time its samples are wanted. Its length is promised up front (a
+// A mono clip made the first time its samples are wanted. Its length is promised up front (a
 // test holds each promise to what the maker gives), so a run without a device, which only
 // times voices, never makes it.
 template <std::shared_ptr<AudioClip> (*Make)()>
@@ -551,6 +551,8 @@ namespace sounds {
 // Sample frames of each one-shot as its maker gives them.
 constexpr std::size_t kFramesButton = 8801, kFramesTyping = 1683, kFramesTaskComplete = 112891, kFramesCheckpoint = 97020,
                       kFramesPatch = 3969;
+// The loops: whole firing cycles in a second, and one second.
+constexpr std::size_t kFramesEngine = static_cast<std::size_t>(R / 30) * 30, kFramesWorking = static_cast<std::size_t>(R);
 
 std::size_t MakeFrames(std::string_view name) {
     std::shared_ptr<AudioClip> c;
@@ -559,6 +561,8 @@ std::size_t MakeFrames(std::string_view name) {
     if (name == "TaskComplete") c = makeTaskComplete();
     if (name == "Checkpoint") c = makeCheckpoint();
     if (name == "Patch") c = makePatch();
+    if (name == "Engine") c = makeEngine();
+    if (name == "Working") c = makeWorking();
     return c ? c->samples() : 0;
 }
 
@@ -567,8 +571,8 @@ std::shared_ptr<AudioClip> Typing() { return onFirstUse<makeTyping>("Typing", kF
 std::shared_ptr<AudioClip> TaskComplete() { return onFirstUse<makeTaskComplete>("TaskComplete", kFramesTaskComplete); }
 std::shared_ptr<AudioClip> Checkpoint() { return onFirstUse<makeCheckpoint>("Checkpoint", kFramesCheckpoint); }
 std::shared_ptr<AudioClip> Patch() { return onFirstUse<makePatch>("Patch", kFramesPatch); }
-std::shared_ptr<AudioClip> EngineLoop() { return cached<makeEngine>(); }
-std::shared_ptr<AudioClip> WorkingLoop() { return cached<makeWorking>(); }
+std::shared_ptr<AudioClip> EngineLoop() { return onFirstUse<makeEngine>("Engine", kFramesEngine); }
+std::shared_ptr<AudioClip> WorkingLoop() { return onFirstUse<makeWorking>("Working", kFramesWorking); }
 std::shared_ptr<AudioClip> BackgroundMusic() { return cached<makeMusic>(); }
 
 const std::vector<std::string_view>& Names() {

@@ -32,8 +32,8 @@ std::shared_ptr<AudioClip> BackgroundMusic();  // a stereo country tune in G, se
 // nullptr for others.
 std::shared_ptr<AudioClip> Named(std::string_view name);
 const std::vector<std::string_view>& Names();
-// Makes a one-shot anew and counts its sample frames (the length its clip promises); 0 for
-// names that are not one-shots.
+// Makes a one-shot or a vehicle loop anew and counts its sample frames (the length its clip
+// promises); 0 for other names.
 std::size_t MakeFrames(std::string_view name);
 }  // namespace sounds
 

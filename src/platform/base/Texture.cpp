@@ -27,10 +27,29 @@ Texture2D::Texture2D(const Texture2D& o)
       height_(o.height_),
       format_(o.format_),
       mipmaps_(o.mipmaps_),
-      pixels_(o.pixels_),
+      pixels_(o.data()),
       id_(nextTextureId++) {}
 
+void Texture2D::makeNow() const {
+    auto fill = std::move(fill_);
+    fill_ = nullptr;
+    pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * static_cast<size_t>(channels()), 255);
+    fill(const_cast<Texture2D&>(*this));
+}
+
+std::shared_ptr<Texture2D> Texture2D::Deferred(int w, int h, TextureFormat f, bool mips,
+                                               std::function<void(Texture2D&)> fill, const std::string& name) {
+    auto t = std::make_shared<Texture2D>(0, 0, f, mips);
+    t->width_ = std::max(w, 1);
+    t->height_ = std::max(h, 1);
+    t->pixels_.clear();
+    t->fill_ = std::move(fill);
+    t->name = name;
+    return t;
+}
+
 void Texture2D::Resize(int w, int h) {
+    fill_ = nullptr;
     width_ = std::max(w, 1);
     height_ = std::max(h, 1);
     pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * static_cast<size_t>(channels()), 0);
@@ -38,6 +57,7 @@ void Texture2D::Resize(int w, int h) {
 }
 
 Color Texture2D::GetPixel(int x, int y) const {
+    make();
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
     const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) *
@@ -50,6 +70,7 @@ Color Texture2D::GetPixel(int x, int y) const {
 }
 
 void Texture2D::SetPixel(int x, int y, const Color& c) {
+    make();
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) *
                      static_cast<size_t>(channels());
@@ -98,22 +119,21 @@ std::shared_ptr<Texture2D> Texture2D::Solid(const Color& c, int size) {
 
 std::shared_ptr<Texture2D> Texture2D::Checker(int size, int cells, const Color& a, const Color& b) {
     cells = std::max(cells, 1);
-    return Generate(size, size, [&](float u, float v) {
+    return Generate(size, size, [=](float u, float v) {
         const int cx = static_cast<int>(u * static_cast<float>(cells));
         const int cy = static_cast<int>(v * static_cast<float>(cells));
         return ((cx + cy) % 2 == 0) ? a : b;
     }, "checker");
 }
 
-std::shared_ptr<Texture2D> Texture2D::Generate(int w, int h, const std::function<Color(float, float)>& fn,
+std::shared_ptr<Texture2D> Texture2D::Generate(int w, int h, std::function<Color(float, float)> fn,
                                                const std::string& name) {
-    auto t = std::make_shared<Texture2D>(w, h);
-    for (int y = 0; y < t->height_; ++y)
-        for (int x = 0; x < t->width_; ++x)
-            t->SetPixel(x, y, fn((static_cast<float>(x) + 0.5f) / static_cast<float>(t->width_),
-                                 (static_cast<float>(y) + 0.5f) / static_cast<float>(t->height_)));
-    t->name = name;
-    return t;
+    return Deferred(w, h, TextureFormat::RGBA8, true, [fn = std::move(fn)](Texture2D& t) {
+        for (int y = 0; y < t.height_; ++y)
+            for (int x = 0; x < t.width_; ++x)
+                t.SetPixel(x, y, fn((static_cast<float>(x) + 0.5f) / static_cast<float>(t.width_),
+                                    (static_cast<float>(y) + 0.5f) / static_cast<float>(t.height_)));
+    }, name);
 }
 
 std::shared_ptr<Texture2D> Texture2D::Noise(int size, int cells, int octaves, const Color& a, const Color& b,
@@ -128,7 +148,7 @@ std::shared_ptr<Texture2D> Texture2D::Noise(int size, int cells, int octaves, co
         h = (h ^ (h >> 13)) * 1274126177u;
         return static_cast<float>((h ^ (h >> 16)) & 0xffffu) / 65535.0f;
     };
-    auto noise = [&](float u, float v, int period) {
+    auto noise = [hash](float u, float v, int period) {
         const float x = u * static_cast<float>(period), y = v * static_cast<float>(period);
         const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
         float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
@@ -138,7 +158,7 @@ std::shared_ptr<Texture2D> Texture2D::Noise(int size, int cells, int octaves, co
         const float n01 = hash(x0, y0 + 1, period), n11 = hash(x0 + 1, y0 + 1, period);
         return (n00 + (n10 - n00) * fx) + ((n01 + (n11 - n01) * fx) - (n00 + (n10 - n00) * fx)) * fy;
     };
-    auto t = Generate(size, size, [&](float u, float v) {
+    auto t = Generate(size, size, [=](float u, float v) {
         float sum = 0, amp = 1, total = 0;
         int period = cells;
         for (int o = 0; o < octaves; ++o) {

@@ -1,6 +1,8 @@
 #pragma once
 // Textures on the CPU side: RGBA8 (or one-channel) pixels made in code or loaded from an image
-// file with stb_image. The GL backend uploads a texture when its version changes.
+// file with stb_image. The GL backend uploads a texture when its version changes. A texture
+// made in code draws its pixels the first time they are read, written or uploaded, so one
+// that is never shown (every texture of a headless run) costs only its size.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -31,9 +33,14 @@ public:
     // `octaves` layers): grass, soil, gravel.
     static std::shared_ptr<Texture2D> Noise(int size, int cells, int octaves, const Color& a, const Color& b,
                                             std::uint32_t seed = 1);
-    // Pixel centres at u, v in [0, 1] (v up from the bottom row).
-    static std::shared_ptr<Texture2D> Generate(int width, int height, const std::function<Color(float u, float v)>& fn,
+    // Pixel centres at u, v in [0, 1] (v up from the bottom row); `fn` is kept until the
+    // pixels are first wanted.
+    static std::shared_ptr<Texture2D> Generate(int width, int height, std::function<Color(float u, float v)> fn,
                                                const std::string& name = "generated");
+    // A texture whose pixels `fill` writes when they are first wanted (it starts from opaque
+    // white, as a new texture does). Main thread only, as every texture edit.
+    static std::shared_ptr<Texture2D> Deferred(int width, int height, TextureFormat format, bool mipmaps,
+                                               std::function<void(Texture2D&)> fill, const std::string& name);
 
     std::string name = "Texture";
     FilterMode filterMode = FilterMode::Trilinear;
@@ -48,8 +55,16 @@ public:
     // Row 0 is the bottom row, as uv (0, 0) is the bottom-left corner.
     Color GetPixel(int x, int y) const;
     void SetPixel(int x, int y, const Color& c);
-    std::vector<std::uint8_t>& data() { return pixels_; }
-    const std::vector<std::uint8_t>& data() const { return pixels_; }
+    std::vector<std::uint8_t>& data() {
+        make();
+        return pixels_;
+    }
+    const std::vector<std::uint8_t>& data() const {
+        make();
+        return pixels_;
+    }
+    // False while a deferred texture has not drawn its pixels yet.
+    bool made() const { return !fill_; }
     // After SetPixel/data() edits: the backend uploads again.
     void Apply() { ++version_; }
     // Keeps the pixels, changes the size (contents undefined until written).
@@ -59,10 +74,16 @@ public:
     std::uint64_t version() const { return version_; }
 
 private:
+    void make() const {
+        if (fill_) makeNow();
+    }
+    void makeNow() const;
+
     int width_, height_;
     TextureFormat format_;
     bool mipmaps_;
-    std::vector<std::uint8_t> pixels_;
+    mutable std::vector<std::uint8_t> pixels_;
+    mutable std::function<void(Texture2D&)> fill_;
     std::uint64_t id_;
     std::uint64_t version_ = 1;
 };

@@ -100,7 +100,7 @@ void SpriteCanvas::Erase(const Sdf& shape) {
         }
 }
 
-TexturePtr SpriteCanvas::ToTexture(const std::string& name) const {
+void SpriteCanvas::writeTo(Texture2D& t) const {
     // Transparent pixels take the colour of their drawn neighbours, so filtering at the edges
     // does not pull in a dark fringe.
     std::vector<Color> px = px_;
@@ -126,12 +126,30 @@ TexturePtr SpriteCanvas::ToTexture(const std::string& name) const {
             }
         px.swap(next);
     }
-    auto t = std::make_shared<Texture2D>(w_, h_, TextureFormat::RGBA8, false);
     for (int y = 0; y < h_; ++y)
-        for (int x = 0; x < w_; ++x) t->SetPixel(x, y, px[static_cast<size_t>(y * w_ + x)]);
-    t->name = name;
-    t->wrapMode = WrapMode::Clamp;
-    t->filterMode = FilterMode::Bilinear;
+        for (int x = 0; x < w_; ++x) t.SetPixel(x, y, px[static_cast<size_t>(y * w_ + x)]);
+}
+
+void SpriteCanvas::dress(Texture2D& t, const std::string& name) {
+    t.name = name;
+    t.wrapMode = WrapMode::Clamp;
+    t.filterMode = FilterMode::Bilinear;
+}
+
+TexturePtr SpriteCanvas::ToTexture(const std::string& name) const {
+    auto t = std::make_shared<Texture2D>(w_, h_, TextureFormat::RGBA8, false);
+    writeTo(*t);
+    dress(*t, name);
+    return t;
+}
+
+TexturePtr SpriteCanvas::Drawn(int width, int height, const std::string& name, std::function<void(SpriteCanvas&)> draw) {
+    auto t = Texture2D::Deferred(width, height, TextureFormat::RGBA8, false, [width, height, draw = std::move(draw)](Texture2D& out) {
+        SpriteCanvas c(width, height);
+        draw(c);
+        c.writeTo(out);
+    }, name);
+    dress(*t, name);
     return t;
 }
 

@@ -44,8 +44,13 @@ public:
     void Erase(const Sdf& shape);
 
     TexturePtr ToTexture(const std::string& name) const;
+    // A texture of a canvas `draw` paints when its pixels are first wanted (shown or read),
+    // the same pixels ToTexture would give.
+    static TexturePtr Drawn(int width, int height, const std::string& name, std::function<void(SpriteCanvas&)> draw);
 
 private:
+    void writeTo(Texture2D& t) const;
+    static void dress(Texture2D& t, const std::string& name);
     void blend(int x, int y, const Color& src, float coverage);
     int w_, h_;
     std::vector<Color> px_;  // straight alpha

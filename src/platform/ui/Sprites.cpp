@@ -16,54 +16,54 @@ using namespace hm::sdf;
 constexpr float kIcon = 128.0f;
 const Vec2 kC(kIcon * 0.5f);
 
-SpritePtr make(const SpriteCanvas& c, const std::string& name, Vec4 border = Vec4(0.0f), float ppu = 100.0f) {
-    return Sprite::Create(c.ToTexture(name), {}, border, ppu, name);
+// Drawn when first shown or read: most sprites of a screen sit on panels that are not up.
+SpritePtr make(int w, int h, const std::string& name, std::function<void(SpriteCanvas&)> draw, Vec4 border = Vec4(0.0f),
+               float ppu = 100.0f) {
+    return Sprite::Create(SpriteCanvas::Drawn(w, h, name, std::move(draw)), {}, border, ppu, name);
 }
 
 // A rounded box of `size` pixels with corner `r`, sliced at its corners. Drawn at twice the
 // density so corners stay smooth on high-resolution screens.
 SpritePtr roundedPanel(const std::string& name, float r, bool button) {
     const int size = static_cast<int>(r * 2.0f + 16.0f);
-    SpriteCanvas c(size, size);
-    const Vec2 ctr = c.center();
-    const Vec2 half(static_cast<float>(size) * 0.5f - 2.0f);
-    if (button) {
-        // A darker lip under the face gives the press-me depth of a mobile button.
-        c.Fill([&](const Vec2& p) { return Box(p, ctr - Vec2(0, 1.5f), half - Vec2(0, 1.5f), r); }, Color(0.70f, 0.70f, 0.70f));
-        c.FillGradient([&](const Vec2& p) { return Box(p, ctr + Vec2(0, 3.0f), half - Vec2(0, 3.0f), r); },
-                       Color(1, 1, 1), Color(0.88f, 0.88f, 0.88f));
-        // A soft highlight along the top edge.
-        c.FillSoft([&](const Vec2& p) { return Box(p, ctr + Vec2(0, half.y - r * 0.55f), Vec2(half.x - r * 0.8f, r * 0.25f), r * 0.25f); },
-                   Color(1, 1, 1, 0.5f), 4.0f);
-    } else {
-        c.Fill([&](const Vec2& p) { return Box(p, ctr, half, r); }, Color::white());
-    }
     const float b = r + 4.0f;
-    return make(c, name, Vec4(b), 200.0f);
+    return make(size, size, name, [size, r, button](SpriteCanvas& c) {
+        const Vec2 ctr = c.center();
+        const Vec2 half(static_cast<float>(size) * 0.5f - 2.0f);
+        if (button) {
+            // A darker lip under the face gives the press-me depth of a mobile button.
+            c.Fill([&](const Vec2& p) { return Box(p, ctr - Vec2(0, 1.5f), half - Vec2(0, 1.5f), r); }, Color(0.70f, 0.70f, 0.70f));
+            c.FillGradient([&](const Vec2& p) { return Box(p, ctr + Vec2(0, 3.0f), half - Vec2(0, 3.0f), r); },
+                           Color(1, 1, 1), Color(0.88f, 0.88f, 0.88f));
+            // A soft highlight along the top edge.
+            c.FillSoft([&](const Vec2& p) { return Box(p, ctr + Vec2(0, half.y - r * 0.55f), Vec2(half.x - r * 0.8f, r * 0.25f), r * 0.25f); },
+                       Color(1, 1, 1, 0.5f), 4.0f);
+        } else {
+            c.Fill([&](const Vec2& p) { return Box(p, ctr, half, r); }, Color::white());
+        }
+    }, Vec4(b), 200.0f);
 }
 
 SpritePtr outline(const std::string& name, float r, float width) {
     const int size = static_cast<int>(r * 2.0f + 16.0f);
-    SpriteCanvas c(size, size);
-    const Vec2 ctr = c.center();
-    const Vec2 half(static_cast<float>(size) * 0.5f - 2.0f);
-    c.Fill([&](const Vec2& p) { return std::fabs(Box(p, ctr, half - Vec2(width * 0.5f), r - width * 0.5f)) - width * 0.5f; },
-           Color::white());
-    return make(c, name, Vec4(r + 4.0f), 200.0f);
+    return make(size, size, name, [size, r, width](SpriteCanvas& c) {
+        const Vec2 ctr = c.center();
+        const Vec2 half(static_cast<float>(size) * 0.5f - 2.0f);
+        c.Fill([&](const Vec2& p) { return std::fabs(Box(p, ctr, half - Vec2(width * 0.5f), r - width * 0.5f)) - width * 0.5f; },
+               Color::white());
+    }, Vec4(r + 4.0f), 200.0f);
 }
 
 SpritePtr shadow(const std::string& name) {
     // A soft drop shadow: place it a little larger than the panel and a little lower.
     const int size = 128;
-    SpriteCanvas c(size, size);
-    c.FillSoft([&](const Vec2& p) { return Box(p, c.center(), Vec2(20.0f), 16.0f); }, Color(0, 0, 0, 0.40f), 80.0f);
-    return make(c, name, Vec4(60.0f), 200.0f);
+    return make(size, size, name, [](SpriteCanvas& c) {
+        c.FillSoft([&](const Vec2& p) { return Box(p, c.center(), Vec2(20.0f), 16.0f); }, Color(0, 0, 0, 0.40f), 80.0f);
+    }, Vec4(60.0f), 200.0f);
 }
 
-SpritePtr icon(const std::string& name, const std::function<void(SpriteCanvas&)>& draw) {
-    SpriteCanvas c(static_cast<int>(kIcon), static_cast<int>(kIcon));
-    draw(c);
-    return make(c, name);
+SpritePtr icon(const std::string& name, std::function<void(SpriteCanvas&)> draw) {
+    return make(static_cast<int>(kIcon), static_cast<int>(kIcon), name, std::move(draw));
 }
 
 Vec2 rot(const Vec2& v, float deg) {
@@ -98,16 +98,16 @@ void speaker(SpriteCanvas& c, float shift) {
 
 const std::map<std::string, std::function<SpritePtr()>, std::less<>>& makers() {
     static const std::map<std::string, std::function<SpritePtr()>, std::less<>> m = {
-        {"white", [] { SpriteCanvas c(8, 8); c.Fill([](const Vec2&) { return -10.0f; }, Color::white()); return make(c, "white"); }},
+        {"white", [] { return make(8, 8, "white", [](SpriteCanvas& c) { c.Fill([](const Vec2&) { return -10.0f; }, Color::white()); }); }},
         {"panel", [] { return roundedPanel("panel", 36.0f, false); }},
         {"panel_small", [] { return roundedPanel("panel_small", 18.0f, false); }},
         {"panel_outline", [] { return outline("panel_outline", 36.0f, 6.0f); }},
         {"button", [] { return roundedPanel("button", 30.0f, true); }},
         {"shadow", [] { return shadow("shadow"); }},
         {"pill", [] {
-             SpriteCanvas c(128, 64);
-             c.Fill([](const Vec2& p) { return Box(p, {64, 32}, {62, 30}, 30); }, Color::white());
-             return make(c, "pill", Vec4(32.0f), 200.0f);
+             return make(128, 64, "pill", [](SpriteCanvas& c) {
+                 c.Fill([](const Vec2& p) { return Box(p, {64, 32}, {62, 30}, 30); }, Color::white());
+             }, Vec4(32.0f), 200.0f);
          }},
         {"circle", [] { return icon("circle", [](SpriteCanvas& c) { c.Fill([](const Vec2& p) { return Circle(p, kC, 62); }, Color::white()); }); }},
         {"ring", [] { return icon("ring", [](SpriteCanvas& c) { c.Fill([](const Vec2& p) { return Ring(p, kC, 56, 6); }, Color::white()); }); }},
@@ -115,9 +115,9 @@ const std::map<std::string, std::function<SpritePtr()>, std::less<>>& makers() {
              return icon("glow", [](SpriteCanvas& c) { c.FillSoft([](const Vec2& p) { return Circle(p, kC, 10); }, Color::white(), 100.0f); });
          }},
         {"gradient", [] {
-             SpriteCanvas c(4, 64);
-             c.FillGradient([](const Vec2&) { return -10.0f; }, Color(1, 1, 1, 1), Color(1, 1, 1, 0));
-             return make(c, "gradient");
+             return make(4, 64, "gradient", [](SpriteCanvas& c) {
+                 c.FillGradient([](const Vec2&) { return -10.0f; }, Color(1, 1, 1, 1), Color(1, 1, 1, 0));
+             });
          }},
         {"arrow_right", [] { return icon("arrow_right", [](SpriteCanvas& c) { chevron(c, 0); }); }},
         {"arrow_up", [] { return icon("arrow_up", [](SpriteCanvas& c) { chevron(c, 90); }); }},

@@ -116,17 +116,18 @@ TEST(GameSounds, EachIsCleanAndSoundsLikeWhatItIs) {
     EXPECT_EQ(sounds::Named("Horn"), nullptr);
 }
 
-// A one-shot's length is promised before it is made (so a run without a device never makes
-// it); the promise must be what the maker gives, or a device would cut or pad the sound.
-TEST(GameSounds, EachOneShotKeepsItsPromisedLength) {
-    for (const char* name : {"Button", "Typing", "TaskComplete", "Checkpoint", "Patch"}) {
+// A made-in-code clip's length is promised before it is made (so a run without a device never
+// makes it); the promise must be what the maker gives, or a device would cut or pad the sound
+// (or, for a loop, play a seam).
+TEST(GameSounds, EachMadeClipKeepsItsPromisedLength) {
+    for (const char* name : {"Button", "Typing", "TaskComplete", "Checkpoint", "Patch", "Engine", "Working"}) {
         auto clip = sounds::Named(name);
         ASSERT_TRUE(clip) << name;
         const std::size_t made = sounds::MakeFrames(name);
         EXPECT_GT(made, 0u) << name;
         EXPECT_EQ(clip->samples(), made) << name;
     }
-    EXPECT_EQ(sounds::MakeFrames("Engine"), 0u);
+    EXPECT_EQ(sounds::MakeFrames("Horn"), 0u);
 }
 
 TEST(GameSounds, TheTuneLoopsOnWholeBars) {

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <utility>
 
 #include "platform/engine/Screen.h"
 #include "platform/render/Camera.h"
@@ -17,6 +19,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/base/Texture.h"
+#include "platform/ui/SpriteCanvas.h"
 #include "support/LogCapture.h"
 #include "support/SceneFixture.h"
 
@@ -332,6 +335,76 @@ TEST_F(RenderTest, NoiseTexturesTile) {
     }
     EXPECT_GT(maxV - minV, 0.3f);
     EXPECT_LT(seam, 0.15f) << "the left and right edges must meet";
+}
+
+// A texture made in code waits to draw its pixels until something wants them, and then holds
+// what drawing them straight away would have given, whichever way they are first wanted.
+TEST_F(RenderTest, ACodeMadeTextureDrawsItsPixelsOnceWhenFirstWanted) {
+    const auto gradient = [](float u, float v) { return Color(u, v, 0.5f, 1.0f); };
+    // A colour as eight-bit pixels hold it.
+    const auto stored = [](const Color& c) {
+        Texture2D one(1, 1);
+        one.SetPixel(0, 0, c);
+        return one.GetPixel(0, 0);
+    };
+    struct Case {
+        const char* firstUse;
+        std::function<void(Texture2D&)> use;
+    };
+    const Case cases[] = {
+        {"read a pixel", [](Texture2D& t) { (void)t.GetPixel(0, 0); }},
+        {"upload (const data)", [](Texture2D& t) { (void)std::as_const(t).data(); }},
+        {"edit the data", [](Texture2D& t) { (void)t.data(); }},
+        {"copy", [](Texture2D& t) { Texture2D copy(t); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.firstUse);
+        int calls = 0;
+        auto t = Texture2D::Generate(4, 3, [&](float u, float v) { ++calls; return gradient(u, v); });
+        EXPECT_EQ(t->width(), 4);
+        EXPECT_EQ(t->height(), 3);
+        EXPECT_FALSE(t->made());
+        EXPECT_EQ(calls, 0) << "nothing drawn while nothing asked";
+        c.use(*t);
+        EXPECT_TRUE(t->made());
+        EXPECT_EQ(calls, 12) << "each pixel drawn once";
+        EXPECT_EQ(t->data().size(), 4u * 3u * 4u);
+        EXPECT_EQ(t->GetPixel(3, 2), stored(gradient(7.0f / 8.0f, 5.0f / 6.0f)));
+        EXPECT_EQ(calls, 12) << "and never again";
+    }
+    // A write to a texture not yet drawn lands on its drawn pixels and is not painted over.
+    auto t = Texture2D::Generate(2, 2, gradient);
+    t->SetPixel(1, 1, Color::red());
+    EXPECT_EQ(t->GetPixel(1, 1), Color::red());
+    EXPECT_EQ(t->GetPixel(0, 0), stored(gradient(0.25f, 0.25f)));
+    // A copy is its own texture with the same pixels.
+    const Texture2D copy(*Texture2D::Generate(2, 2, gradient));
+    EXPECT_EQ(copy.GetPixel(1, 0), stored(gradient(0.75f, 0.25f)));
+    // Resized before it was drawn, it never draws the old picture into its new size.
+    int calls = 0;
+    auto r = Texture2D::Generate(2, 2, [&](float, float) { ++calls; return Color::red(); });
+    r->Resize(3, 3);
+    EXPECT_EQ(r->data().size(), 3u * 3u * 4u);
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(RenderTest, ACanvasTextureDrawnLaterMatchesOneDrawnAtOnce) {
+    const auto draw = [](SpriteCanvas& c) {
+        c.FillSoft([](const Vec2& p) { return sdf::Circle(p, {16, 14}, 9); }, Color(0, 0, 0, 0.4f), 4.0f);
+        c.Fill([](const Vec2& p) { return sdf::Box(p, {16, 16}, {10, 6}, 2); }, Color::Hex(0xd8402f));
+        c.Erase([](const Vec2& p) { return sdf::Circle(p, {16, 16}, 3); });
+    };
+    SpriteCanvas now(32, 28);
+    draw(now);
+    const TexturePtr eager = now.ToTexture("eager");
+    const TexturePtr later = SpriteCanvas::Drawn(32, 28, "later", draw);
+    EXPECT_FALSE(later->made());
+    EXPECT_EQ(later->width(), 32);
+    EXPECT_EQ(later->height(), 28);
+    EXPECT_EQ(later->wrapMode, eager->wrapMode);
+    EXPECT_EQ(later->filterMode, eager->filterMode);
+    EXPECT_EQ(later->mipmaps(), eager->mipmaps());
+    EXPECT_EQ(later->data(), eager->data());
 }
 
 // ---- quality ------------------------------------------------------------------------------
