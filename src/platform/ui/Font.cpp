@@ -1,25 +1,41 @@
 #include "platform/ui/Font.h"
 
 #include <cmath>
-#include <fstream>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <spdlog/spdlog.h>
 #include <stb_truetype.h>
 
 namespace hm {
 
-Font::~Font() = default;
+Font::~Font() {
+    if (data_) ::munmap(const_cast<unsigned char*>(data_), bytes_);
+}
 
 std::unique_ptr<Font> Font::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         spdlog::error("font: cannot open {}", file.string());
         return nullptr;
     }
+    struct stat st {};
+    const bool sized = ::fstat(fd, &st) == 0 && st.st_size > 0;
+    // Mapped, not read: text needs only the few tables and glyphs it touches, and a copy of a
+    // 700 kB face would cost the first frame that shows text milliseconds of page faults.
+    void* mem = sized ? ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
+    ::close(fd);
+    if (mem == MAP_FAILED) {
+        spdlog::error("font: cannot read {}", file.string());
+        return nullptr;
+    }
     std::unique_ptr<Font> f(new Font());
-    f->data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    f->data_ = static_cast<const unsigned char*>(mem);
+    f->bytes_ = static_cast<size_t>(st.st_size);
     f->info_ = std::make_unique<stbtt_fontinfo>();
-    const int offset = stbtt_GetFontOffsetForIndex(f->data_.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(f->info_.get(), f->data_.data(), offset)) {
+    const int offset = stbtt_GetFontOffsetForIndex(f->data_, 0);
+    if (offset < 0 || !stbtt_InitFont(f->info_.get(), f->data_, offset)) {
         spdlog::error("font: {} is not a TrueType font", file.string());
         return nullptr;
     }

@@ -37,7 +37,8 @@ public:
 private:
     Font() = default;
     std::string name_;
-    std::vector<unsigned char> data_;
+    const unsigned char* data_ = nullptr;  // the file, mapped read-only
+    size_t bytes_ = 0;
     std::unique_ptr<stbtt_fontinfo> info_;
     int ascent_ = 0, descent_ = 0, lineGap_ = 0;
     mutable std::unordered_map<int, int> advanceCache_;  // font units
