@@ -143,6 +143,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         }
     }
     parent_ = newParent;
+    ++scene.hierarchyStamp_;
     auto& to = parent_ ? parent_->children_ : scene.roots_;
     to.push_back(std::move(keep));
 
@@ -202,8 +203,10 @@ void Transform::setRotation(const Quat& q) {
 }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
-    setPosition(p);
-    setRotation(q);
+    // Both from the parent's pose, so one pass over the children marks them.
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q);
+    markDirty();
 }
 
 Vec3 Transform::lossyScale() const {
