@@ -55,6 +55,13 @@ public:
                 if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         return out;
     }
+    // Calls `fn` on each live component of class T, in order, without gathering them.
+    template <class T, class Fn>
+    void ForEachComponent(Fn&& fn) const {
+        for (auto& c : components_)
+            if (!c->destroyed_)
+                if (auto* t = ComponentCast<T>(c.get())) fn(t);
+    }
     // Depth first from this object; inactive objects only when asked.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false);

@@ -13,12 +13,13 @@ namespace hm {
 bool Selectable::IsInteractable() const {
     if (!interactable) return false;
     for (Transform* t = &transform(); t; t = t->parent()) {
-        bool stop = false;
-        for (CanvasGroup* g : t->gameObject().GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
-            if (!g->interactable) return false;
+        bool stop = false, blocked = false;
+        t->gameObject().ForEachComponent<CanvasGroup>([&](CanvasGroup* g) {
+            if (!g->enabled() || blocked) return;
+            if (!g->interactable) blocked = true;
             stop = stop || g->ignoreParentGroups;
-        }
+        });
+        if (blocked) return false;
         if (stop) break;
     }
     return true;
@@ -35,9 +36,9 @@ void Selectable::OnDisable() {
     snapLook();
 }
 
-Color Selectable::targetTint() const {
+Color Selectable::targetTint(bool interactable) const {
     Color c = colors.normalColor;
-    if (!IsInteractable()) c = colors.disabledColor;
+    if (!interactable) c = colors.disabledColor;
     else if (isPressed()) c = colors.pressedColor;
     else if (isHighlighted()) c = colors.highlightedColor;
     return c * colors.colorMultiplier;
@@ -45,13 +46,15 @@ Color Selectable::targetTint() const {
 
 void Selectable::applyLook(float dt) {
     Graphic* g = targetGraphic.get();
-    const float want = (isPressed() && IsInteractable()) ? pressedScale : 1.0f;
+    // Once: the walk up through the canvas groups is the dearest part of a control's frame.
+    const bool interactable = IsInteractable();
+    const float want = (isPressed() && interactable) ? pressedScale : 1.0f;
     const float k = colors.fadeDuration > 0.0f ? std::clamp(dt / colors.fadeDuration, 0.0f, 1.0f) : 1.0f;
     scale_ += (want - scale_) * (dt < 0.0f ? 1.0f : k);
     if (!g) return;
     if (transition == SelectableTransition::ColorTint) {
         // A straight fade over fadeDuration from the tint shown when the state changed.
-        const Color want = targetTint();
+        const Color want = targetTint(interactable);
         if (dt < 0.0f) {
             tint_ = fadeFrom_ = fadeTo_ = want;
             fadeT_ = 1.0f;
@@ -71,7 +74,7 @@ void Selectable::applyLook(float dt) {
     if (auto* img = dynamic_cast<Image*>(g)) {
         SpritePtr s;
         if (transition == SelectableTransition::SpriteSwap) {
-            if (!IsInteractable()) s = disabledSprite;
+            if (!interactable) s = disabledSprite;
             else if (isPressed()) s = pressedSprite;
             else if (isHighlighted()) s = highlightedSprite;
         }

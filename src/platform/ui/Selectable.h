@@ -54,7 +54,7 @@ protected:
     void snapLook();
 
 private:
-    Color targetTint() const;
+    Color targetTint(bool interactable) const;
     void applyLook(float dt);
 
     bool pressed_ = false;
