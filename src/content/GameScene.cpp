@@ -151,15 +151,15 @@ void buildBanners(Scene& s, Transform* hudT, Hub& h) {
         bg->type = ImageType::Sliced;
         bg->color = palette::panelLight;
         Image* strip = MakeImage(s, &slot->transform(), "Icon", Left, {14, 0}, {60, 60}, "circle", palette::green);
-        strip->gameObject().GetComponent<RectTransform>()->pivot = {0, 0.5f};
+        strip->gameObject().GetComponent<RectTransform>()->setPivot({0, 0.5f});
         MakeImage(s, &strip->transform(), "Glyph", Center, {0, 0}, {34, 34}, "info", palette::paper);
         Text* msg = MakeLabel(s, &slot->transform(), "Text", "", 22, palette::ink, Left, {88, 0}, {340, 84},
                               TextAnchor::MiddleLeft, true);
         msg->bestFit = true;  // a long instruction shrinks to stay inside its banner
         msg->bestFitMinSize = 14.0f;
-        msg->gameObject().GetComponent<RectTransform>()->pivot = {0, 0.5f};
+        msg->gameObject().GetComponent<RectTransform>()->setPivot({0, 0.5f});
         Button* ok = MakeButton(s, &slot->transform(), "Ok", "OK", Right, {-12, 0}, {104, 64}, palette::green);
-        ok->gameObject().GetComponent<RectTransform>()->pivot = {1, 0.5f};
+        ok->gameObject().GetComponent<RectTransform>()->setPivot({1, 0.5f});
         bindClick(ok, h.hud, "controlMessage", {}, h.audio);
         // The banner chimes when it comes up and types its text out.
         auto* shown = slot->AddComponent<ObjectiveBanner>();
@@ -184,7 +184,7 @@ void buildBanners(Scene& s, Transform* hudT, Hub& h) {
         bg->type = ImageType::Sliced;
         bg->color = palette::panel;
         Image* ic = MakeImage(s, &slot->transform(), "Icon", Left, {12, 0}, {36, 36}, "check", palette::gold);
-        ic->gameObject().GetComponent<RectTransform>()->pivot = {0, 0.5f};
+        ic->gameObject().GetComponent<RectTransform>()->setPivot({0, 0.5f});
         Text* t = MakeLabel(s, &slot->transform(), "Text", "00/00", 28, palette::paper, Center, {18, 0}, {110, 56},
                             TextAnchor::MiddleCenter, true);
         Message m;
@@ -227,9 +227,9 @@ void buildDrivingControls(Scene& s, Transform* hudT, Hub& h) {
     // The look pad lies under everything else on the HUD, so the buttons over it keep their
     // presses; it stays while the driving controls are away.
     SceneObject* pad = MakeRect(s, hudT, "TouchPad", Center, {0, 0}, {0, 0});
-    pad->GetComponent<RectTransform>()->anchorMin = {0.5f, 0};
-    pad->GetComponent<RectTransform>()->anchorMax = {1, 1};
-    pad->GetComponent<RectTransform>()->sizeDelta = {0, 0};
+    pad->GetComponent<RectTransform>()->setAnchorMin({0.5f, 0});
+    pad->GetComponent<RectTransform>()->setAnchorMax({1, 1});
+    pad->GetComponent<RectTransform>()->setSizeDelta({0, 0});
     Image* padImg = pad->AddComponent<Image>();
     padImg->sprite = Sprites::Get("white");
     padImg->color = Color(1, 1, 1, 0);
@@ -285,7 +285,7 @@ void buildHud(Scene& s, Hub& h, SceneObject* hudCanvas, SceneObject* cameraRig) 
     Image* coins = MakeImage(s, hudT, "Coins", TopLeft, {18, -16}, {220, 62}, "pill", palette::panel);
     coins->type = ImageType::Sliced;
     MakeImage(s, &coins->transform(), "Coin", Left, {8, 0}, {50, 50}, "coin", Color::white())
-        ->gameObject().GetComponent<RectTransform>()->pivot = {0, 0.5f};
+        ->gameObject().GetComponent<RectTransform>()->setPivot({0, 0.5f});
     Text* score = MakeLabel(s, &coins->transform(), "Amount", "0000", 34, palette::gold, Center, {26, 0}, {150, 58},
                             TextAnchor::MiddleCenter, true);
     h.lm->scoreText = score;
@@ -317,15 +317,15 @@ void buildHud(Scene& s, Hub& h, SceneObject* hudCanvas, SceneObject* cameraRig) 
     top->gameObject().GetComponent<RectTransform>()->Stretch(0, 0, 0, 0);
     {
         auto rtTop = top->gameObject().GetComponent<RectTransform>();
-        rtTop->anchorMin = {0, 1};
-        rtTop->anchorMax = {1, 1};
-        rtTop->pivot = {0.5f, 1};
-        rtTop->sizeDelta = {0, 0};
+        rtTop->setAnchorMin({0, 1});
+        rtTop->setAnchorMax({1, 1});
+        rtTop->setPivot({0.5f, 1});
+        rtTop->setSizeDelta({0, 0});
         auto rtBottom = bottom->gameObject().GetComponent<RectTransform>();
-        rtBottom->anchorMin = {0, 0};
-        rtBottom->anchorMax = {1, 0};
-        rtBottom->pivot = {0.5f, 0};
-        rtBottom->sizeDelta = {0, 0};
+        rtBottom->setAnchorMin({0, 0});
+        rtBottom->setAnchorMax({1, 0});
+        rtBottom->setPivot({0.5f, 0});
+        rtBottom->setSizeDelta({0, 0});
     }
     auto bars = AnimationClip::Create("BordersIn");
     bars->SetCurve("Top", AnimProperty::SizeY, AnimationCurve::EaseInOut(0, 0, 0.5f, 88));

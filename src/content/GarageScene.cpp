@@ -180,11 +180,11 @@ void BuildGarageScene(Scene& s) {
     title->shadow = true;
     title->outline = true;
     Text* coins = menu::CoinCounter(s, c, "Coins", TopRight, {-24, -80});
-    coins->transform().parent()->gameObject().GetComponent<RectTransform>()->pivot = {1, 1};
+    coins->transform().parent()->gameObject().GetComponent<RectTransform>()->setPivot({1, 1});
     g->moneyText.push_back(coins);
 
     Button* back = MakeButton(s, c, "Back", "Back", TopLeft, {24, -80}, {200, 86}, palette::red, "arrow_left");
-    back->gameObject().GetComponent<RectTransform>()->pivot = {0, 1};
+    back->gameObject().GetComponent<RectTransform>()->setPivot({0, 1});
     back->onClick.AddPersistentListener(g, "selectionBack");
 
     // The two arrows, at the screen's sides.
@@ -194,7 +194,7 @@ void BuildGarageScene(Scene& s) {
                                        {right ? -30.0f : 30.0f, 40}, {130, 170}, {right ? 1.0f : 0.0f, 0.5f});
         Button* arrow = MakeIconButton(s, &holder->transform(), "Arrow", right ? "arrow_right" : "arrow_left", Top,
                                        {0, 0}, 120, palette::orange);
-        arrow->gameObject().GetComponent<RectTransform>()->pivot = {0.5f, 1};
+        arrow->gameObject().GetComponent<RectTransform>()->setPivot({0.5f, 1});
         MakeLabel(s, &arrow->transform(), "Label", right ? "Next" : "Previous", 24, palette::paper, Bottom, {0, -40},
                   {130, 34}, TextAnchor::MiddleCenter, true)
             ->shadow = true;
@@ -205,11 +205,11 @@ void BuildGarageScene(Scene& s) {
 
     // Select, or the price and Buy while a locked scheme is previewed, at the bottom right.
     Button* select = MakeButton(s, c, "Select", "Select", BottomRight, {-30, 40}, {280, 110}, palette::green, "play");
-    select->gameObject().GetComponent<RectTransform>()->pivot = {1, 0};
+    select->gameObject().GetComponent<RectTransform>()->setPivot({1, 0});
     select->onClick.AddPersistentListener(g, "selectButton");
     g->selectBtn = &select->gameObject();
     Image* buy = MakePanel(s, c, "BuyPanel", BottomRight, {-30, 40}, {300, 190}, palette::panel);
-    buy->gameObject().GetComponent<RectTransform>()->pivot = {1, 0};
+    buy->gameObject().GetComponent<RectTransform>()->setPivot({1, 0});
     Transform* bp = &buy->transform();
     MakeImage(s, bp, "Coin", Top, {-100, -18}, {52, 52}, "coin", Color::white())->raycastTarget = false;
     g->vehicleTexturesPrizeText = MakeLabel(s, bp, "Price", "0", 40, palette::gold, Top, {20, -16}, {170, 56},

@@ -20,7 +20,7 @@ constexpr int kLevelsPerMode = 11;
 
 Button* backButton(Scene& s, Transform* parent, Component* target, const char* op) {
     Button* b = MakeButton(s, parent, "Back", "Back", TopLeft, {24, -80}, {200, 86}, palette::red, "arrow_left");
-    b->gameObject().GetComponent<RectTransform>()->pivot = {0, 1};
+    b->gameObject().GetComponent<RectTransform>()->setPivot({0, 1});
     b->onClick.AddPersistentListener(target, op);
     return b;
 }
@@ -108,7 +108,7 @@ void BuildLevelSelectionScene(Scene& s) {
     Image* shade = MakeImage(s, c, "Shade", Center, {0, 0}, {4000, 2000}, "white", Color(0.05f, 0.12f, 0.08f, 0.35f));
     shade->raycastTarget = false;
     Text* coins = menu::CoinCounter(s, c, "Coins", TopRight, {-24, -80});
-    coins->transform().parent()->gameObject().GetComponent<RectTransform>()->pivot = {1, 1};
+    coins->transform().parent()->gameObject().GetComponent<RectTransform>()->setPivot({1, 1});
     lh->moneyText.push_back(coins);
 
     // The farms.

@@ -103,7 +103,7 @@ void BuildMainMenuScene(Scene& s) {
     title->shadow = true;
     title->outline = true;
     m->coinsText = menu::CoinCounter(s, c, "Coins", TopLeft, {24, -80});
-    m->coinsText->gameObject().transform().parent()->gameObject().GetComponent<RectTransform>()->pivot = {0, 1};
+    m->coinsText->gameObject().transform().parent()->gameObject().GetComponent<RectTransform>()->setPivot({0, 1});
 
     // The main buttons, down the left side of a band across the screen that slides in as a whole.
     SceneObject* buttons = menu::Band(s, c, "ButtonPanel", 0.5f, 0.5f, -20, 380);

@@ -47,7 +47,7 @@ Text* CoinCounter(Scene& s, Transform* parent, const std::string& name, Vec2 anc
     pill->type = ImageType::Sliced;
     pill->raycastTarget = false;
     Image* coin = MakeImage(s, &pill->transform(), "Coin", Left, {8, 0}, {54, 54}, "coin", Color::white());
-    coin->gameObject().GetComponent<RectTransform>()->pivot = {0, 0.5f};
+    coin->gameObject().GetComponent<RectTransform>()->setPivot({0, 0.5f});
     coin->raycastTarget = false;
     Text* t = MakeLabel(s, &pill->transform(), "Amount", "0000", 36, palette::gold, Center, {28, 0}, {160, 60},
                         TextAnchor::MiddleCenter, true);
@@ -65,8 +65,8 @@ SceneObject* Band(Scene& s, Transform* parent, const std::string& name, float an
                   float height) {
     SceneObject* o = MakeRect(s, parent, name, {0.5f, anchorY}, {0, y}, {0, height}, {0.5f, pivotY});
     auto* rt = o->GetComponent<RectTransform>();
-    rt->anchorMin = {0, anchorY};
-    rt->anchorMax = {1, anchorY};
+    rt->setAnchorMin({0, anchorY});
+    rt->setAnchorMax({1, anchorY});
     return o;
 }
 
@@ -126,7 +126,7 @@ Slider* DressSlider(Scene& s, SceneObject* rect, const Color& trackColor, float 
     slider->handleRect = handle->gameObject().GetComponent<RectTransform>();
     slider->UpdateVisuals();
     // The slider stretches its handle over the track's height (30): this much more makes it round.
-    handle->gameObject().GetComponent<RectTransform>()->sizeDelta = {knob, knob - 30};
+    handle->gameObject().GetComponent<RectTransform>()->setSizeDelta({knob, knob - 30});
     return slider;
 }
 

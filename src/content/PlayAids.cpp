@@ -62,12 +62,12 @@ void buildBannerHints(Scene& s, const PlayAidRefs& r) {
         // The banner holds the controls until OK: it says so under its text.
         place(find(slot, "Text"), {88, 10});
         if (Text* t = m.msg.get())
-            if (auto* rt = t->gameObject().GetComponent<RectTransform>()) rt->sizeDelta = {340, 62};
+            if (auto* rt = t->gameObject().GetComponent<RectTransform>()) rt->setSizeDelta({340, 62});
         MakeLabel(s, &slot->transform(), "Hint", "Press OK to drive", 18, palette::greenDark, Left, {88, -30},
                   {340, 24}, TextAnchor::MiddleLeft, true)
             ->gameObject()
             .GetComponent<RectTransform>()
-            ->pivot = {0, 0.5f};
+            ->setPivot({0, 0.5f});
     }
 }
 
@@ -79,7 +79,7 @@ void buildWorkLook(Scene& s, const PlayAidRefs& r) {
     look->face = work->gameObject().GetComponent<Image>();
     if (Transform* key = work->Find("Key")) {
         look->label = key->gameObject().GetComponent<Text>();
-        if (auto* rt = key->gameObject().GetComponent<RectTransform>()) rt->sizeDelta = {130, 24};
+        if (auto* rt = key->gameObject().GetComponent<RectTransform>()) rt->setSizeDelta({130, 24});
     }
 }
 

@@ -28,7 +28,7 @@ Text* switchRow(Scene& s, SettingsUi& ui, const std::string& name, const std::st
                 Component* target, const std::string& method) {
     const Vec2 at = rowAt(ui, ui.rows);
     Button* b = MakeIconButton(s, ui.card, name, icon, TopLeft, at, 60, palette::blue);
-    b->gameObject().GetComponent<RectTransform>()->pivot = {0, 1};
+    b->gameObject().GetComponent<RectTransform>()->setPivot({0, 1});
     if (ui.audio) b->onClick.AddPersistentListener(ui.audio, "PlayButtonSound");
     b->onClick.AddPersistentListener(target, method);
     Text* t = MakeLabel(s, ui.card, name + "Label", text, 28, palette::ink, TopLeft, at + Vec2(76, -8), {300, 44},

@@ -44,7 +44,7 @@ void BuildSplashScene(Scene& s) {
 
     // Only shown when the same controller sits in a later scene.
     Button* privacy = MakeButton(s, c, "PrivacyButton", "Privacy", BottomLeft, {30, 30}, {220, 80}, palette::blue);
-    privacy->gameObject().GetComponent<RectTransform>()->pivot = {0, 0};
+    privacy->gameObject().GetComponent<RectTransform>()->setPivot({0, 0});
     privacy->gameObject().SetActive(false);
     splash->PrivacyButton = &privacy->gameObject();
 

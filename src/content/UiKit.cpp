@@ -76,7 +76,7 @@ Button* MakeButton(Scene& s, Transform* parent, const std::string& name, const s
         Image* ic = MakeImage(s, &o->transform(), "Icon", Left, {size.y * 0.32f, 0}, {iconSize, iconSize}, icon,
                               palette::paper);
         ic->raycastTarget = false;
-        ic->gameObject().GetComponent<RectTransform>()->pivot = {0.0f, 0.5f};
+        ic->gameObject().GetComponent<RectTransform>()->setPivot({0.0f, 0.5f});
         textLeft = size.y * 0.32f + iconSize;
     }
     Text* t = MakeLabel(s, &o->transform(), "Label", label, std::min(34.0f, size.y * 0.42f), palette::paper, Center,

@@ -118,7 +118,7 @@ TEST_F(PlayRules, HudSlidesWaitForTheGameAndTakeAThirdOfASecondWhileTheFaderRuns
     EXPECT_NEAR(slotX(banner), -600.0f, 0.5f) << "a banner waits out the frozen game";
     EXPECT_NEAR(group->alpha, 0.0f, 1e-3f);
     EXPECT_NEAR(slotX(counter), 200.0f, 0.5f);
-    EXPECT_NEAR(topBar->gameObject().GetComponent<RectTransform>()->sizeDelta.y, 0.0f, 0.5f);
+    EXPECT_NEAR(topBar->gameObject().GetComponent<RectTransform>()->sizeDelta().y, 0.0f, 0.5f);
     EXPECT_TRUE(fade->GetCurrentAnimatorStateInfo(0).IsName("FadeIn")) << "the fader moves on real time";
 
     start();  // the game runs: a frame of 1/60 has passed
@@ -128,7 +128,7 @@ TEST_F(PlayRules, HudSlidesWaitForTheGameAndTakeAThirdOfASecondWhileTheFaderRuns
     EXPECT_NEAR(slotX(banner), 16.0f, 0.5f);
     EXPECT_NEAR(slotX(counter), -20.0f, 0.5f);
     EXPECT_NEAR(group->alpha, 1.0f, 1e-3f);
-    EXPECT_GT(topBar->gameObject().GetComponent<RectTransform>()->sizeDelta.y, 10.0f);
+    EXPECT_GT(topBar->gameObject().GetComponent<RectTransform>()->sizeDelta().y, 10.0f);
 
     // The panels keep real time: the pause panel slides in while the game stands still.
     ASSERT_TRUE(Input::Click("HUD/HudButtons/Pause"));

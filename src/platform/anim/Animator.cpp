@@ -53,7 +53,7 @@ float Animator::readProperty(const Binding& b) const {
             if (!rt) return 0.0f;
             if (b.property == AnimProperty::AnchoredX) return rt->anchoredPosition().x;
             if (b.property == AnimProperty::AnchoredY) return rt->anchoredPosition().y;
-            return b.property == AnimProperty::SizeX ? rt->sizeDelta.x : rt->sizeDelta.y;
+            return b.property == AnimProperty::SizeX ? rt->sizeDelta().x : rt->sizeDelta().y;
         }
         case AnimProperty::Alpha:
             if (auto* g = o->GetComponent<CanvasGroup>()) return g->alpha;
@@ -101,9 +101,11 @@ void Animator::writeProperty(const Binding& b, float v) const {
         case AnimProperty::SizeY: {
             RectTransform* rt = RectTransform::Of(*o);
             if (!rt) break;
-            if (b.property == AnimProperty::SizeX) rt->sizeDelta.x = v;
-            else if (b.property == AnimProperty::SizeY) rt->sizeDelta.y = v;
-            else {
+            if (b.property == AnimProperty::SizeX || b.property == AnimProperty::SizeY) {
+                Vec2 size = rt->sizeDelta();
+                (b.property == AnimProperty::SizeX ? size.x : size.y) = v;
+                rt->setSizeDelta(size);
+            } else {
                 Vec2 p = rt->anchoredPosition();
                 (b.property == AnimProperty::AnchoredX ? p.x : p.y) = v;
                 rt->setAnchoredPosition(p);

@@ -42,6 +42,9 @@ public:
     int buildIndex() const { return buildIndex_; }
     // False while a builder fills it: components wake only once the scene is activated.
     bool activated() const { return activated_; }
+    // Bumped whenever an object turns active or inactive in the hierarchy or changes parent:
+    // work that depends only on the tree's shape (the interface layout) redoes itself then.
+    std::uint64_t hierarchyStamp() const { return hierarchyStamp_; }
 
     SceneObject* CreateObject(std::string name, Transform* parent = nullptr);
     std::vector<SceneObject*> rootObjects() const;
@@ -188,6 +191,7 @@ private:
     int buildIndex_;
     bool activated_ = false;
     bool tearingDown_ = false;
+    std::uint64_t hierarchyStamp_ = 0;
     std::vector<std::shared_ptr<SceneObject>> roots_;
 
     std::unordered_map<const ComponentType*, Registry<Component>> byType_;

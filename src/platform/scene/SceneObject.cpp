@@ -31,6 +31,7 @@ void SceneObject::updateActiveInHierarchy(bool parentActive) {
     const bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    ++scene_->hierarchyStamp_;
     if (scene_->activated()) {
         if (now) {
             // Index loops: a callback may add components.

@@ -98,10 +98,10 @@ void HouseAds::placeBanner() {
     // The smart banner: the whole width of the screen, a fixed strip at the top.
     SceneObject* strip = s->CreateObject("Strip", &root->transform());
     auto* rt = strip->AddComponent<RectTransform>();
-    rt->anchorMin = Vec2(0.0f, 1.0f);
-    rt->anchorMax = Vec2(1.0f, 1.0f);
-    rt->pivot = Vec2(0.5f, 1.0f);
-    rt->sizeDelta = Vec2(0.0f, 64.0f);
+    rt->setAnchorMin(Vec2(0.0f, 1.0f));
+    rt->setAnchorMax(Vec2(1.0f, 1.0f));
+    rt->setPivot(Vec2(0.5f, 1.0f));
+    rt->setSizeDelta(Vec2(0.0f, 64.0f));
     rt->setAnchoredPosition(Vec2(0.0f));
     image(strip, "white", kGreen);
     strip->AddComponent<Button>()->onClick.AddListener(openStore);

@@ -43,9 +43,9 @@ void Canvas::Layout() {
     if (!rt) rt = gameObject().AddComponent<RectTransform>();
     const float s = scaleFactor();
     const Vec2 sz = size();
-    rt->anchorMin = rt->anchorMax = Vec2(0.5f);
-    rt->pivot = Vec2(0.5f);
-    rt->sizeDelta = sz;
+    rt->setAnchors(Vec2(0.5f), Vec2(0.5f));
+    rt->setPivot(Vec2(0.5f));
+    rt->setSizeDelta(sz);
     Transform& t = transform();
     const Vec3 pos(static_cast<float>(Screen::width()) * 0.5f, static_cast<float>(Screen::height()) * 0.5f, 0.0f);
     if (t.localPosition() != pos) t.setLocalPosition(pos);

@@ -17,13 +17,13 @@ Rect RectTransform::parentRect() const {
 
 Rect RectTransform::rect() const {
     const Rect pr = parentRect();
-    const Vec2 size = pr.size() * (anchorMax - anchorMin) + sizeDelta;
-    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    const Vec2 size = pr.size() * (anchorMax_ - anchorMin_) + sizeDelta_;
+    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
 Vec2 RectTransform::anchorOffset() const {
     const Rect pr = parentRect();
-    const Vec2 a = anchorMin + (anchorMax - anchorMin) * pivot;
+    const Vec2 a = anchorMin_ + (anchorMax_ - anchorMin_) * pivot_;
     return pr.min() + pr.size() * a;
 }
 
@@ -44,30 +44,29 @@ void RectTransform::setAnchoredPosition(const Vec2& p) {
 void RectTransform::Layout() { setAnchoredPosition(anchoredPosition()); }
 
 Rect RectTransform::LayoutIn(const Rect& pr) {
-    const Vec2 off = pr.min() + pr.size() * (anchorMin + (anchorMax - anchorMin) * pivot);
+    const Vec2 off = pr.min() + pr.size() * (anchorMin_ + (anchorMax_ - anchorMin_) * pivot_);
     const Vec3 local = transform().localPosition();
     const Vec2 p = Vec2(local) - (written_ ? writtenOffset_ : off);
     const Vec3 want(off + p, local.z);
     if (want != local) transform().setLocalPosition(want);
     writtenOffset_ = off;
     written_ = true;
-    const Vec2 size = pr.size() * (anchorMax - anchorMin) + sizeDelta;
-    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    const Vec2 size = pr.size() * (anchorMax_ - anchorMin_) + sizeDelta_;
+    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
 void RectTransform::Stretch(float left, float bottom, float right, float top) {
-    anchorMin = Vec2(0.0f);
-    anchorMax = Vec2(1.0f);
-    pivot = Vec2(0.5f);
-    sizeDelta = Vec2(-(left + right), -(bottom + top));
+    setAnchors(Vec2(0.0f), Vec2(1.0f));
+    setPivot(Vec2(0.5f));
+    setSizeDelta(Vec2(-(left + right), -(bottom + top)));
     written_ = false;
     setAnchoredPosition(Vec2((left - right) * 0.5f, (bottom - top) * 0.5f));
 }
 
 void RectTransform::AnchorAt(const Vec2& anchor, const Vec2& offset, const Vec2& size, const Vec2& pivotPoint) {
-    anchorMin = anchorMax = anchor;
-    pivot = pivotPoint;
-    sizeDelta = size;
+    setAnchors(anchor, anchor);
+    setPivot(pivotPoint);
+    setSizeDelta(size);
     written_ = false;
     setAnchoredPosition(offset);
 }

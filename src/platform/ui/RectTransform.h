@@ -16,11 +16,24 @@ namespace hm {
 class RectTransform : public Component {
     HM_COMPONENT(RectTransform, Component)
 public:
-    Vec2 anchorMin{0.5f};
-    Vec2 anchorMax{0.5f};
-    Vec2 pivot{0.5f};
+    const Vec2& anchorMin() const { return anchorMin_; }
+    const Vec2& anchorMax() const { return anchorMax_; }
+    const Vec2& pivot() const { return pivot_; }
     // Size beyond the anchors' span (the whole size when both anchors meet).
-    Vec2 sizeDelta{100.0f, 100.0f};
+    const Vec2& sizeDelta() const { return sizeDelta_; }
+    // The setters note a change, so the interface is laid out again only after one.
+    void setAnchorMin(const Vec2& v) { set(anchorMin_, v); }
+    void setAnchorMax(const Vec2& v) { set(anchorMax_, v); }
+    void setAnchors(const Vec2& min, const Vec2& max) {
+        set(anchorMin_, min);
+        set(anchorMax_, max);
+    }
+    void setPivot(const Vec2& v) { set(pivot_, v); }
+    void setSizeDelta(const Vec2& v) { set(sizeDelta_, v); }
+
+    // Counts every change to any rectangle's anchors, pivot or size, and every rectangle made
+    // or removed: a layout made at the same count (and tree shape and screen) still holds.
+    static std::uint64_t edits() { return edits_; }
 
     static RectTransform* Of(const SceneObject& o);
 
@@ -48,6 +61,29 @@ public:
 private:
     Rect parentRect() const;
     Vec2 anchorOffset() const;
+    void set(Vec2& field, const Vec2& v) {
+        if (field == v) return;
+        field = v;
+        ++edits_;
+    }
+
+    // Made, copied (a clone) or gone: the tree's rectangles changed.
+    struct Counted {
+        Counted() { ++edits_; }
+        Counted(const Counted&) { ++edits_; }
+        Counted& operator=(const Counted&) {
+            ++edits_;
+            return *this;
+        }
+        ~Counted() { ++edits_; }
+    };
+    static inline std::uint64_t edits_ = 0;
+
+    Vec2 anchorMin_{0.5f};
+    Vec2 anchorMax_{0.5f};
+    Vec2 pivot_{0.5f};
+    Vec2 sizeDelta_{100.0f, 100.0f};
+    Counted counted_;
 
     Vec2 writtenOffset_{0.0f};
     bool written_ = false;

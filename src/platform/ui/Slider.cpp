@@ -44,18 +44,18 @@ void Slider::UpdateVisuals() {
         Vec2 mn(0.0f), mx(1.0f);
         if (reversed) mn[axis] = 1.0f - n;
         else mx[axis] = n;
-        if (f->anchorMin != mn || f->anchorMax != mx) {
-            f->anchorMin = mn;
-            f->anchorMax = mx;
+        if (f->anchorMin() != mn || f->anchorMax() != mx) {
+            f->setAnchorMin(mn);
+            f->setAnchorMax(mx);
             f->Layout();
         }
     }
     if (RectTransform* h = handleRect.get()) {
         Vec2 mn(0.0f), mx(1.0f);
         mn[axis] = mx[axis] = reversed ? 1.0f - n : n;
-        if (h->anchorMin != mn || h->anchorMax != mx) {
-            h->anchorMin = mn;
-            h->anchorMax = mx;
+        if (h->anchorMin() != mn || h->anchorMax() != mx) {
+            h->setAnchorMin(mn);
+            h->setAnchorMax(mx);
             h->Layout();
         }
     }

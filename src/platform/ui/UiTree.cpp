@@ -46,8 +46,8 @@ void walk(SceneObject& o, UiNode node, const std::function<void(const UiNode&)>&
     if (!o.activeInHierarchy()) return;
     node.object = &o;
     node.rect = RectTransform::Of(o);
-    for (CanvasGroup* g : o.GetComponents<CanvasGroup>()) {
-        if (!g->enabled()) continue;
+    o.ForEachComponent<CanvasGroup>([&node](CanvasGroup* g) {
+        if (!g->enabled()) return;
         if (g->ignoreParentGroups) {
             node.alpha = g->clampedAlpha();
             node.blocksRaycasts = g->blocksRaycasts;
@@ -55,7 +55,7 @@ void walk(SceneObject& o, UiNode node, const std::function<void(const UiNode&)>&
             node.alpha *= g->clampedAlpha();
             node.blocksRaycasts = node.blocksRaycasts && g->blocksRaycasts;
         }
-    }
+    });
     node.order = order++;
     fn(node);
     if (Selectable* s = o.GetComponent<Selectable>(); s && node.rect && s->enabled()) {
@@ -95,8 +95,13 @@ void WalkUi(Scene& scene, const std::function<void(const UiNode&)>& fn) {
 
 namespace UiLayout {
 
-void Update(Scene& scene) {
-    for (Canvas* c : RootCanvases(scene)) {
+namespace {
+bool layoutRoot(const Canvas* c) { return c->enabled() && c->gameObject().activeInHierarchy() && c->isRootCanvas(); }
+
+void layoutAll(Scene& scene, CanvasRegistry& reg) {
+    // Canvases lay out independently of each other: no need for drawing order here.
+    for (Canvas* c : reg.canvases()) {
+        if (!layoutRoot(c)) continue;
         c->Layout();
         Transform& t = c->transform();
         // Sliders on the canvas object itself are unusual; children carry the layout.
@@ -105,12 +110,29 @@ void Update(Scene& scene) {
         const Rect r = rt ? rt->rect() : Rect{};
         for (int i = 0; i < t.childCount(); ++i) layout(t.GetChild(i)->gameObject(), r);
     }
-    if (CanvasRegistry* reg = scene.findSystem<CanvasRegistry>()) reg->laidOutFor = {Screen::width(), Screen::height()};
+    reg.laidOutFor = {Screen::width(), Screen::height()};
+    reg.laidOutEdits = RectTransform::edits();
+    reg.laidOutShape = scene.hierarchyStamp();
+}
+}  // namespace
+
+void Update(Scene& scene) {
+    CanvasRegistry* reg = scene.findSystem<CanvasRegistry>();
+    if (!reg) return;
+    // The canvases' own placement follows their settings, which are plain fields: checked
+    // every time (a handful of compares), and a change shows up as a rectangle edit.
+    if (reg->laidOutFor == std::pair{Screen::width(), Screen::height()})
+        for (Canvas* c : reg->canvases())
+            if (layoutRoot(c)) c->Layout();
+    if (reg->laidOutFor == std::pair{Screen::width(), Screen::height()} && reg->laidOutEdits == RectTransform::edits() &&
+        reg->laidOutShape == scene.hierarchyStamp())
+        return;
+    layoutAll(scene, *reg);
 }
 
 void UpdateIfStale(Scene& scene) {
     CanvasRegistry* reg = scene.findSystem<CanvasRegistry>();
-    if (reg && reg->laidOutFor != std::pair{Screen::width(), Screen::height()}) Update(scene);
+    if (reg && reg->laidOutFor != std::pair{Screen::width(), Screen::height()}) layoutAll(scene, *reg);
 }
 
 void Invalidate(Scene& scene) {

@@ -36,6 +36,9 @@ public:
     const std::vector<Canvas*>& canvases() const { return canvases_.items(); }
     // The screen size of the last layout ({-1, -1}: none yet).
     std::pair<int, int> laidOutFor{-1, -1};
+    // What the last layout saw: rectangle edits and the tree's shape. While these and the
+    // screen stay, every rectangle is where that layout put it.
+    std::uint64_t laidOutEdits = 0, laidOutShape = 0;
 
 private:
     Registry<Canvas> canvases_;
@@ -48,7 +51,8 @@ void WalkUi(Scene& scene, const std::function<void(const UiNode&)>& fn);
 
 namespace UiLayout {
 // Places root canvases over the screen and re-applies every RectTransform (and slider
-// visuals), parents first.
+// visuals), parents first; the walk over the rectangles is skipped while no rectangle, no
+// object's activity or parent and not the screen changed since the last one.
 void Update(Scene& scene);
 // Once a frame is enough: the frame is laid out before it is drawn, and the next frame's input
 // hits what was drawn. This lays out only when that layout is missing: another scene, another

@@ -126,9 +126,9 @@ inline void BuildShowcase(Scene& s) {
     Transform* ct = &canvas->transform();
 
     SceneObject* bar = UiObject(s, "TopBar", ct, {0.5f, 1.0f}, {0, -45}, {1280, 90});
-    bar->GetComponent<RectTransform>()->anchorMin = {0, 1};
-    bar->GetComponent<RectTransform>()->anchorMax = {1, 1};
-    bar->GetComponent<RectTransform>()->sizeDelta = {0, 90};
+    bar->GetComponent<RectTransform>()->setAnchorMin({0, 1});
+    bar->GetComponent<RectTransform>()->setAnchorMax({1, 1});
+    bar->GetComponent<RectTransform>()->setSizeDelta({0, 90});
     bar->AddComponent<Image>()->color = Color(0.05f, 0.12f, 0.08f, 0.55f);
     SceneObject* coin = UiObject(s, "CoinIcon", &bar->transform(), {1, 0.5f}, {-200, 0}, {56, 56});
     coin->AddComponent<Image>()->sprite = Sprites::Get("coin");

@@ -49,9 +49,9 @@ TEST_F(HouseAdPanels, TheBannerIsAFullWidthTopStripThatFollowsSceneLoads) {
     EXPECT_EQ(&b->scene(), &scene());
     EXPECT_EQ(b->GetComponent<Canvas>()->sortingOrder, HouseAds::kBannerOrder);
     auto* strip = RectTransform::Of(*scene().Find("HouseAds Banner/Strip"));
-    EXPECT_EQ(strip->anchorMin, Vec2(0.0f, 1.0f));
-    EXPECT_EQ(strip->anchorMax, Vec2(1.0f, 1.0f)) << "the whole width";
-    EXPECT_EQ(strip->pivot.y, 1.0f) << "hanging from the top";
+    EXPECT_EQ(strip->anchorMin(), Vec2(0.0f, 1.0f));
+    EXPECT_EQ(strip->anchorMax(), Vec2(1.0f, 1.0f)) << "the whole width";
+    EXPECT_EQ(strip->pivot().y, 1.0f) << "hanging from the top";
     b->GetComponent<Canvas>()->Layout();
     strip->Layout();
     Vec3 corners[4];  // bottom-left, top-left, top-right, bottom-right, in screen pixels
@@ -84,8 +84,8 @@ TEST_F(HouseAdPanels, TheInterstitialCoversTheScreenUntilThePlayerClosesIt) {
     auto* shade = scene().Find("HouseAds Interstitial/Shade");
     ASSERT_NE(shade, nullptr);
     EXPECT_TRUE(shade->GetComponent<Image>()->raycastTarget) << "takes the touches meant for what is under it";
-    EXPECT_EQ(RectTransform::Of(*shade)->anchorMin, Vec2(0.0f));
-    EXPECT_EQ(RectTransform::Of(*shade)->anchorMax, Vec2(1.0f));
+    EXPECT_EQ(RectTransform::Of(*shade)->anchorMin(), Vec2(0.0f));
+    EXPECT_EQ(RectTransform::Of(*shade)->anchorMax(), Vec2(1.0f));
 
     AdService::instance().ShowInterstitial();  // one at a time
     EXPECT_EQ(scene().FindObjectsOfType<Canvas>().size(), 1u);

@@ -1,5 +1,7 @@
 // Rectangles and canvas scaling: anchors, pivots and sizes against the parent, what survives a
 // new screen size, and the Transform staying the truth for where a widget is.
+#include <functional>
+
 #include "UiFixture.h"
 
 namespace hm::test {
@@ -27,10 +29,10 @@ TEST_F(LayoutTest, AnchorsPivotAndSizePlaceTheRectangle) {
             SceneObject* canvas = MakeCanvas(s);
             o = s.CreateObject("W", &canvas->transform());
             auto* rt = o->AddComponent<RectTransform>();
-            rt->anchorMin = c.anchorMin;
-            rt->anchorMax = c.anchorMax;
-            rt->pivot = c.pivot;
-            rt->sizeDelta = c.sizeDelta;
+            rt->setAnchorMin(c.anchorMin);
+            rt->setAnchorMax(c.anchorMax);
+            rt->setPivot(c.pivot);
+            rt->setSizeDelta(c.sizeDelta);
             rt->setAnchoredPosition(c.anchored);
         });
         Step(1);
@@ -82,9 +84,9 @@ TEST_F(LayoutTest, AnchoredWidgetsFollowTheirCornerToANewScreenSize) {
         corner = Ui(s, "Pause", c, {-60, -50}, {80, 80}, {1, 1});
         bar = Ui(s, "Bar", c, {0, 0}, {0, 90}, {0.5f, 1});
         auto* rt = RectTransform::Of(*bar);
-        rt->anchorMin = {0, 1};
-        rt->anchorMax = {1, 1};
-        rt->pivot = {0.5f, 1};
+        rt->setAnchorMin({0, 1});
+        rt->setAnchorMax({1, 1});
+        rt->setPivot({0.5f, 1});
         rt->setAnchoredPosition({0, 0});
     });
     Step(1);
@@ -117,10 +119,63 @@ TEST_F(LayoutTest, ChangingAnchorsKeepsTheAnchoredPosition) {
     Load([&](Scene& s) { o = Ui(s, "Label", MakeCanvas(s), {10, 20}, {100, 50}); });
     Step(1);
     auto* rt = RectTransform::Of(*o);
-    rt->anchorMin = rt->anchorMax = {0, 0};
+    rt->setAnchors({0, 0}, {0, 0});
     Step(1);
     EXPECT_NEAR(Center(o).x, 10, 1e-3f);
     EXPECT_NEAR(Center(o).y, 20, 1e-3f);
+}
+
+// The layout is redone only after a change: each kind of change, made after a first layout,
+// must still reach a widget pinned to its panel's top-right corner.
+TEST_F(LayoutTest, ALaidOutTreeTakesEveryLaterChange) {
+    struct Parts {
+        Canvas* canvas;
+        SceneObject *panel, *other, *corner;
+    };
+    struct Case {
+        const char* name;
+        Vec2 screen;  // before the change
+        std::function<void(Parts&)> change;
+        Vec2 corner;  // expected centre, screen pixels
+    } cases[] = {
+        {"untouched", {1280, 720}, [](Parts&) {}, {840, 460}},
+        {"panel resized", {1280, 720}, [](Parts& p) { RectTransform::Of(*p.panel)->setSizeDelta({600, 200}); }, {940, 460}},
+        {"panel anchored bottom-left", {1280, 720},
+         [](Parts& p) { RectTransform::Of(*p.panel)->setAnchors({0, 0}, {0, 0}); }, {200, 100}},
+        {"panel pivot moved", {1280, 720}, [](Parts& p) { RectTransform::Of(*p.panel)->setPivot({0, 0}); }, {1040, 560}},
+        {"wider screen", {1280, 720}, [](Parts&) { Screen::SetSize(1600, 720); }, {1000, 460}},
+        {"canvas matches width instead", {2560, 720}, [](Parts& p) { p.canvas->matchWidthOrHeight = 0.0f; }, {1680, 560}},
+        {"screen changed while the panel was hidden", {1280, 720},
+         [](Parts& p) {
+             p.panel->SetActive(false);
+             Step(1);
+             Screen::SetSize(1600, 720);
+             Step(1);
+             p.panel->SetActive(true);
+         },
+         {1000, 460}},
+        {"moved to another panel", {1280, 720},
+         [](Parts& p) { p.corner->transform().SetParent(&p.other->transform(), false); }, {300, 150}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Screen::SetSize(static_cast<int>(c.screen.x), static_cast<int>(c.screen.y));
+        Parts parts{};
+        Load([&](Scene& s) {
+            SceneObject* cv = MakeCanvas(s);
+            parts.canvas = cv->GetComponent<Canvas>();
+            parts.canvas->matchWidthOrHeight = 1.0f;  // scale by height
+            parts.panel = Ui(s, "Panel", cv, {0, 0}, {400, 200});
+            parts.other = Ui(s, "Other", cv, {0, 0}, {300, 150}, {0, 0});
+            parts.other->GetComponent<RectTransform>()->setPivot({0, 0});
+            parts.corner = Ui(s, "Corner", parts.panel, {0, 0}, {10, 10}, {1, 1});
+        });
+        Step(1);
+        c.change(parts);
+        Step(1);
+        EXPECT_NEAR(Center(parts.corner).x, c.corner.x, 0.01f);
+        EXPECT_NEAR(Center(parts.corner).y, c.corner.y, 0.01f);
+    }
 }
 
 TEST_F(LayoutTest, ScreenPointsMapIntoRotatedAndScaledWidgets) {

@@ -118,9 +118,9 @@ TEST_F(TextLayoutTest, WrapsAtSpacesAndAligns) {
 
     // A word wider than the box stays whole.
     t->text = "AUTO";
-    t->rectTransform()->sizeDelta.x = 20;
+    t->rectTransform()->setSizeDelta({20, t->rectTransform()->sizeDelta().y});
     EXPECT_EQ(t->layout().lineCount, 1);
-    t->rectTransform()->sizeDelta.x = 120;
+    t->rectTransform()->setSizeDelta({120, t->rectTransform()->sizeDelta().y});
     t->text = "one two three four five six";
 
     t->wrap = false;
