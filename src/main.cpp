@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <iostream>
 #include <thread>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "autopilot/Autopilot.h"
@@ -107,15 +108,18 @@ int main(int argc, char** argv) {
         }
     };
     hooks.levelEnded = [] { return std::string(LeveLManager::Outcome()) != "running"; };
-    // With a sound device, the music is made on a worker while the first scene is set up;
-    // with none (and headless) it is never made.
+    // With a sound device, the vehicle loops and the music are made on a worker while the
+    // first scene is set up, so no first play waits on them; with none (and headless) they
+    // are never made.
     std::thread music;
     // The player's settings from the last run, before the first scene is built.
     hooks.beforeStart = [&music](const CommandLine& c) {
         SettingPanel::ApplySaved();
         if (auto* audio = Engine::instance().module<AudioModule>(); audio && audio->audible())
-            music = std::thread([clip = content::sounds::BackgroundMusic()] {
-                if (clip) clip->Make();
+            music = std::thread([clips = std::vector{content::sounds::EngineLoop(), content::sounds::WorkingLoop(),
+                                                     content::sounds::BackgroundMusic()}] {
+                for (const auto& clip : clips)
+                    if (clip) clip->Make();
             });
         // A level started from the command line skips the main menu, which starts the ad
         // service: start it here so the level's ends show their interstitials as in play.

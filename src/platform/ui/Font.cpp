@@ -34,7 +34,8 @@ std::unique_ptr<Font> Font::Load(const std::filesystem::path& file) {
     f->data_ = static_cast<const unsigned char*>(mem);
     f->bytes_ = static_cast<size_t>(st.st_size);
     f->info_ = std::make_unique<stbtt_fontinfo>();
-    const int offset = stbtt_GetFontOffsetForIndex(f->data_, 0);
+    // The table directory alone is 12 bytes: stb_truetype reads that far without a check.
+    const int offset = f->bytes_ < 12 ? -1 : stbtt_GetFontOffsetForIndex(f->data_, 0);
     if (offset < 0 || !stbtt_InitFont(f->info_.get(), f->data_, offset)) {
         spdlog::error("font: {} is not a TrueType font", file.string());
         return nullptr;
