@@ -41,14 +41,29 @@ MeshPtr arrowMesh(const Color& c) {
 // The arrows are solid colour: an additive glow fades to white against the sky.
 MaterialPtr arrowMaterial(const Color& c) { return Material::Create("ArrowColour", c, ShaderKind::Unlit); }
 
-// One route group: waypoints are trigger volumes tagged "waypoint" with a glowing gate.
-SceneObject* buildGroup(Scene& s, Transform* parent, const std::string& name, const RouteGroup& g) {
+// One route group: waypoints are trigger volumes tagged "waypoint" with a glowing gate. A
+// waypoint on a pick-up point is that point: passed only by driving into the implement, as a
+// wide gate would let the route run on toward the field with the implement left behind.
+SceneObject* buildGroup(Scene& s, Transform* parent, const std::string& name, const RouteGroup& g,
+                        const std::vector<Ref<SceneObject>>& pickups) {
     SceneObject* grp = s.CreateObject(name, parent);
     static MaterialPtr gate = glow(Color(0.3f, 0.85f, 1.0f, 0.8f));
     for (size_t i = 0; i < g.points.size(); ++i) {
         SceneObject* wp = s.CreateObject("Waypoint" + std::to_string(i + 1), &grp->transform());
         wp->tag = "waypoint";
         wp->transform().setPosition({g.points[i].x, 0, g.points[i].y});
+        bool onPickup = false;
+        for (const auto& p : pickups)
+            if (p) {
+                const Vec3 at = p->transform().position();
+                onPickup |= glm::distance(Vec2(at.x, at.z), g.points[i]) < 1.0f;
+            }
+        if (onPickup) {
+            // The point's own ring and beam mark it.
+            wp->AddComponent<BoxCollider>(Vec3(3, 4, 3), Vec3(0, 2, 0), true);
+            wp->SetActive(false);
+            continue;
+        }
         wp->AddComponent<BoxCollider>(Vec3(9, 4, 9), Vec3(0, 2, 0), true);
         AddModel(s, &wp->transform(), "Ring", MeshBuilder::Cylinder(4.0f, 0.12f, 36), {0, 0.08f, 0}, {0, 0, 0}, gate);
         for (float x : {-4.0f, 4.0f})
@@ -99,7 +114,8 @@ void BuildRoutes(Scene& s, const LevelWorld& w) {
     for (size_t g = 0; g < routes.tractor.size(); ++g) {
         char name[32];
         std::snprintf(name, sizeof name, "TractorRoute %02zu", g);
-        tp->TractorWaypointGroup.push_back(&buildGroup(s, &root->transform(), name, routes.tractor[g])->transform());
+        tp->TractorWaypointGroup.push_back(
+            &buildGroup(s, &root->transform(), name, routes.tractor[g], w.gm->playerTools)->transform());
         if (g == 5)
             extra = routes.tractor[g].points.size();
         else
@@ -120,7 +136,7 @@ void BuildRoutes(Scene& s, const LevelWorld& w) {
         size_t n = 0;
         for (size_t g = 0; g < routes.wheatHarvester.size(); ++g) {
             hp->WheatHarvesterWayPointGroup.push_back(
-                &buildGroup(s, &root->transform(), "WheatHarvesterRoute " + std::to_string(g), routes.wheatHarvester[g])
+                &buildGroup(s, &root->transform(), "WheatHarvesterRoute " + std::to_string(g), routes.wheatHarvester[g], {})
                      ->transform());
             n = std::max(n, routes.wheatHarvester[g].points.size());
         }

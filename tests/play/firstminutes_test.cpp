@@ -183,6 +183,33 @@ TEST_F(FirstMinutes, AfterHitchingTheTractorRestsUnderTheBannerFacingTheNextGate
     }
 }
 
+// The route's gate at the pick-up row is the implement itself: driving past it close by leaves
+// the route waiting there, and only driving into it moves the route on toward the field.
+TEST_F(FirstMinutes, TheRoutesGateAtTheImplementIsPassedOnlyByHitchingIt) {
+    open(0);
+    start();
+    hud->controlMessage();
+    SceneObject* t = tractor();
+    auto* car = t->GetComponent<VehicleController>();
+    auto* fm = t->GetComponent<Farm_Machinery>();
+    const Vec3 point = gm->playerTools[3]->transform().position();  // the clearing blade
+    PlayerDriver::Seat(*t, false);
+    const auto driveNorthFrom = [&](float dx) {
+        t->transform().SetPositionAndRotation(point + Vec3(dx, 0.3f, -8.0f), QuatFromEuler({0, 0, 0}));
+        for (int i = 0; i < 60 * 6; ++i) {
+            car->controls = {};
+            car->controls.throttle = 0.5f;
+            Step();
+        }
+    };
+    driveNorthFrom(3.6f);  // beside it, inside the width of a road gate
+    EXPECT_NE(fm->_machineType, MachineType::Plaining_Machine);
+    EXPECT_EQ(PathSystem::currpoint, 0) << "the route still waits at the implement";
+    driveNorthFrom(0.0f);
+    EXPECT_EQ(fm->_machineType, MachineType::Plaining_Machine);
+    EXPECT_EQ(PathSystem::currpoint, 1);
+}
+
 TEST_F(FirstMinutes, TheProgressLabelGrowsWithThePatchesWorked) {
     open(0);
     start();
