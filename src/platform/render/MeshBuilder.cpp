@@ -1,6 +1,9 @@
 #include "platform/render/MeshBuilder.h"
 
 #include <cmath>
+#include <map>
+#include <mutex>
+#include <tuple>
 #include <glm/gtc/constants.hpp>
 
 namespace hm {
@@ -188,24 +191,46 @@ MeshPtr Cross(float width, float height, int planes, const Color& color) {
 
 }  // namespace MeshBuilder
 
+namespace {
+// The unit parts a model is made of, by kind and counts: a level's models add the same few
+// cylinders and spheres hundreds of times.
+const Mesh& unitPart(char kind, int rings, int segments) {
+    static std::mutex mutex;
+    static std::map<std::tuple<char, int, int>, MeshPtr> parts;
+    std::lock_guard<std::mutex> lock(mutex);
+    MeshPtr& m = parts[{kind, rings, segments}];
+    if (!m) m = kind == 'c'   ? MeshBuilder::Cylinder(1.0f, 1.0f, segments)
+                : kind == 'k' ? MeshBuilder::Cone(1.0f, 1.0f, segments)
+                              : MeshBuilder::Sphere(1.0f, rings, segments);
+    return *m;
+}
+}  // namespace
+
 ModelBuilder& ModelBuilder::Add(const Mesh& part, const Mat4& placement, const Color& tint, int slot) {
     slot = std::max(slot, 0);
     if (static_cast<int>(slots_.size()) <= slot) slots_.resize(static_cast<size_t>(slot) + 1);
     const auto base = static_cast<std::uint32_t>(vertices_.size());
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(placement)));
     const bool mirrored = glm::determinant(glm::mat3(placement)) < 0.0f;
-    for (size_t i = 0; i < part.vertices.size(); ++i) {
-        vertices_.push_back(Vec3(placement * Vec4(part.vertices[i], 1.0f)));
-        const Vec3 n = i < part.normals.size() ? part.normals[i] : Vec3(0, 1, 0);
-        normals_.push_back(glm::normalize(normalMatrix * n));
-        uv_.push_back(i < part.uv.size() ? part.uv[i] : Vec2(0.0f));
-        colors_.push_back((i < part.colors.size() ? part.colors[i] : Color::white()) * tint);
+    const size_t n = part.vertices.size();
+    vertices_.resize(base + n);
+    normals_.resize(base + n);
+    uv_.resize(base + n);
+    colors_.resize(base + n);
+    for (size_t i = 0; i < n; ++i) {
+        vertices_[base + i] = Vec3(placement * Vec4(part.vertices[i], 1.0f));
+        normals_[base + i] = glm::normalize(normalMatrix * (i < part.normals.size() ? part.normals[i] : Vec3(0, 1, 0)));
+        uv_[base + i] = i < part.uv.size() ? part.uv[i] : Vec2(0.0f);
+        colors_[base + i] = (i < part.colors.size() ? part.colors[i] : Color::white()) * tint;
     }
     auto& out = slots_[static_cast<size_t>(slot)];
-    for (size_t i = 0; i + 2 < part.indices.size(); i += 3) {
-        out.push_back(base + part.indices[i]);
-        out.push_back(base + part.indices[mirrored ? i + 2 : i + 1]);
-        out.push_back(base + part.indices[mirrored ? i + 1 : i + 2]);
+    const size_t tris = part.indices.size() / 3, at = out.size();
+    out.resize(at + tris * 3);
+    for (size_t t = 0; t < tris; ++t) {
+        const size_t i = t * 3;
+        out[at + i] = base + part.indices[i];
+        out[at + i + 1] = base + part.indices[mirrored ? i + 2 : i + 1];
+        out[at + i + 2] = base + part.indices[mirrored ? i + 1 : i + 2];
     }
     return *this;
 }
@@ -217,19 +242,16 @@ ModelBuilder& ModelBuilder::AddBox(const Vec3& c, const Vec3& size, const Color&
 
 ModelBuilder& ModelBuilder::AddCylinder(const Vec3& c, float r, float h, const Color& color, int slot, const Vec3& e,
                                         int segments) {
-    const MeshPtr m = MeshBuilder::Cylinder(1.0f, 1.0f, segments);
-    return Add(*m, Trs(c, QuatFromEuler(e), Vec3(r, h, r)), color, slot);
+    return Add(unitPart('c', 0, segments), Trs(c, QuatFromEuler(e), Vec3(r, h, r)), color, slot);
 }
 
 ModelBuilder& ModelBuilder::AddCone(const Vec3& base, float r, float h, const Color& color, int slot, const Vec3& e,
                                     int segments) {
-    const MeshPtr m = MeshBuilder::Cone(1.0f, 1.0f, segments);
-    return Add(*m, Trs(base, QuatFromEuler(e), Vec3(r, h, r)), color, slot);
+    return Add(unitPart('k', 0, segments), Trs(base, QuatFromEuler(e), Vec3(r, h, r)), color, slot);
 }
 
 ModelBuilder& ModelBuilder::AddSphere(const Vec3& c, float r, const Color& color, int slot, int rings, int segments) {
-    const MeshPtr m = MeshBuilder::Sphere(1.0f, rings, segments);
-    return Add(*m, Trs(c, Quat(1, 0, 0, 0), Vec3(r)), color, slot);
+    return Add(unitPart('s', rings, segments), Trs(c, Quat(1, 0, 0, 0), Vec3(r)), color, slot);
 }
 
 MeshPtr ModelBuilder::Build(std::string name) const {
