@@ -67,6 +67,9 @@ void Engine::Run() {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     auto last = start;
+    // One read of the thread's CPU clock a frame (a system call): each frame's CPU time runs
+    // from the end of the one before to its own end, bookkeeping included.
+    double cpuMark = FrameStats::ThreadCpuMs();
     while (!quit_) {
         if (config_.maxFrames >= 0 && static_cast<std::int64_t>(framesRun_) >= config_.maxFrames) break;
         float dt;
@@ -78,14 +81,14 @@ void Engine::Run() {
             if (framesRun_ == 0) dt = 1.0f / 60.0f;
         }
         last = now;
-        const double cpu0 = FrameStats::ThreadCpuMs();
         Frame(dt);
         const auto done = Clock::now();
+        const double cpu = FrameStats::ThreadCpuMs();
         int draws = 0;
         std::int64_t triangles = 0;
         for (auto& m : modules_) m->CountFrame(draws, triangles);
-        frameStats_.Record(std::chrono::duration<double, std::milli>(done - now).count(),
-                           FrameStats::ThreadCpuMs() - cpu0, draws, triangles);
+        frameStats_.Record(std::chrono::duration<double, std::milli>(done - now).count(), cpu - cpuMark, draws, triangles);
+        cpuMark = cpu;
         wallSeconds_ = std::chrono::duration<double>(Clock::now() - start).count();
         if (stop_ && stop_()) break;
         // A window without vsync must not spin a core at thousands of frames per second; the
