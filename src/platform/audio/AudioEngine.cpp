@@ -16,6 +16,7 @@ namespace {
 struct VoiceEntry {
     AudioBackend::Voice voice = 0;
     VoiceSettings settings;
+    VoiceMix sent;  // what the backend was last given
     std::uint64_t age = 0;  // start order, for stealing the oldest among equals
     bool userPaused = false;
     bool running = false;  // what the backend was last told
@@ -28,6 +29,7 @@ struct State {
     std::uint64_t nextAge = 1;
     Vec3 listenerPos{0.0f};
     Quat listenerRot{1.0f, 0.0f, 0.0f, 0.0f};
+    Quat listenerInverse{1.0f, 0.0f, 0.0f, 0.0f};  // kept, not worked out for every voice
     float master = 1.0f;
     bool pauseAll = false;
 };
@@ -74,7 +76,7 @@ VoiceMix AudioEngine::MixFor(const VoiceSettings& in) {
     float volume = std::clamp(std::isfinite(in.volume) ? in.volume : 0.0f, 0.0f, 1.0f);
     if (in.mute) volume = 0.0f;
 
-    const Vec3 rel = glm::inverse(s.listenerRot) * (in.position - s.listenerPos);
+    const Vec3 rel = s.listenerInverse * (in.position - s.listenerPos);
     const float dist = glm::length(rel);
     if (blend > 0.0f && std::isfinite(dist)) {
         const float minD = std::max(0.01f, std::isfinite(in.minDistance) ? in.minDistance : 1.0f);
@@ -125,7 +127,8 @@ AudioEngine::Handle AudioEngine::Play(std::shared_ptr<const AudioClip> clip, con
 
     VoiceEntry e;
     e.settings = vs;
-    e.voice = s.backend->CreateVoice(clip, MixFor(vs));
+    e.sent = MixFor(vs);
+    e.voice = s.backend->CreateVoice(clip, e.sent);
     if (!e.voice) {
         spdlog::debug("audio: no voice for \"{}\"", clip->name());
         return 0;
@@ -137,15 +140,32 @@ AudioEngine::Handle AudioEngine::Play(std::shared_ptr<const AudioClip> clip, con
     return h;
 }
 
+namespace {
+void update(VoiceEntry& e, const VoiceSettings& settings) {
+    e.settings = settings;
+    e.settings.priority = clampPriority(settings.priority);
+    // Sources hand their settings over every frame; most of the time nothing moved.
+    const VoiceMix mix = AudioEngine::MixFor(e.settings);
+    if (mix.gain != e.sent.gain || mix.pitch != e.sent.pitch || mix.loop != e.sent.loop || mix.position != e.sent.position) {
+        st().backend->SetMix(e.voice, mix);
+        e.sent = mix;
+    }
+    applyRunning(e);
+}
+}  // namespace
+
 void AudioEngine::Update(Handle h, const VoiceSettings& settings) {
     State& s = st();
     auto it = s.voices.find(h);
-    if (it == s.voices.end()) return;
-    VoiceEntry& e = it->second;
-    e.settings = settings;
-    e.settings.priority = clampPriority(settings.priority);
-    s.backend->SetMix(e.voice, MixFor(e.settings));
-    applyRunning(e);
+    if (it != s.voices.end()) update(it->second, settings);
+}
+
+bool AudioEngine::Sync(Handle h, const VoiceSettings& settings) {
+    State& s = st();
+    auto it = s.voices.find(h);
+    if (it == s.voices.end() || reapIfFinished(it)) return false;
+    update(it->second, settings);
+    return true;
 }
 
 void AudioEngine::SetPaused(Handle h, bool paused) {
@@ -188,6 +208,7 @@ void AudioEngine::SetListener(const Vec3& position, const Quat& rotation) {
     State& s = st();
     s.listenerPos = position;
     s.listenerRot = glm::normalize(rotation);
+    s.listenerInverse = glm::inverse(s.listenerRot);
 }
 
 Vec3 AudioEngine::listenerPosition() { return st().listenerPos; }
@@ -255,6 +276,7 @@ void AudioEngine::Reset() {
     s.pauseAll = false;
     s.listenerPos = Vec3(0.0f);
     s.listenerRot = Quat(1.0f, 0.0f, 0.0f, 0.0f);
+    s.listenerInverse = s.listenerRot;
 }
 
 }  // namespace hm

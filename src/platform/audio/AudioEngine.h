@@ -47,6 +47,8 @@ public:
     // stopped, finished, or dropped for a more important sound.
     static bool IsPlaying(Handle h);
     static bool Exists(Handle h);
+    // Update when the voice still exists (Exists and Update in one look-up); false when gone.
+    static bool Sync(Handle h, const VoiceSettings& s);
     static float Time(Handle h);  // seconds into the clip
     static int voiceCount();
 

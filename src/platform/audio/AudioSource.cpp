@@ -123,10 +123,8 @@ bool AudioSource::isPlaying() const {
 float AudioSource::time() const { return AudioEngine::Time(main_); }
 
 void AudioSource::SyncVoices() {
-    if (main_ && !AudioEngine::Exists(main_)) main_ = 0;
-    if (main_) AudioEngine::Update(main_, settingsFor(1.0f, loop));
-    pruneShots();
-    for (auto& s : shots_) AudioEngine::Update(s.handle, settingsFor(s.scale, false));
+    if (main_ && !AudioEngine::Sync(main_, settingsFor(1.0f, loop))) main_ = 0;
+    std::erase_if(shots_, [this](const Shot& s) { return !AudioEngine::Sync(s.handle, settingsFor(s.scale, false)); });
 }
 
 void AudioSource::OnEnable() {
