@@ -142,6 +142,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
             break;
         }
     }
+    if (watchedBelow_) {
+        for (Transform* p = parent_; p; p = p->parent_) p->watchedBelow_ -= watchedBelow_;
+        for (Transform* p = newParent; p; p = p->parent_) p->watchedBelow_ += watchedBelow_;
+    }
     parent_ = newParent;
     ++scene.hierarchyStamp_;
     auto& to = parent_ ? parent_->children_ : scene.roots_;
@@ -256,25 +260,47 @@ void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {
     setRotation(QuatLookRotation(f, worldUp));
 }
 
-std::uint64_t Transform::changeStamp() const { return stamp_; }
+namespace {
+std::uint64_t gPoseStamps = 0;
+}
+
+std::uint64_t Transform::changeStamp() const {
+    std::uint64_t s = stamp_;
+    for (const Transform* p = parent_; p; p = p->parent_) s = std::max(s, p->stamp_);
+    return s;
+}
 
 Transform::~Transform() { setMoveWatch(nullptr); }
+
+void Transform::countWatched(int delta) const {
+    for (const Transform* t = this; t; t = t->parent_) t->watchedBelow_ += delta;
+}
 
 void Transform::setMoveWatch(std::vector<Transform*>* list) {
     if (list == moveWatch_) return;
     if (moveQueued_ && moveWatch_) std::erase(*moveWatch_, this);
+    if (!moveWatch_ != !list) countWatched(list ? 1 : -1);
     moveQueued_ = false;
     moveWatch_ = list;
 }
 
 void Transform::markDirty() {
+    stamp_ = ++gPoseStamps;
+    markSubtree();
+}
+
+// A stale world matrix has stale ones below it (a matrix is worked out only after its
+// parent's), so the walk stops at stale children unless a watched transform lies below.
+void Transform::markSubtree() {
     worldDirty_ = true;
-    ++stamp_;
     if (moveWatch_ && !moveQueued_) {
         moveQueued_ = true;
         moveWatch_->push_back(this);
     }
-    for (auto& c : children_) c->transform().markDirty();
+    for (auto& c : children_) {
+        Transform& t = c->transform();
+        if (!t.worldDirty_ || t.watchedBelow_) t.markSubtree();
+    }
 }
 
 }  // namespace hm

@@ -81,8 +81,8 @@ public:
     void LookAt(const Vec3& worldTarget, const Vec3& worldUp = Vec3(0, 1, 0));
     void LookAt(const Transform& target) { LookAt(target.position()); }
 
-    // Bumped on every pose change of this transform or an ancestor (render interpolation,
-    // physics sync).
+    // Changes on every pose change of this transform or an ancestor (render interpolation,
+    // physics sync): the latest of the stamps up the chain, each drawn from one counter.
     std::uint64_t changeStamp() const;
 
     // A watcher of rarely moving transforms (the physics world's static colliders): a pose
@@ -96,9 +96,14 @@ private:
     friend class SceneObject;
     friend class Scene;
     void markDirty();
+    void markSubtree();
+    void countWatched(int delta) const;
 
     SceneObject* owner_;
     Transform* parent_ = nullptr;
+    // Watched transforms here and below: a move must reach those even where the world
+    // matrices are already stale. Declared before the children, so it outlives them.
+    mutable int watchedBelow_ = 0;
     std::vector<std::shared_ptr<SceneObject>> children_;  // owns the children, in order
 
     Vec3 localPosition_{0.0f};

@@ -1,6 +1,8 @@
 // Transform conventions: left-handed frame, Euler order z-x-y, local/world poses.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "support/SceneFixture.h"
 
 namespace hm {
@@ -76,6 +78,48 @@ TEST_F(TransformTest, ChildPosesFollowTheParent) {
     expectVec(c->transform().position(), {10, 4, 0}, "kept world position");
     c->transform().SetParent(&p->transform(), false);
     expectVec(c->transform().localPosition(), {10, 4, 0}, "kept local position");
+}
+
+// A move marks only what was up to date below it: what was already stale, and a watched
+// transform under it, must still see every later move.
+TEST_F(TransformTest, MovesReachEveryDescendantWhateverWasReadBetween) {
+    struct Case {
+        const char* name;
+        bool readBetween;  // the grandchild's pose read between the two moves
+        bool moveMiddle;   // the second move is the middle one's, not the root's
+    } cases[] = {
+        {"nothing read between", false, false},
+        {"grandchild read between", true, false},
+        {"middle moved second, nothing read", false, true},
+        {"middle moved second after a read", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject* root = make("root");
+        SceneObject* mid = make("mid", &root->transform());
+        SceneObject* leaf = make("leaf", &mid->transform());
+        leaf->transform().setLocalPosition({0, 0, 1});
+        std::vector<Transform*> moved;
+        leaf->transform().setMoveWatch(&moved);
+        expectVec(leaf->transform().position(), {0, 0, 1}, "before");
+        const std::uint64_t stamp0 = leaf->transform().changeStamp();
+
+        root->transform().setPosition({5, 0, 0});
+        ASSERT_EQ(moved.size(), 1u);
+        moved.clear();
+        leaf->transform().moveSeen();
+        const std::uint64_t stamp1 = leaf->transform().changeStamp();
+        EXPECT_NE(stamp1, stamp0);
+        if (c.readBetween) expectVec(leaf->transform().position(), {5, 0, 1}, "between");
+
+        if (c.moveMiddle) mid->transform().setLocalPosition({0, 3, 0});
+        else root->transform().SetPositionAndRotation({5, 0, 0}, QuatFromEuler({0, 90, 0}));
+        EXPECT_EQ(moved.size(), 1u) << "the watched leaf is told again";
+        EXPECT_NE(leaf->transform().changeStamp(), stamp1);
+        expectVec(leaf->transform().position(), c.moveMiddle ? Vec3(5, 3, 1) : Vec3(6, 0, 0), "after");
+        leaf->transform().setMoveWatch(nullptr);
+        scene().Destroy(root);
+    }
 }
 
 TEST_F(TransformTest, LookAtTurnsForwardAndKeepsTheRotationForDegenerateTargets) {
