@@ -51,12 +51,20 @@ void FieldProgress::Update() {
         if (AudioManager* a = audio.get()) a->PlayButtonSound(patchSound);
     }
     worked_ = worked;
-    const std::string text = Format(progress(), goal_);
+    // The figures move a few times a level: the text is made again only then.
+    const float shown = progress();
+    if (shown != shownProgress_ || goal_ != shownGoal_ || text_.empty()) {
+        text_ = Format(shown, goal_);
+        shownProgress_ = shown;
+        shownGoal_ = goal_;
+    }
+    const std::string& text = text_;
     if (label) {
         label->text = text;
         const float t = flashSeconds > 0.0f ? std::clamp(flashLeft_ / flashSeconds, 0.0f, 1.0f) : 0.0f;
         label->color = Color::Lerp(normalColor, flashColor, t);
-        if (SceneObject* r = root.get()) r->transform().setLocalScale(Vec3(1.0f + (flashScale - 1.0f) * t));
+        const Vec3 scale(1.0f + (flashScale - 1.0f) * t);
+        if (SceneObject* r = root.get(); r && r->transform().localScale() != scale) r->transform().setLocalScale(scale);
     }
     if (failLabel) failLabel->text = "Field worked: " + text;
     flashLeft_ = std::max(0.0f, flashLeft_ - Time::deltaTime());

@@ -43,6 +43,8 @@ private:
     std::vector<Ref<Field_Controller>> fields_;
     float goal_ = -1.0f;
     float worked_ = -1.0f;
+    float shownProgress_ = -1.0f, shownGoal_ = -1.0f;
+    std::string text_;
     float flashLeft_ = 0.0f;
 };
 
