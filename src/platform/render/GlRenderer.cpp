@@ -1,6 +1,9 @@
 #include "platform/render/GlRenderer.h"
 
 #include <SDL.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <epoxy/gl.h>
 #include <spdlog/spdlog.h>
 
@@ -63,6 +66,13 @@ std::shared_ptr<GlRenderer> GlRenderer::Create(const WindowOptions& o, std::stri
         return nullptr;
     };
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("no video device: ") + SDL_GetError());
+#ifdef __GLIBC__
+    // A software GL allocates and frees its vertex buffers on our thread every draw; left to
+    // its defaults malloc hands those pages back and the kernel zeroes fresh ones each frame
+    // (a third of a frame's main-thread time on llvmpipe). Keep freed memory in the heap.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, o.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, o.gles ? 0 : 3);
