@@ -42,17 +42,38 @@ MaterialPtr plantMaterial() {
     return m;
 }
 
-SceneObject* asset(Scene& s, Transform* parent, const std::string& name, MeshPtr mesh, MaterialPtr mat = nullptr) {
+SceneObject* asset(Scene& s, Transform* parent, const std::string& name, MeshPtr mesh, MeshPtr far = nullptr) {
     SceneObject* o = s.CreateObject(name, parent);
     if (mesh) {
         auto* r = o->AddComponent<MeshRenderer>();
         r->mesh = std::move(mesh);
-        r->setSharedMaterial(mat ? mat : plantMaterial());
+        r->setSharedMaterial(plantMaterial());
         r->castShadows = false;
-        // Plants are most of a view's triangles: far fields show their ground alone.
+        // Plants are most of a view's triangles: far fields show their ground alone, and past
+        // a few patches each row of plants is one strip (a stem a pixel wide shows no gaps).
         r->drawDistance = 150.0f;
+        r->farMesh = std::move(far);
+        r->farDistance = kCropFarDistance;
     }
     return o;
+}
+
+// One strip per row of plants, as long as the patch: the coarse shape of a patch seen from afar.
+struct Strip {
+    float height, width, base;
+    Color color;
+};
+ModelBuilder& addStrips(ModelBuilder& m, int rowCount, std::initializer_list<Strip> parts) {
+    for (int r = 0; r < rowCount; ++r) {
+        const float x = -kPatchSize * 0.5f + (r + 0.5f) * kPatchSize / rowCount;
+        for (const Strip& p : parts)
+            m.AddBox({x, p.base + p.height * 0.5f, 0}, {p.width, p.height, kPatchSize * 0.96f}, p.color);
+    }
+    return m;
+}
+MeshPtr strips(const std::string& name, int rowCount, std::initializer_list<Strip> parts) {
+    ModelBuilder m;
+    return addStrips(m, rowCount, parts).Build(name);
 }
 
 // Plants in rows across one patch (x across, rows along z), jittered so fields do not look tiled.
@@ -88,6 +109,30 @@ MeshPtr wheatStand() {
         m.AddBox(p + Vec3(0, h * 0.5f, 0), {0.05f, h, 0.05f}, stem, 0, {0, n * 180.0f, (n - 0.5f) * 10.0f});
         m.AddBox(p + Vec3(0, h + 0.08f, 0), {0.09f, 0.2f, 0.09f}, Color::Hex(0xc99a35), 0, {0, n * 90.0f, 0});
     });
+}
+
+// From afar a stalk is a stick with one leaf and its ear, where the near one stands.
+MeshPtr cornStalksFar() {
+    return rows("RipeCornFar", 4, 6, 11, [](ModelBuilder& m, Vec3 p, float n) {
+        const float h = 2.0f + n * 0.5f;
+        m.AddBox(p + Vec3(0, h * 0.5f, 0), {0.08f, h, 0.08f}, Color::Hex(0x9aa53a), 0, {0, n * 90.0f, 0});
+        m.AddBox(p + Vec3(0, 1.05f, 0), {0.9f, 0.03f, 0.16f}, Color::Hex(0x7c9a35), 0, {0, n * 90.0f + 60.0f, 0});
+        m.AddBox(p + Vec3(0.08f, h * 0.62f, 0), {0.12f, 0.32f, 0.12f}, Color::Hex(0xe8c547), 0, {0, 0, 20});
+    });
+}
+
+// Far wheat is a close stand whose tops hide the ground: each row one slab, heights varied.
+MeshPtr wheatStandFar() {
+    ModelBuilder m;
+    constexpr int kRows = 10;
+    for (int r = 0; r < kRows; ++r) {
+        const float x = -kPatchSize * 0.5f + (r + 0.5f) * kPatchSize / kRows;
+        const float n = noise(r, 0, 5);
+        const float h = 0.95f + n * 0.06f;
+        const Color c = Color::Lerp(Color::Hex(0xc99a35), Color::Hex(0xdcbb55), noise(r, 1, 5));
+        m.AddBox({x, h * 0.5f, 0}, {kPatchSize / kRows, h, kPatchSize}, c);
+    }
+    return m.Build("RipeWheatFar");
 }
 
 MeshPtr stubble(bool corn) {
@@ -126,6 +171,12 @@ MeshPtr seedRows(bool corn) {
     return m.Build("SeedRows");
 }
 
+void addPuddles(ModelBuilder& m) {
+    for (int k = 0; k < 5; ++k)
+        m.AddBox({(noise(k, 1, 4) - 0.5f) * 5.0f, 0.015f, (noise(k, 2, 4) - 0.5f) * 5.0f},
+                 {0.8f + noise(k, 3, 4), 0.01f, 0.6f + noise(k, 5, 4)}, Color::Hex(0x6f8fa6));
+}
+
 MeshPtr sprouts(bool corn, bool puddles) {
     ModelBuilder m;
     for (int r = 0; r < 8; ++r) {
@@ -137,11 +188,15 @@ MeshPtr sprouts(bool corn, bool puddles) {
             m.AddBox({x + 0.06f, h * 0.8f, z}, {0.14f, 0.02f, 0.05f}, Color::Hex(0x7cc049), 0, {0, 0, 20});
         }
     }
-    if (puddles)
-        for (int k = 0; k < 5; ++k)
-            m.AddBox({(noise(k, 1, 4) - 0.5f) * 5.0f, 0.015f, (noise(k, 2, 4) - 0.5f) * 5.0f},
-                     {0.8f + noise(k, 3, 4), 0.01f, 0.6f + noise(k, 5, 4)}, Color::Hex(0x6f8fa6));
+    if (puddles) addPuddles(m);
     return m.Build(puddles ? "WetSprouts" : "Sprouts");
+}
+
+MeshPtr sproutsFar(bool corn, bool puddles) {
+    ModelBuilder m;
+    addStrips(m, 8, {{corn ? 0.35f : 0.22f, 0.06f, 0.0f, Color::Hex(0x6fb23f)}});
+    if (puddles) addPuddles(m);
+    return m.Build(puddles ? "WetSproutsFar" : "SproutsFar");
 }
 
 // A low drifting mist over a sprayed patch.
@@ -178,13 +233,19 @@ CropLooks BuildCropLooks(Scene& s) {
     auto make = [&](bool corn) {
         const std::string crop = corn ? "Corn" : "Wheat";
         auto p = std::make_shared<Field_Properties>();
-        p->ripedLand = {corn ? cornGround : wheatGround, asset(s, a, crop + "Ripe", corn ? cornStalks() : wheatStand())};
-        p->cultivatedLand = {stubbleGround, asset(s, a, crop + "Stubble", stubble(corn))};
+        MeshPtr ripeFar = corn ? cornStalksFar() : wheatStandFar();
+        MeshPtr stubbleFar = strips(corn ? "CornStubbleFar" : "WheatStubbleFar", corn ? 4 : 10,
+                                    {{corn ? 0.3f : 0.15f, corn ? 0.1f : 0.06f, 0.0f, Color::Hex(0xb59a5b)}});
+        p->ripedLand = {corn ? cornGround : wheatGround,
+                        asset(s, a, crop + "Ripe", corn ? cornStalks() : wheatStand(), ripeFar)};
+        p->cultivatedLand = {stubbleGround, asset(s, a, crop + "Stubble", stubble(corn), stubbleFar)};
         p->clearedLand = {bare, asset(s, a, crop + "Cleared", clods())};
         p->plowedLand = {plowed, asset(s, a, crop + "Plowed", furrows())};
-        p->seededLand = {seeded, asset(s, a, crop + "Seeded", seedRows(corn))};
-        p->wateredLand = {wet, asset(s, a, crop + "Watered", sprouts(corn, true))};
-        SceneObject* mist = asset(s, a, crop + "Sprayed", sprouts(corn, false));
+        p->seededLand = {seeded, asset(s, a, crop + "Seeded", seedRows(corn),
+                                       strips("SeedRowsFar", 8, {{0.1f, 0.28f, 0.0f, Color::Hex(0x6b4a2c)},
+                                                                 {0.08f, 0.05f, 0.1f, Color::Hex(0x8bc34a)}}))};
+        p->wateredLand = {wet, asset(s, a, crop + "Watered", sprouts(corn, true), sproutsFar(corn, true))};
+        SceneObject* mist = asset(s, a, crop + "Sprayed", sprouts(corn, false), sproutsFar(corn, false));
         addMist(s, mist);
         p->sprayedLand = {sprayed, mist};
         return p;

@@ -10,6 +10,8 @@
 namespace hm::content {
 
 inline constexpr float kPatchSize = 6.0f;
+// Metres (times the quality's detail distance) past which a patch's plants are drawn coarse.
+inline constexpr float kCropFarDistance = 40.0f;
 
 struct CropLooks {
     FieldPropertiesPtr wheat;

@@ -77,10 +77,14 @@ void BuildRenderQueue(const RenderWorld& world, const Frustum& frustum, const Ve
         const Mesh* mesh = r->drawMesh();
         if (!mesh || mesh->indices.empty()) continue;
         const Bounds wb = r->worldBounds();
-        if (r->drawDistance > 0.0f && pass == QueuePass::Camera) {
+        if (pass == QueuePass::Camera && (r->drawDistance > 0.0f || r->farMesh)) {
             const Vec3 gap = glm::max(glm::max(wb.min - eye, eye - wb.max), Vec3(0.0f));
+            const float gap2 = glm::dot(gap, gap);
             const float reach = r->drawDistance * detailScale;
-            if (glm::dot(gap, gap) > reach * reach) continue;
+            if (r->drawDistance > 0.0f && gap2 > reach * reach) continue;
+            const float coarse = r->farDistance * detailScale;
+            if (r->farMesh && !r->farMesh->indices.empty() && r->farDistance > 0.0f && gap2 > coarse * coarse)
+                mesh = r->farMesh.get();
         }
         if (!frustum.Intersects(wb)) continue;
         if (minSize > 0.0f) {

@@ -14,6 +14,8 @@ Renderer::Renderer(const Renderer& o)
       tint(o.tint),
       castShadows(o.castShadows),
       drawDistance(o.drawDistance),
+      farDistance(o.farDistance),
+      farMesh(o.farMesh),
       receiveShadows(o.receiveShadows),
       sharedMaterials_(o.sharedMaterials_),
       ownInstance_(o.sharedMaterials_.size(), false) {}

@@ -34,6 +34,10 @@ public:
     // Not drawn past this many metres from the camera (scaled by the quality's detail
     // distance); 0 draws it at any distance. Small things in great numbers (crops) set it.
     float drawDistance = 0.0f;
+    // Past this many metres from the camera (scaled like drawDistance) `farMesh`, a coarser
+    // shape of the same thing, is drawn instead; 0 or no far mesh keeps the full one.
+    float farDistance = 0.0f;
+    MeshPtr farMesh;
     bool receiveShadows = true;
 
     virtual const Mesh* drawMesh() const = 0;
