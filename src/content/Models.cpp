@@ -1,6 +1,9 @@
 #include "content/Models.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/Renderer.h"
@@ -155,6 +158,10 @@ MeshPtr GrainHeap(bool corn) {
 }
 
 MeshPtr Wheel(float radius, float width, const Color& rim) {
+    // The wheels of one size and rim share a mesh: a vehicle's pairs draw as one batch.
+    static std::map<std::tuple<float, float, float, float, float>, MeshPtr> made;
+    MeshPtr& cached = made[{radius, width, rim.r, rim.g, rim.b}];
+    if (cached) return cached;
     ModelBuilder m;
     m.AddCylinder({0, 0, 0}, radius, width, kBlack, 0, {0, 0, 90}, 22);
     m.AddCylinder({0, 0, 0}, radius * 0.62f, width + 0.02f, rim, 0, {0, 0, 90}, 16);
@@ -165,7 +172,7 @@ MeshPtr Wheel(float radius, float width, const Color& rim) {
         m.AddBox({0, std::sin(a) * radius, std::cos(a) * radius}, {width * 1.02f, 0.08f, 0.12f}, kDark, 0,
                  {glm::degrees(a), 0, 0});
     }
-    return m.Build("Wheel");
+    return cached = m.Build("Wheel");
 }
 
 const char* ImplementName(int t) {
@@ -278,6 +285,13 @@ MeshPtr FenceSegment(float length) {
 }
 
 MeshPtr Tree(float height, int seed) {
+    // Trees of one colour pattern and whole-metre height share a mesh, so they draw in one
+    // instanced batch (each stands at its own yaw, so the crown's turn adds nothing).
+    seed = ((seed % 3) + 3) % 3;
+    height = std::max(1.0f, std::round(height));
+    static std::map<std::pair<int, int>, MeshPtr> made;
+    MeshPtr& cached = made[{seed, static_cast<int>(height)}];
+    if (cached) return cached;
     ModelBuilder m;
     m.AddCylinder({0, height * 0.25f, 0}, 0.22f, height * 0.5f, Color::Hex(0x6b4a2f), 0, {0, 0, 0}, 8);
     const Color leaves[] = {Color::Hex(0x3f7d32), Color::Hex(0x4b8f3a), Color::Hex(0x356b2b)};
@@ -286,7 +300,7 @@ MeshPtr Tree(float height, int seed) {
         m.AddSphere({std::cos(a) * 0.6f, height * (0.6f + 0.08f * i), std::sin(a) * 0.6f}, height * 0.22f,
                     leaves[(seed + i) % 3], 0, 6, 10);
     }
-    return m.Build("Tree");
+    return cached = m.Build("Tree");
 }
 
 MeshPtr HayBale() {

@@ -7,6 +7,7 @@
 #include "platform/base/Texture.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Light.h"
+#include "platform/render/StaticBatching.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/SceneObject.h"
@@ -105,6 +106,8 @@ void BuildPlayWorld(Scene& s) {
     AddModel(s, &town->transform(), "Market", Market(), {270, 0, 175});
     staticBox(s, &town->transform(), "MarketCollider", {270, 2.5f, 175}, {14, 5, 8});
     AddModel(s, &town->transform(), "AnimalPen", AnimalPen(), {220, 0, 185});
+    // None of the farm's scenery moves: a few merged meshes draw it.
+    CombineStaticRenderers(s, *w);
 }
 
 }  // namespace hm::content

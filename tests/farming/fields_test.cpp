@@ -1,6 +1,7 @@
 // Fields, patches and the machine table.
 #include <gtest/gtest.h>
 
+#include "content/Crops.h"
 #include "core/GameManager.h"
 #include "farming/Crop_Entities.h"
 #include "farming/Farm_Machinery.h"
@@ -160,6 +161,33 @@ TEST_F(Fields, SetStatusReshowsButNeitherResetsProgressNorRestoresWorkedPatches)
     EXPECT_FALSE(kit.patches[0]->enabled());
     // A second SetStatus leaves the first look beside the new one.
     EXPECT_EQ(kit.patches[1]->transform().childCount(), 2);
+}
+
+// Past a few patches the plants are drawn coarse: far cheaper, and standing where the full ones
+// stand, so the change at that distance does not show as a jump in height or footprint.
+TEST_F(Fields, EveryCropLookHasACheapFarShapeOfTheSameSize) {
+    content::CropLooks looks;
+    Load([&](Scene& s) { looks = content::BuildCropLooks(s); });
+    int checked = 0;
+    for (const auto& [crop, props] : {std::pair{"wheat", looks.wheat}, std::pair{"corn", looks.corn}})
+        for (CropStatus st : {CropStatus::Riped, CropStatus::Cultivated, CropStatus::Plowed, CropStatus::SowedSeeds,
+                              CropStatus::Waterd, CropStatus::Pesticide_Sprayed}) {
+            SceneObject* t = props->forState(st)._object.get();
+            ASSERT_NE(t, nullptr);
+            auto* r = t->GetComponent<MeshRenderer>();
+            if (!r || !r->farMesh) continue;
+            SCOPED_TRACE(testing::Message() << crop << " " << r->mesh->name);
+            ++checked;
+            EXPECT_GT(r->farDistance, 0.0f);
+            EXPECT_LE(r->farMesh->triangleCount() * 2, r->mesh->triangleCount());
+            const Bounds near = r->mesh->bounds(), far = r->farMesh->bounds();
+            for (int axis : {0, 2}) {
+                EXPECT_NEAR(far.min[axis], near.min[axis], 0.4f);
+                EXPECT_NEAR(far.max[axis], near.max[axis], 0.4f);
+            }
+            EXPECT_NEAR(far.max.y, near.max.y, 0.2f * near.max.y);
+        }
+    EXPECT_EQ(checked, 10) << "ripe, stubble, seeded, watered and sprayed looks of both crops";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <utility>
 
 #include "platform/engine/Screen.h"
@@ -18,6 +19,7 @@
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/render/StaticBatching.h"
 #include "platform/base/Texture.h"
 #include "platform/ui/SpriteCanvas.h"
 #include "support/LogCapture.h"
@@ -157,6 +159,128 @@ TEST_F(RenderTest, CullingDropsWhatTheCameraCannotSee) {
     });
     RenderQueue q = Queue(*cam);
     EXPECT_EQ(q.visible.size(), 2u) << "ahead, and the one touching the far plane";
+}
+
+TEST_F(RenderTest, FarRenderersDrawTheirCoarseMeshThenNothingPastTheirDrawDistance) {
+    Camera* cam = nullptr;
+    MeshPtr full = MeshBuilder::Sphere(0.5f, 8, 12), coarse = MeshBuilder::Box();
+    SceneObject* templ = nullptr;
+    Load([&](Scene& s) {
+        cam = AddCamera(s);
+        cam->farClipPlane = 500.0f;
+        templ = s.CreateObject("Plant");
+        auto* r = templ->AddComponent<MeshRenderer>();
+        r->mesh = full;
+        r->setSharedMaterial(Material::Create("m", Color::white()));
+        r->farMesh = coarse;
+        r->farDistance = 40.0f;
+        r->drawDistance = 150.0f;
+    });
+    // A clone draws like its original.
+    SceneObject* plant = scene().Instantiate(*templ);
+    templ->SetActive(false);
+    struct Case {
+        int quality;
+        float z;
+        const Mesh* drawn;  // null: not drawn
+    } cases[] = {
+        {3, 10.0f, full.get()},   {3, 39.7f, full.get()},    {3, 41.0f, coarse.get()},
+        {3, 149.0f, coarse.get()}, {3, 151.0f, nullptr},
+        // The quality's detail distance scales both (0.45 at "Low").
+        {1, 17.0f, full.get()},   {1, 19.0f, coarse.get()},  {1, 66.0f, coarse.get()}, {1, 69.0f, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "quality " << c.quality << " at " << c.z << " m");
+        QualitySettings::SetQualityLevel(c.quality);
+        plant->transform().setPosition({0, 0, c.z + 0.5f});  // the near face of the sphere at z
+        RenderQueue q = Queue(*cam);
+        if (!c.drawn) {
+            EXPECT_TRUE(q.opaque.empty());
+            continue;
+        }
+        ASSERT_EQ(q.opaque.size(), 1u);
+        EXPECT_EQ(q.opaque[0].mesh, c.drawn);
+        // A shadow keeps the full shape.
+        RenderQueue shadow = Queue(*cam, QueuePass::ShadowCasters);
+        ASSERT_EQ(shadow.opaque.size(), 1u);
+        EXPECT_EQ(shadow.opaque[0].mesh, full.get());
+    }
+    QualitySettings::Reset();
+}
+
+TEST_F(RenderTest, StaticSceneryMergesPerMaterialAndCellAndDrawsWhereItStood) {
+    Camera* cam = nullptr;
+    SceneObject* root = nullptr;
+    MaterialPtr paint = Material::Create("paint", Color::white()), other = Material::Create("other", Color::white());
+    std::map<std::string, MeshRenderer*> by;
+    Load([&](Scene& s) {
+        cam = AddCamera(s, {0, 40, -60}, {0, 0, 20});
+        cam->farClipPlane = 500.0f;
+        root = s.CreateObject("World");
+        // The root stands off the origin and turned: the merged mesh must still land in place.
+        root->transform().setPosition({5, 0, 3});
+        root->transform().setEulerAngles({0, 30, 0});
+        struct Spec {
+            const char* name;
+            Vec3 at;
+            Vec3 size;
+            MaterialPtr mat;
+        } specs[] = {
+            {"a", {0, 0, 0}, {1, 1, 1}, paint},   {"b", {4, 0, 2}, {1, 2, 1}, paint},
+            {"c", {-3, 0, 6}, {1, 1, 1}, paint},  {"otherMaterial", {2, 0, 2}, {1, 1, 1}, other},
+            {"lone", {-65, 0, 60}, {1, 1, 1}, paint}, {"huge", {0, 0, 0}, {300, 0.1f, 300}, paint},
+            {"crop", {1, 0, 1}, {1, 1, 1}, paint},
+        };
+        for (const Spec& sp : specs) {
+            SceneObject* o = s.CreateObject(sp.name, &root->transform());
+            o->transform().setLocalPosition(sp.at);
+            auto* r = o->AddComponent<MeshRenderer>();
+            r->mesh = MeshBuilder::Box(sp.size);
+            r->setSharedMaterial(sp.mat);
+            by[sp.name] = r;
+        }
+        by["crop"]->drawDistance = 100.0f;
+        by["b"]->tint = Color(1, 0, 0, 1);
+    });
+    const Vec3 bCorner = Vec3(by["b"]->transform().localToWorldMatrix() * Vec4(0.5f, 1.0f, 0.5f, 1.0f));
+    const Bounds before = [&] {
+        Bounds b;
+        for (const char* n : {"a", "b", "c"}) b.Encapsulate(by[n]->worldBounds());
+        return b;
+    }();
+
+    const StaticBatchResult res = CombineStaticRenderers(scene(), root->transform());
+    EXPECT_EQ(res.merged, 3);
+    EXPECT_EQ(res.batches, 1);
+    for (const char* n : {"a", "b", "c"}) EXPECT_FALSE(by[n]->enabled()) << n;
+    for (const char* n : {"otherMaterial", "lone", "huge", "crop"}) EXPECT_TRUE(by[n]->enabled()) << n;
+    EXPECT_NE(root->transform().Find("a"), nullptr) << "the objects stay";
+
+    Transform* batch = root->transform().Find("StaticBatch");
+    ASSERT_NE(batch, nullptr);
+    auto* merged = batch->gameObject().GetComponent<MeshRenderer>();
+    ASSERT_NE(merged, nullptr);
+    EXPECT_EQ(merged->sharedMaterial(), paint);
+    EXPECT_EQ(merged->mesh->triangleCount(), 36u);
+    const Bounds after = merged->worldBounds();
+    EXPECT_TRUE(after.Contains(before.min + Vec3(1e-3f)) && after.Contains(before.max - Vec3(1e-3f)));
+    // b's corner is still there, in b's tint.
+    bool found = false;
+    const Mat4& toWorld = merged->transform().localToWorldMatrix();
+    for (size_t i = 0; i < merged->mesh->vertices.size(); ++i)
+        if (glm::length(Vec3(toWorld * Vec4(merged->mesh->vertices[i], 1.0f)) - bCorner) < 1e-3f) {
+            found = true;
+            EXPECT_EQ(merged->mesh->colors[i], Color(1, 0, 0, 1));
+        }
+    EXPECT_TRUE(found);
+
+    // What the camera draws: the merged batch, the other material, the lone box, the huge plane
+    // and the crop, one batch each, and nothing twice.
+    RenderQueue q = Queue(*cam);
+    EXPECT_EQ(q.opaque.size(), 5u);
+    std::int64_t tris = 0;
+    for (const DrawBatch& b : q.opaque) tris += static_cast<std::int64_t>(b.mesh->subMesh(b.subMesh).indexCount / 3) * b.instanceCount;
+    EXPECT_EQ(tris, 36 + 12 * 4);
 }
 
 TEST_F(RenderTest, TransparentRenderersSortFarToNearAndCastNoShadow) {
