@@ -32,6 +32,7 @@ void TargetPointer::LateUpdate() {
     if (!g || !disc || !needle || !g->playerCamera) return;
     const int v = GameManager::vehicle;
     SceneObject* arrow = nullptr;
+    Transform* aim = nullptr;  // what the shown arrow points at
     if (v >= 0 && v < static_cast<int>(g->playerVehicles.size()) && g->playerVehicles[static_cast<size_t>(v)]) {
         SceneObject* target = nullptr;
         SceneObject* route = nullptr;
@@ -44,21 +45,37 @@ void TargetPointer::LateUpdate() {
                 if (auto* r = o->GetComponent<MeshRenderer>())
                     if (r->enabled() == cab) r->setEnabled(!cab);
         // A target spot's arrow is the nearer errand; the route's arrow otherwise.
-        if (target && target->activeInHierarchy()) arrow = target;
-        else if (route && route->activeInHierarchy()) arrow = route;
+        if (target && target->activeInHierarchy()) {
+            arrow = target;
+            aim = g->directionalArrow[static_cast<size_t>(v)]->target.get();
+        } else if (route && route->activeInHierarchy()) {
+            arrow = route;
+            auto* ps = g->playerVehicles[static_cast<size_t>(v)]->GetComponent<PathSystem>();
+            const int i = PathSystem::currpoint;
+            if (i >= 0 && i < static_cast<int>(ps->waypoints.size())) aim = ps->waypoints[static_cast<size_t>(i)].get();
+        }
     }
     if (disc->activeSelf() != (arrow != nullptr)) disc->SetActive(arrow != nullptr);
     if (!arrow) return showTurn(0);
     const Vec3 to = arrow->transform().forward(), view = g->playerCamera->transform().forward();
     if (std::fabs(to.x) + std::fabs(to.z) < 1e-4f || std::fabs(view.x) + std::fabs(view.z) < 1e-4f) return;
     angle_ = std::fmod(yaw(to) - yaw(view) + 540.0f, 360.0f) - 180.0f;
-    // Half the camera's horizontal view: beyond it the target is off the screen.
-    float half = 45.0f;
-    if (auto* cam = g->playerCamera->GetComponent<Camera>())
-        half = std::atan(std::tan(cam->fieldOfView * 0.5f / 57.29578f) * cam->aspect()) * 57.29578f;
+    // Off the screen is where the camera sees the target itself: from behind the vehicle a
+    // near gate shows well inside the edge while the arrow over the cab already points past it.
+    bool off = std::fabs(angle_) > 45.0f;
+    int side = angle_ < 0 ? -1 : 1;
+    if (auto* cam = g->playerCamera->GetComponent<Camera>()) {
+        if (aim) {
+            const Vec3 p = cam->WorldToViewportPoint(aim->position());
+            off = p.z <= 0.0f || p.x < 0.0f || p.x > 1.0f;
+            if (p.z > 0.0f) side = p.x < 0.5f ? -1 : 1;
+        } else {
+            off = std::fabs(angle_) >
+                  std::atan(std::tan(cam->fieldOfView * 0.5f / 57.29578f) * cam->aspect()) * 57.29578f;
+        }
+    }
     int turn = 0;
-    if (std::fabs(angle_) > half)
-        turn = turn_ != 0 && std::fabs(angle_) > 180.0f - kBehindBand ? turn_ : (angle_ < 0 ? -1 : 1);
+    if (off) turn = turn_ != 0 && std::fabs(angle_) > 180.0f - kBehindBand ? turn_ : side;
     showTurn(turn);
     needle->transform().setLocalEulerAngles({0, 0, turn != 0 ? -90.0f * turn : -angle_});
 }

@@ -533,6 +533,17 @@ TEST_F(FirstMinutes, ThePointerUnderTheClockTurnsTowardTheTarget) {
     gm->playerCamera->transform().setRotation(QuatFromEuler({0, -140, 0}) * view);
     Step();
     EXPECT_EQ(pointer->shownTurn(), 1) << "well round to the right";
+    // What the camera sees decides, not the arrow over the cab: a target close beside the
+    // tractor that the arrow points at well past the edge of the view still shows on the screen,
+    // and no turn is asked for.
+    chase()->setEnabled(true);
+    const Vec3 p = point->transform().position();
+    tractor()->transform().SetPositionAndRotation(p + Vec3(-6.0f, 0.3f, -2.0f), QuatFromEuler({0, 0, 0}));
+    Step(120);
+    ASSERT_GT(std::fabs(pointer->shownAngle()), 50.0f) << "the arrow points beyond half the view";
+    EXPECT_TRUE(inView(onScreen(p)));
+    EXPECT_EQ(pointer->shownTurn(), 0);
+    EXPECT_FALSE(left->activeSelf() || right->activeSelf()) << "no TURN card over the target itself";
     // No arrow shown, no pointer.
     for (auto& a : gm->directionalArrow) a->gameObject().SetActive(false);
     tractor()->GetComponent<PathSystem>()->Arrow->SetActive(false);
