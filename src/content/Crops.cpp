@@ -1,6 +1,7 @@
 #include "content/Crops.h"
 
 #include <cmath>
+#include <map>
 
 #include "content/Models.h"
 #include "core/GameManager.h"
@@ -19,6 +20,41 @@ float noise(int x, int y, int seed) {
     unsigned h = static_cast<unsigned>(x) * 73856093u ^ static_cast<unsigned>(y) * 19349663u ^ static_cast<unsigned>(seed) * 83492791u;
     h = (h ^ (h >> 13)) * 1274126177u;
     return static_cast<float>(h & 0xffff) / 65535.0f;
+}
+
+// Faces of a box part: plants are many, so each box keeps only the faces that can show (a stem's
+// underside sits on the ground and its top inside its ear; a leaf shows from above or below).
+enum Faces { kSides = 1, kTop = 2, kBottom = 4, kUpright = kSides | kTop, kFlat = kTop | kBottom };
+
+const Mesh& boxPart(int faces) {
+    static std::map<int, MeshPtr> made;
+    MeshPtr& part = made[faces];
+    if (part) return *part;
+    const MeshPtr box = MeshBuilder::Box();
+    part = std::make_shared<Mesh>("BoxPart");
+    std::vector<int> remap(box->vertices.size(), -1);
+    for (size_t i = 0; i + 2 < box->indices.size(); i += 3) {
+        const float ny = box->normals[box->indices[i]].y;
+        if (!(faces & (ny > 0.5f ? kTop : ny < -0.5f ? kBottom : kSides))) continue;
+        for (size_t k = 0; k < 3; ++k) {
+            const std::uint32_t v = box->indices[i + k];
+            if (remap[v] < 0) {
+                remap[v] = static_cast<int>(part->vertices.size());
+                part->vertices.push_back(box->vertices[v]);
+                part->normals.push_back(box->normals[v]);
+                if (v < box->uv.size()) part->uv.push_back(box->uv[v]);
+                if (v < box->colors.size()) part->colors.push_back(box->colors[v]);
+            }
+            part->indices.push_back(static_cast<std::uint32_t>(remap[v]));
+        }
+    }
+    part->RecalculateBounds();
+    return *part;
+}
+
+void addBox(ModelBuilder& m, const Vec3& center, const Vec3& size, const Color& color, int faces,
+            const Vec3& euler = Vec3(0.0f)) {
+    m.Add(boxPart(faces), Trs(center, QuatFromEuler(euler), size), color);
 }
 
 // Ground textures: one tile per patch, rows running along the patch's z.
@@ -67,7 +103,7 @@ ModelBuilder& addStrips(ModelBuilder& m, int rowCount, std::initializer_list<Str
     for (int r = 0; r < rowCount; ++r) {
         const float x = -kPatchSize * 0.5f + (r + 0.5f) * kPatchSize / rowCount;
         for (const Strip& p : parts)
-            m.AddBox({x, p.base + p.height * 0.5f, 0}, {p.width, p.height, kPatchSize * 0.96f}, p.color);
+            addBox(m, {x, p.base + p.height * 0.5f, 0}, {p.width, p.height, kPatchSize * 0.96f}, p.color, kUpright);
     }
     return m;
 }
@@ -95,10 +131,10 @@ MeshPtr cornStalks() {
         const float h = 2.0f + n * 0.5f;
         m.AddCylinder(p + Vec3(0, h * 0.5f, 0), 0.045f, h, Color::Hex(0x9aa53a), 0, {0, 0, 0}, 5);
         for (int k = 0; k < 3; ++k)
-            m.AddBox(p + Vec3(0.25f * (k % 2 ? 1 : -1), 0.6f + k * 0.45f, 0), {0.5f, 0.03f, 0.14f},
-                     Color::Hex(0x7c9a35), 0, {0, n * 90.0f + k * 60.0f, (k % 2 ? -25.0f : 25.0f)});
+            addBox(m, p + Vec3(0.25f * (k % 2 ? 1 : -1), 0.6f + k * 0.45f, 0), {0.5f, 0.03f, 0.14f},
+                   Color::Hex(0x7c9a35), kFlat, {0, n * 90.0f + k * 60.0f, (k % 2 ? -25.0f : 25.0f)});
         m.AddCylinder(p + Vec3(0.08f, h * 0.62f, 0), 0.07f, 0.32f, Color::Hex(0xe8c547), 0, {0, 0, 20}, 6);
-        m.AddBox(p + Vec3(0, h + 0.12f, 0), {0.04f, 0.3f, 0.04f}, Color::Hex(0xc9a25a));
+        addBox(m, p + Vec3(0, h + 0.12f, 0), {0.04f, 0.3f, 0.04f}, Color::Hex(0xc9a25a), kUpright);
     });
 }
 
@@ -106,8 +142,8 @@ MeshPtr wheatStand() {
     return rows("RipeWheat", 10, 12, 5, [](ModelBuilder& m, Vec3 p, float n) {
         const float h = 0.85f + n * 0.2f;
         const Color stem = Color::Lerp(Color::Hex(0xd6b04a), Color::Hex(0xe6c765), n);
-        m.AddBox(p + Vec3(0, h * 0.5f, 0), {0.05f, h, 0.05f}, stem, 0, {0, n * 180.0f, (n - 0.5f) * 10.0f});
-        m.AddBox(p + Vec3(0, h + 0.08f, 0), {0.09f, 0.2f, 0.09f}, Color::Hex(0xc99a35), 0, {0, n * 90.0f, 0});
+        addBox(m, p + Vec3(0, h * 0.5f, 0), {0.05f, h, 0.05f}, stem, kSides, {0, n * 180.0f, (n - 0.5f) * 10.0f});
+        addBox(m, p + Vec3(0, h + 0.08f, 0), {0.09f, 0.2f, 0.09f}, Color::Hex(0xc99a35), kUpright, {0, n * 90.0f, 0});
     });
 }
 
@@ -115,9 +151,9 @@ MeshPtr wheatStand() {
 MeshPtr cornStalksFar() {
     return rows("RipeCornFar", 4, 6, 11, [](ModelBuilder& m, Vec3 p, float n) {
         const float h = 2.0f + n * 0.5f;
-        m.AddBox(p + Vec3(0, h * 0.5f, 0), {0.08f, h, 0.08f}, Color::Hex(0x9aa53a), 0, {0, n * 90.0f, 0});
-        m.AddBox(p + Vec3(0, 1.05f, 0), {0.9f, 0.03f, 0.16f}, Color::Hex(0x7c9a35), 0, {0, n * 90.0f + 60.0f, 0});
-        m.AddBox(p + Vec3(0.08f, h * 0.62f, 0), {0.12f, 0.32f, 0.12f}, Color::Hex(0xe8c547), 0, {0, 0, 20});
+        addBox(m, p + Vec3(0, h * 0.5f, 0), {0.08f, h, 0.08f}, Color::Hex(0x9aa53a), kSides, {0, n * 90.0f, 0});
+        addBox(m, p + Vec3(0, 1.05f, 0), {0.9f, 0.03f, 0.16f}, Color::Hex(0x7c9a35), kFlat, {0, n * 90.0f + 60.0f, 0});
+        addBox(m, p + Vec3(0.08f, h * 0.62f, 0), {0.12f, 0.32f, 0.12f}, Color::Hex(0xe8c547), kSides, {0, 0, 20});
     });
 }
 
@@ -130,7 +166,7 @@ MeshPtr wheatStandFar() {
         const float n = noise(r, 0, 5);
         const float h = 0.95f + n * 0.06f;
         const Color c = Color::Lerp(Color::Hex(0xc99a35), Color::Hex(0xdcbb55), noise(r, 1, 5));
-        m.AddBox({x, h * 0.5f, 0}, {kPatchSize / kRows, h, kPatchSize}, c);
+        addBox(m, {x, h * 0.5f, 0}, {kPatchSize / kRows, h, kPatchSize}, c, kUpright);
     }
     return m.Build("RipeWheatFar");
 }
@@ -138,14 +174,14 @@ MeshPtr wheatStandFar() {
 MeshPtr stubble(bool corn) {
     return rows(corn ? "CornStubble" : "WheatStubble", corn ? 4 : 10, corn ? 6 : 12, 3, [corn](ModelBuilder& m, Vec3 p, float n) {
         const float h = corn ? 0.25f + n * 0.1f : 0.12f + n * 0.06f;
-        m.AddBox(p + Vec3(0, h * 0.5f, 0), {corn ? 0.08f : 0.04f, h, corn ? 0.08f : 0.04f}, Color::Hex(0xb59a5b), 0,
+        addBox(m, p + Vec3(0, h * 0.5f, 0), {corn ? 0.08f : 0.04f, h, corn ? 0.08f : 0.04f}, Color::Hex(0xb59a5b), kUpright,
                  {0, n * 90.0f, 0});
     });
 }
 
 MeshPtr clods() {
     return rows("Clods", 5, 5, 9, [](ModelBuilder& m, Vec3 p, float n) {
-        if (n < 0.5f) m.AddBox(p + Vec3(0, 0.04f, 0), {0.18f, 0.08f, 0.14f}, Color::Hex(0x8f6d45), 0, {0, n * 360, 0});
+        if (n < 0.5f) addBox(m, p + Vec3(0, 0.04f, 0), {0.18f, 0.08f, 0.14f}, Color::Hex(0x8f6d45), kUpright, {0, n * 360, 0});
     });
 }
 
@@ -153,7 +189,7 @@ MeshPtr furrows() {
     ModelBuilder m;
     for (int r = 0; r < 8; ++r) {
         const float x = -kPatchSize * 0.5f + (r + 0.5f) * kPatchSize / 8;
-        m.AddBox({x, 0.06f, 0}, {0.32f, 0.12f, kPatchSize}, Color::Hex(0x5b3d22));
+        addBox(m, {x, 0.06f, 0}, {0.32f, 0.12f, kPatchSize}, Color::Hex(0x5b3d22), kUpright);
     }
     return m.Build("Furrows");
 }
@@ -162,10 +198,10 @@ MeshPtr seedRows(bool corn) {
     ModelBuilder m;
     for (int r = 0; r < 8; ++r) {
         const float x = -kPatchSize * 0.5f + (r + 0.5f) * kPatchSize / 8;
-        m.AddBox({x, 0.05f, 0}, {0.28f, 0.1f, kPatchSize}, Color::Hex(0x6b4a2c));
+        addBox(m, {x, 0.05f, 0}, {0.28f, 0.1f, kPatchSize}, Color::Hex(0x6b4a2c), kUpright);
         for (int i = 0; i < (corn ? 6 : 12); ++i) {
             const float z = -kPatchSize * 0.5f + (i + 0.5f) * kPatchSize / (corn ? 6 : 12);
-            m.AddBox({x, 0.14f, z}, {0.05f, 0.08f, 0.05f}, Color::Hex(0x8bc34a));
+            addBox(m, {x, 0.14f, z}, {0.05f, 0.08f, 0.05f}, Color::Hex(0x8bc34a), kUpright);
         }
     }
     return m.Build("SeedRows");
@@ -173,8 +209,8 @@ MeshPtr seedRows(bool corn) {
 
 void addPuddles(ModelBuilder& m) {
     for (int k = 0; k < 5; ++k)
-        m.AddBox({(noise(k, 1, 4) - 0.5f) * 5.0f, 0.015f, (noise(k, 2, 4) - 0.5f) * 5.0f},
-                 {0.8f + noise(k, 3, 4), 0.01f, 0.6f + noise(k, 5, 4)}, Color::Hex(0x6f8fa6));
+        addBox(m, {(noise(k, 1, 4) - 0.5f) * 5.0f, 0.015f, (noise(k, 2, 4) - 0.5f) * 5.0f},
+               {0.8f + noise(k, 3, 4), 0.01f, 0.6f + noise(k, 5, 4)}, Color::Hex(0x6f8fa6), kTop);
 }
 
 MeshPtr sprouts(bool corn, bool puddles) {
@@ -184,8 +220,8 @@ MeshPtr sprouts(bool corn, bool puddles) {
         for (int i = 0; i < (corn ? 6 : 12); ++i) {
             const float z = -kPatchSize * 0.5f + (i + 0.5f) * kPatchSize / (corn ? 6 : 12);
             const float h = corn ? 0.35f : 0.22f;
-            m.AddBox({x, h * 0.5f, z}, {0.04f, h, 0.04f}, Color::Hex(0x66a83a));
-            m.AddBox({x + 0.06f, h * 0.8f, z}, {0.14f, 0.02f, 0.05f}, Color::Hex(0x7cc049), 0, {0, 0, 20});
+            addBox(m, {x, h * 0.5f, z}, {0.04f, h, 0.04f}, Color::Hex(0x66a83a), kUpright);
+            addBox(m, {x + 0.06f, h * 0.8f, z}, {0.14f, 0.02f, 0.05f}, Color::Hex(0x7cc049), kFlat, {0, 0, 20});
         }
     }
     if (puddles) addPuddles(m);
