@@ -15,6 +15,7 @@
 #include "content/Sounds.h"
 #include "core/LeveLManager.h"
 #include "hud/VHUD_Managera.h"
+#include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioTestSupport.h"
 #include "services/AudioManager.h"
 #include "support/GameFixture.h"
@@ -175,16 +176,24 @@ TEST_F(LevelSounds, TheAutopilotsLevelOneHasEveryGameSoundAndAPauseHoldsNoClickB
     Autopilot::fromStart = true;
     LoadGame(0);
     auto next = Clock::now();  // building the scene takes a while: pace from here
-    constexpr int kPauseAt = 900, kResumeAt = kPauseAt + 180;
+    // The pause comes after 15 s, at a quiet moment: no voice has started or ended for 1.5 s,
+    // so no chime paused half-way comes back under the resume click.
+    constexpr int kEarliestPause = 900, kQuietFrames = 90, kPausedFrames = 180;
+    int pauseAt = -1, quietSince = 0, lastVoices = -1;
     double pausedAt = 0, resumedAt = 0, endedAt = 0, startedAt = -1, bannerUp = -1, bannerDone = -1;
     int frame = 0, afterEnd = -1;
     const auto since = [&] { return std::chrono::duration<double>(Clock::now() - t0).count(); };
     while (afterEnd < 150 && frame < 12000) {
-        if (frame == kPauseAt) {
+        if (const int v = AudioEngine::voiceCount(); v != lastVoices) {
+            lastVoices = v;
+            quietSince = frame;
+        }
+        if (pauseAt < 0 && frame >= kEarliestPause && frame - quietSince >= kQuietFrames) {
             ASSERT_TRUE(Input::Click("HUD/HudButtons/Pause"));
+            pauseAt = frame;
             pausedAt = since();
         }
-        if (frame == kResumeAt) {
+        if (pauseAt >= 0 && frame == pauseAt + kPausedFrames) {
             ASSERT_TRUE(Input::Click("PanelsCanvas/PausePanel/Card/Resume"));
             resumedAt = since();
         }
@@ -209,6 +218,8 @@ TEST_F(LevelSounds, TheAutopilotsLevelOneHasEveryGameSoundAndAPauseHoldsNoClickB
         std::this_thread::sleep_until(next);
     }
     ASSERT_STREQ(LeveLManager::Outcome(), "completed");
+    ASSERT_GE(pauseAt, 0) << "the level had a quiet moment to pause in";
+    ASSERT_GT(resumedAt, pausedAt);
     const WavData w = test::WaveDevice::StopAndRead();
     // To listen to it: HM_KEEP_WAVE=file.wav keeps the recording.
     if (const char* keep = std::getenv("HM_KEEP_WAVE"))
