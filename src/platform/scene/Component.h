@@ -170,6 +170,7 @@ private:
     friend class RoutineScheduler;
 
     SceneObject* owner_ = nullptr;
+    std::uint64_t order_ = 0;  // creation order in its scene
     bool awakeCalled_ = false;
     bool startCalled_ = false;
     bool enabledState_ = false;  // whether OnEnable was the last of OnEnable/OnDisable sent

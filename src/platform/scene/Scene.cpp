@@ -139,10 +139,20 @@ void Scene::registerComponent(Component* c) {
     for (const ComponentType* t = c->componentType(); t; t = t->base)
         if (indexed(t)) byType_[t].add(c);
     live_.push_back(c);
+    c->order_ = ++registered_;
+}
+
+void Scene::addToFrameLists(Component* c) {
+    // Components mostly start in the order they were made: the place is nearly always the end.
+    auto insertInOrder = [](std::vector<Component*>& list, Component* added) {
+        auto at = list.end();
+        while (at != list.begin() && (*(at - 1))->order_ > added->order_) --at;
+        list.insert(at, added);
+    };
     const unsigned hooks = c->frameHooks();
-    if (hooks & Component::kFixedUpdate) fixedList_.push_back(c);
-    if (hooks & Component::kUpdate) updateList_.push_back(c);
-    if (hooks & Component::kLateUpdate) lateList_.push_back(c);
+    if (hooks & Component::kFixedUpdate) insertInOrder(fixedList_, c);
+    if (hooks & Component::kUpdate) insertInOrder(updateList_, c);
+    if (hooks & Component::kLateUpdate) insertInOrder(lateList_, c);
 }
 
 void Scene::unregisterComponent(Component* c) {
@@ -243,6 +253,7 @@ void Scene::RunStarts() {
         Component* c = pendingStart_[i].get();
         if (!c || c->destroyed_ || c->startCalled_ || !c->isActiveAndEnabled()) continue;
         c->startCalled_ = true;
+        addToFrameLists(c);
         c->Start();
     }
     std::erase_if(pendingStart_, [](const Ref<Component>& r) {

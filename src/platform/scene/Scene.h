@@ -173,6 +173,7 @@ private:
     };
 
     void registerComponent(Component* c);
+    void addToFrameLists(Component* c);
     void unregisterComponent(Component* c);
     // Whether components of `type` are kept in the index (all but Component and Behaviour).
     static bool indexed(const ComponentType* type);
@@ -196,8 +197,10 @@ private:
 
     std::unordered_map<const ComponentType*, Registry<Component>> byType_;
     std::vector<Component*> live_;          // every component not yet destroyed, in creation order
-    // The components that override each per-frame hook, in creation order.
+    // The started components that override each per-frame hook, in creation order: the many
+    // that never start (the levels not being played) cost a frame nothing.
     std::vector<Component*> fixedList_, updateList_, lateList_;
+    std::uint64_t registered_ = 0;  // gives each component its place in creation order
     std::vector<Ref<Component>> pendingStart_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::vector<InvokeEntry> invokes_;

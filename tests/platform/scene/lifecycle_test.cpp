@@ -90,6 +90,30 @@ TEST_F(Lifecycle, ComponentsOfInactiveObjectsWakeOnFirstActivation) {
     EXPECT_EQ(countOf("Update hidden"), 1);
 }
 
+// Only started components are walked each frame; one that starts late still takes its place
+// in creation order, before those made after it.
+TEST_F(Lifecycle, ComponentsThatStartLateUpdateInCreationOrder) {
+    Recorder *first = nullptr, *added = nullptr;
+    Load([&](Scene& s) {
+        first = addRecorder(s, "first");
+        first->gameObject().SetActive(false);
+        addRecorder(s, "second");
+    });
+    Step(2);
+    first->gameObject().SetActive(true);
+    added = addRecorder(scene(), "third");
+    Step(2);
+    events.clear();
+    Step(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"Update first", "Update second", "Update third", "LateUpdate first",
+                                                "LateUpdate second", "LateUpdate third"}));
+    first->gameObject().SetActive(false);
+    events.clear();
+    Step(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"Update second", "Update third", "LateUpdate second", "LateUpdate third"}));
+    EXPECT_NE(added, nullptr);
+}
+
 TEST_F(Lifecycle, ActivationChangesReachEveryComponentDownTheTree) {
     Recorder *a = nullptr, *b = nullptr, *c = nullptr;
     Load([&](Scene& s) {
