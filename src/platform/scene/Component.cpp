@@ -72,6 +72,7 @@ void Component::refreshEnabledState() {
     const bool want = !destroyed_ && awakeCalled_ && owner_->activeInHierarchy() && isEnabledSelf();
     if (want == enabledState_) return;
     enabledState_ = want;
+    if (want) owner_->scene().startsDue_ = true;
     if (want)
         OnEnable();
     else

@@ -218,6 +218,7 @@ void Scene::wakeComponent(Component& c) {
     if (!c.awakeCalled_) {
         c.awakeCalled_ = true;
         pendingStart_.emplace_back(&c);
+        startsDue_ = true;
         c.Awake();
     }
     c.refreshEnabledState();
@@ -249,6 +250,8 @@ void Scene::FixedUpdate(float dt) {
 }
 
 void Scene::RunStarts() {
+    if (!startsDue_) return;
+    startsDue_ = false;
     for (size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i].get();
         if (!c || c->destroyed_ || c->startCalled_ || !c->isActiveAndEnabled()) continue;

@@ -201,6 +201,9 @@ private:
     // that never start (the levels not being played) cost a frame nothing.
     std::vector<Component*> fixedList_, updateList_, lateList_;
     std::uint64_t registered_ = 0;  // gives each component its place in creation order
+    // Set when a component woke or was enabled: only then can a waiting one start, so the
+    // components that wait (disabled, or put away after waking) are not looked at every frame.
+    bool startsDue_ = false;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::vector<InvokeEntry> invokes_;
