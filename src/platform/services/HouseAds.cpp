@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "platform/input/Input.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/OsServices.h"
 #include "platform/ui/Button.h"
@@ -83,6 +84,9 @@ std::unique_ptr<AdPresenter> HouseAds::MakePresenter() { return std::make_unique
 void HouseAds::BeginFrame() {
     // A scene load took the banner with the old scene: put it into the new one.
     if (bannerWanted_ && !banner_) placeBanner();
+    // Back closes an interstitial, as a phone's back key closes a full-screen ad. The input
+    // module, added first, has read this frame's keys already.
+    if (interstitial_ && Input::GetKeyDown(KeyCode::Escape)) CloseInterstitial();
 }
 
 void HouseAds::Shutdown() {

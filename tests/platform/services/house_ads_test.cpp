@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/Screen.h"
+#include "platform/input/Input.h"
 #include "platform/services/HouseAds.h"
 #include "platform/services/NoticeToast.h"
 #include "platform/services/OsServices.h"
@@ -97,6 +98,26 @@ TEST_F(HouseAdPanels, TheInterstitialCoversTheScreenUntilThePlayerClosesIt) {
     EXPECT_EQ(module->interstitial(), nullptr);
     EXPECT_EQ(scene().Find("HouseAds Interstitial"), nullptr);
     EXPECT_TRUE(OsServices::openedAddresses().empty());
+}
+
+TEST_F(HouseAdPanels, BackClosesTheInterstitialAndOnlyWhileItIsOpen) {
+    // A frame as the input module starts it: the keys of the frame before are let go.
+    const auto frame = [](bool backDown) {
+        Input::NewFrame();
+        if (backDown) Input::FeedKey(KeyCode::Escape, true);
+        Step();
+        if (backDown) Input::FeedKey(KeyCode::Escape, false);
+    };
+    frame(true);  // nothing open: Back is left to the scene
+    AdService::instance().ShowInterstitial();
+    ASSERT_NE(module->interstitial(), nullptr);
+    frame(false);
+    EXPECT_NE(module->interstitial(), nullptr) << "no key, no close";
+    frame(true);
+    EXPECT_EQ(module->interstitial(), nullptr);
+    frame(false);
+    EXPECT_EQ(scene().Find("HouseAds Interstitial"), nullptr);
+    EXPECT_TRUE(OsServices::openedAddresses().empty()) << "closing is not rating";
 }
 
 TEST_F(HouseAdPanels, RatingFromTheAdOpensTheStorePage) {
