@@ -49,6 +49,7 @@ Scene::~Scene() {
     destroys_.clear();
     roots_.clear();  // objects go before the systems they were registered with
     systemOrder_.clear();
+    slots_.clear();
     systems_.clear();
 }
 

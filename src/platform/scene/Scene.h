@@ -1,6 +1,7 @@
 #pragma once
 // A loaded scene: its objects, its per-scene systems (physics, ...) and the frame phases the
 // engine runs on it.
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,6 +31,18 @@ public:
     // loading, rather than in the first frame.
     virtual void Activated() {}
 };
+
+namespace detail {
+inline std::size_t NextSystemSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
+template <class S>
+std::size_t SystemSlot() {
+    static const std::size_t slot = NextSystemSlot();
+    return slot;
+}
+}  // namespace detail
 
 class Scene {
 public:
@@ -105,22 +118,24 @@ public:
     void Destroy(SceneObject* object, float delay = 0.0f);
     void Destroy(Component* component, float delay = 0.0f);
 
+    // Found through a small number given to each system class, not a hash of its type name:
+    // components and renderers look their systems up many times a frame.
     template <class S>
     S& system() {
-        auto it = systems_.find(typeid(S));
-        if (it == systems_.end()) {
-            auto s = std::make_unique<S>(*this);
-            S& ref = *s;
-            systemOrder_.push_back(s.get());
-            systems_.emplace(typeid(S), std::move(s));
-            return ref;
-        }
-        return static_cast<S&>(*it->second);
+        if (S* found = findSystem<S>()) return *found;
+        auto s = std::make_unique<S>(*this);
+        S& ref = *s;
+        systemOrder_.push_back(s.get());
+        const std::size_t slot = detail::SystemSlot<S>();
+        if (slots_.size() <= slot) slots_.resize(slot + 1, nullptr);
+        slots_[slot] = s.get();
+        systems_.emplace(typeid(S), std::move(s));
+        return ref;
     }
     template <class S>
     S* findSystem() const {
-        auto it = systems_.find(typeid(S));
-        return it == systems_.end() ? nullptr : static_cast<S*>(it->second.get());
+        const std::size_t slot = detail::SystemSlot<S>();
+        return slot < slots_.size() ? static_cast<S*>(slots_[slot]) : nullptr;
     }
 
     // Depth-first in hierarchy order; the visitor returns false to skip an object's children.
@@ -213,6 +228,7 @@ private:
 
     std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
     std::vector<SceneSystem*> systemOrder_;
+    std::vector<SceneSystem*> slots_;  // by SystemSlot
 };
 
 }  // namespace hm
