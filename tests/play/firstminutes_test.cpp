@@ -13,6 +13,7 @@
 #include "controls/PlayerDriver.h"
 #include "core/GameManager.h"
 #include "core/LeveLManager.h"
+#include "farming/Crop_Entities.h"
 #include "farming/Farm_Machinery.h"
 #include "farming/Field_Controller.h"
 #include "farming/LevelScript.h"
@@ -550,6 +551,165 @@ TEST_F(FirstMinutes, ThePointerUnderTheClockTurnsTowardTheTarget) {
     Step();
     EXPECT_FALSE(disc->activeSelf());
     EXPECT_FALSE(left->activeSelf() || right->activeSelf());
+}
+
+// Once no arrow is shown and the level wants its field worked, the pointer brings the player
+// back to the field's nearest patch still to work: past the field's end it asks for the shorter
+// turn; on the field with patches to work in view it does not nag.
+class PointerToTheField : public FirstMinutes {
+protected:
+    TargetPointer* pointer = nullptr;
+    Field_Controller* field = nullptr;
+    std::vector<Crop_Entities*> patches;
+    Vec3 lo{1e9f}, hi{-1e9f};  // the patches' extent
+
+    // Level 1 with the implement hitched (driven into, as a player does): the field is the goal,
+    // the route toward it handed out.
+    void toTheField() {
+        open(0);
+        start();
+        hud->controlMessage();
+        SceneObject* t = tractor();
+        auto* car = t->GetComponent<VehicleController>();
+        auto* fm = t->GetComponent<Farm_Machinery>();
+        const Vec3 point = gm->playerTools[3]->transform().position();  // the clearing blade
+        PlayerDriver::Seat(*t, false);
+        for (int i = 0; i < 60 * 20 && fm->_machineType != MachineType::Plaining_Machine; ++i) {
+            const Vec3 d = point - t->transform().position(), f = t->transform().forward();
+            car->controls = {};
+            car->controls.throttle = 0.5f;
+            car->controls.steer = std::clamp(std::remainder(std::atan2(d.x, d.z) - std::atan2(f.x, f.z), 6.2831853f) * 3.0f,
+                                             -1.0f, 1.0f);
+            Step();
+        }
+        car->controls = {};
+        ASSERT_EQ(fm->_machineType, MachineType::Plaining_Machine);
+        hud->controlMessage();
+        auto* script = FindObjectOfType<LevelScriptBase>();
+        ASSERT_TRUE(script);
+        Step(40);  // the field gets its crop state
+        field = script->currentGoal().field.get();
+        ASSERT_TRUE(field);
+        for (int i = 0; i < field->transform().childCount(); ++i)
+            if (auto* c = field->transform().GetChild(i)->gameObject().GetComponent<Crop_Entities>()) {
+                patches.push_back(c);
+                lo = glm::min(lo, c->transform().position());
+                hi = glm::max(hi, c->transform().position());
+            }
+        ASSERT_GT(patches.size(), 4u);
+        pointer = FindObjectOfType<TargetPointer>();
+        ASSERT_TRUE(pointer);
+    }
+    void routeDone() {
+        for (auto& a : gm->directionalArrow) a->gameObject().SetActive(false);
+        tractor()->GetComponent<PathSystem>()->Arrow->SetActive(false);
+    }
+    // The tractor at a spot (metres from the field's middle, on the ground) facing `heading`
+    // degrees clockwise from +z, with the chase camera settled behind it.
+    void placeTractor(Vec2 at, float heading) {
+        const Vec3 mid = (lo + hi) * 0.5f;
+        tractor()->transform().SetPositionAndRotation({mid.x + at.x, mid.y + 0.3f, mid.z + at.y},
+                                                      QuatFromEuler({0, heading, 0}));
+        // Placed, not driven: the chase view starts over behind it, as at a level's start.
+        chase()->SetFollowTarget(tractor(), chase()->targetFixedPosition.get());
+        Step(120);
+    }
+    static void work(Crop_Entities* c) {
+        c->Interacted = true;
+        c->setEnabled(false);
+    }
+};
+
+TEST_F(PointerToTheField, PastTheFieldsEndItAsksForTheShorterTurnAndOnTheFieldItDoesNot) {
+    ASSERT_NO_FATAL_FAILURE(toTheField());
+    routeDone();
+    const Vec3 half = (hi - lo) * 0.5f;
+    SceneObject* left = scene().Find("HUD/TurnLeft", true);
+    SceneObject* right = scene().Find("HUD/TurnRight", true);
+    struct Case {
+        Vec2 at;        // from the field's middle
+        float heading;  // degrees clockwise from +z
+        int turn;       // the TURN card shown: 0 none, -1 left, 1 right
+        const char* where;
+    } cases[] = {
+        // The field lies 140 degrees round: the turn the field is nearer by.
+        {{0, half.z + 25}, 40, 1, "past the +z end, facing away and to the right"},
+        {{0, half.z + 25}, -40, -1, "past the +z end, facing away and to the left"},
+        {{half.x + 25, 0}, 50, -1, "past the +x side, facing away toward +z"},
+        {{0, -half.z - 3}, 0, 0, "at the -z end, facing into the field"},
+        {{0, 0}, 90, 0, "in the middle of the field, rows ahead"},
+    };
+    for (const Case& c : cases) {
+        placeTractor(c.at, c.heading);
+        ASSERT_TRUE(scene().Find("HUD/TargetPointer", true)->activeSelf()) << c.where;
+        Transform* aim = pointer->shownPatch();
+        ASSERT_TRUE(aim) << c.where;
+        EXPECT_EQ(&aim->parent()->gameObject(), &field->gameObject()) << c.where;
+        EXPECT_EQ(pointer->shownTurn(), c.turn) << c.where;
+        EXPECT_EQ(left->activeSelf(), c.turn < 0) << c.where;
+        EXPECT_EQ(right->activeSelf(), c.turn > 0) << c.where;
+    }
+    // Working the field: the rows close ahead done, the nearest patch left is beside or behind,
+    // off the screen, with more to work ahead in view. Still no TURN card.
+    placeTractor({0, 0}, 0);
+    const Vec3 at = tractor()->transform().position();
+    for (auto* c : patches)
+        if (glm::distance(c->transform().position(), at) < 12.0f && inView(onScreen(c->transform().position()))) work(c);
+    Step();
+    Crop_Entities* nearest = nullptr;
+    bool ahead = false;
+    for (auto* c : patches) {
+        if (c->Interacted) continue;
+        const Vec3 p = c->transform().position();
+        if (!nearest || glm::distance(p, at) < glm::distance(nearest->transform().position(), at)) nearest = c;
+        ahead = ahead || inView(onScreen(p));
+    }
+    ASSERT_TRUE(nearest && ahead);
+    ASSERT_FALSE(inView(onScreen(nearest->transform().position()))) << "the case has its nearest patch off the screen";
+    EXPECT_EQ(pointer->shownPatch(), &nearest->transform());
+    EXPECT_EQ(pointer->shownTurn(), 0) << "no nagging while rows to work are in view";
+    EXPECT_FALSE(left->activeSelf() || right->activeSelf());
+}
+
+TEST_F(PointerToTheField, AimsAtTheLastPatchStillToWork) {
+    ASSERT_NO_FATAL_FAILURE(toTheField());
+    routeDone();
+    // Left: the patch farthest from where the tractor will stand, so it is not merely the nearest.
+    const Vec2 at{0, -(hi.z - lo.z) * 0.5f - 3};
+    const Vec3 spot = (lo + hi) * 0.5f + Vec3(at.x, 0, at.y);
+    Crop_Entities* last = *std::max_element(patches.begin(), patches.end(), [&](auto* a, auto* b) {
+        return glm::distance(a->transform().position(), spot) < glm::distance(b->transform().position(), spot);
+    });
+    placeTractor(at, 0);
+    ASSERT_NE(pointer->shownPatch(), &last->transform()) << "with the field untouched, a nearer patch";
+    for (auto* c : patches)
+        if (c != last) work(c);
+    Step();
+    EXPECT_EQ(pointer->shownPatch(), &last->transform());
+    // The needle leans the way that patch lies from the tractor, seen from the camera.
+    const Vec3 to = last->transform().position() - tractor()->transform().position();
+    const Vec3 view = gm->playerCamera->transform().forward();
+    const float want = std::fmod(std::atan2(to.x, to.z) * 57.29578f - std::atan2(view.x, view.z) * 57.29578f + 540.0f,
+                                 360.0f) - 180.0f;
+    EXPECT_NEAR(pointer->shownAngle(), want, 0.5f);
+    EXPECT_GT(std::fabs(want), 5.0f) << "the case shows a lean, not straight ahead";
+    // That one worked too: nothing left to aim at.
+    work(last);
+    Step();
+    EXPECT_EQ(pointer->shownPatch(), nullptr);
+    EXPECT_FALSE(scene().Find("HUD/TargetPointer", true)->activeSelf());
+}
+
+TEST_F(PointerToTheField, ARouteStillToDriveKeepsTheAimAtItsGate) {
+    ASSERT_NO_FATAL_FAILURE(toTheField());
+    auto* ps = tractor()->GetComponent<PathSystem>();
+    ASSERT_TRUE(ps->Arrow->activeInHierarchy()) << "the fixture's route is not done";
+    placeTractor({0, (hi.z - lo.z) * 0.5f + 25}, 40);
+    EXPECT_EQ(pointer->shownPatch(), nullptr);
+    const Vec3 to = ps->Arrow->transform().forward(), view = gm->playerCamera->transform().forward();
+    const float want = std::fmod(std::atan2(to.x, to.z) * 57.29578f - std::atan2(view.x, view.z) * 57.29578f + 540.0f,
+                                 360.0f) - 180.0f;
+    EXPECT_NEAR(pointer->shownAngle(), want, 0.5f) << "the needle follows the route's arrow";
 }
 
 }  // namespace
