@@ -39,7 +39,6 @@ Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIn
 Scene::~Scene() {
     tearingDown_ = true;
     for (auto& r : std::vector<std::shared_ptr<SceneObject>>(roots_)) teardownObject(*r);
-    live_.clear();
     fixedList_.clear();
     updateList_.clear();
     lateList_.clear();
@@ -139,7 +138,6 @@ bool Scene::indexed(const ComponentType* type) {
 void Scene::registerComponent(Component* c) {
     for (const ComponentType* t = c->componentType(); t; t = t->base)
         if (indexed(t)) byType_[t].add(c);
-    live_.push_back(c);
     c->order_ = ++registered_;
 }
 
@@ -354,7 +352,6 @@ void Scene::RunEndOfFrame() {
         }
     }
     auto gone = [](Component* c) { return c->destroyed_; };
-    std::erase_if(live_, gone);
     std::erase_if(fixedList_, gone);
     std::erase_if(updateList_, gone);
     std::erase_if(lateList_, gone);

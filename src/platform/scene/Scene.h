@@ -211,7 +211,6 @@ private:
     std::vector<std::shared_ptr<SceneObject>> roots_;
 
     std::unordered_map<const ComponentType*, Registry<Component>> byType_;
-    std::vector<Component*> live_;          // every component not yet destroyed, in creation order
     // The started components that override each per-frame hook, in creation order: the many
     // that never start (the levels not being played) cost a frame nothing.
     std::vector<Component*> fixedList_, updateList_, lateList_;
