@@ -120,8 +120,10 @@ void TargetPointer::LateUpdate() {
             const Vec3 p = cam->WorldToViewportPoint(aim->position());
             off = p.z <= 0.0f || p.x < 0.0f || p.x > 1.0f;
             if (p.z > 0.0f) side = p.x < 0.5f ? -1 : 1;
-            // Working the field with rows still to do in view is no moment for a TURN card.
-            if (patch && fieldInView) off = false;
+            // A patch is flat on the ground: one just under the screen's bottom edge, behind the
+            // vehicle, is not seen either. But working the field with rows still to do in view
+            // is no moment for a TURN card.
+            if (patch) off = !fieldInView;
         } else {
             off = std::fabs(angle_) >
                   std::atan(std::tan(cam->fieldOfView * 0.5f / 57.29578f) * cam->aspect()) * 57.29578f;

@@ -636,6 +636,7 @@ TEST_F(PointerToTheField, PastTheFieldsEndItAsksForTheShorterTurnAndOnTheFieldIt
         {{0, half.z + 25}, 40, 1, "past the +z end, facing away and to the right"},
         {{0, half.z + 25}, -40, -1, "past the +z end, facing away and to the left"},
         {{half.x + 25, 0}, 50, -1, "past the +x side, facing away toward +z"},
+        {{0, half.z + 6}, 20, 1, "just past the +z end, the last row under the screen's bottom edge"},
         {{0, -half.z - 3}, 0, 0, "at the -z end, facing into the field"},
         {{0, 0}, 90, 0, "in the middle of the field, rows ahead"},
     };
