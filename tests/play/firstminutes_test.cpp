@@ -59,6 +59,22 @@ protected:
     Camera* camera() const { return gm->playerCamera->GetComponent<Camera>(); }
     CameraController* chase() const { return gm->playerCamera->GetComponent<CameraController>(); }
     SceneObject* tractor() const { return gm->playerVehicles[0].get(); }
+    // Level 1 started, its first banner acknowledged and the tractor in the player's hands.
+    struct AtTheYard {
+        SceneObject* t;
+        VehicleController* car;
+        Farm_Machinery* fm;
+        Vec3 point;  // the clearing blade's pick-up point
+    };
+    AtTheYard levelOneAtTheYard() {
+        open(0);
+        start();
+        hud->controlMessage();
+        SceneObject* t = tractor();
+        PlayerDriver::Seat(*t, false);
+        return {t, t->GetComponent<VehicleController>(), t->GetComponent<Farm_Machinery>(),
+                gm->playerTools[3]->transform().position()};
+    }
     Text* text(const std::string& path) const {
         SceneObject* o = scene().Find(path, true);
         return o ? o->GetComponent<Text>() : nullptr;
@@ -187,14 +203,7 @@ TEST_F(FirstMinutes, AfterHitchingTheTractorRestsUnderTheBannerFacingTheNextGate
 // The route's gate at the pick-up row is the implement itself: driving past it close by leaves
 // the route waiting there, and only driving into it moves the route on toward the field.
 TEST_F(FirstMinutes, TheRoutesGateAtTheImplementIsPassedOnlyByHitchingIt) {
-    open(0);
-    start();
-    hud->controlMessage();
-    SceneObject* t = tractor();
-    auto* car = t->GetComponent<VehicleController>();
-    auto* fm = t->GetComponent<Farm_Machinery>();
-    const Vec3 point = gm->playerTools[3]->transform().position();  // the clearing blade
-    PlayerDriver::Seat(*t, false);
+    const auto [t, car, fm, point] = levelOneAtTheYard();
     const auto driveNorthFrom = [&](float dx) {
         t->transform().SetPositionAndRotation(point + Vec3(dx, 0.3f, -8.0f), QuatFromEuler({0, 0, 0}));
         for (int i = 0; i < 60 * 6; ++i) {
@@ -566,14 +575,7 @@ protected:
     // Level 1 with the implement hitched (driven into, as a player does): the field is the goal,
     // the route toward it handed out.
     void toTheField() {
-        open(0);
-        start();
-        hud->controlMessage();
-        SceneObject* t = tractor();
-        auto* car = t->GetComponent<VehicleController>();
-        auto* fm = t->GetComponent<Farm_Machinery>();
-        const Vec3 point = gm->playerTools[3]->transform().position();  // the clearing blade
-        PlayerDriver::Seat(*t, false);
+        const auto [t, car, fm, point] = levelOneAtTheYard();
         for (int i = 0; i < 60 * 20 && fm->_machineType != MachineType::Plaining_Machine; ++i) {
             const Vec3 d = point - t->transform().position(), f = t->transform().forward();
             car->controls = {};

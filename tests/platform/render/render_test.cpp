@@ -220,18 +220,18 @@ TEST_F(RenderTest, StaticSceneryMergesPerMaterialAndCellAndDrawsWhereItStood) {
         // The root stands off the origin and turned: the merged mesh must still land in place.
         root->transform().setPosition({5, 0, 3});
         root->transform().setEulerAngles({0, 30, 0});
-        struct Spec {
+        struct Piece {
             const char* name;
             Vec3 at;
             Vec3 size;
             MaterialPtr mat;
-        } specs[] = {
+        } pieces[] = {
             {"a", {0, 0, 0}, {1, 1, 1}, paint},   {"b", {4, 0, 2}, {1, 2, 1}, paint},
             {"c", {-3, 0, 6}, {1, 1, 1}, paint},  {"otherMaterial", {2, 0, 2}, {1, 1, 1}, other},
             {"lone", {-65, 0, 60}, {1, 1, 1}, paint}, {"huge", {0, 0, 0}, {300, 0.1f, 300}, paint},
             {"crop", {1, 0, 1}, {1, 1, 1}, paint},
         };
-        for (const Spec& sp : specs) {
+        for (const Piece& sp : pieces) {
             SceneObject* o = s.CreateObject(sp.name, &root->transform());
             o->transform().setLocalPosition(sp.at);
             auto* r = o->AddComponent<MeshRenderer>();
