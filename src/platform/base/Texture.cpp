@@ -53,7 +53,34 @@ void Texture2D::Resize(int w, int h) {
     width_ = std::max(w, 1);
     height_ = std::max(h, 1);
     pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * static_cast<size_t>(channels()), 0);
+    Apply();
+}
+
+void Texture2D::ApplyRegion(Region r) {
+    const int x0 = std::clamp(r.x, 0, width_), y0 = std::clamp(r.y, 0, height_);
+    const int x1 = std::clamp(r.x + r.width, 0, width_), y1 = std::clamp(r.y + r.height, 0, height_);
+    if (recentCount_ == kRecent) {
+        std::copy(recent_.begin() + 1, recent_.end(), recent_.begin());
+        --recentCount_;
+    }
+    recent_[static_cast<size_t>(recentCount_++)] = Region{x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
     ++version_;
+}
+
+std::optional<Texture2D::Region> Texture2D::ChangedSince(std::uint64_t version) const {
+    if (version >= version_) return Region{};
+    if (version < wholeVersion_ || version_ - version > static_cast<std::uint64_t>(recentCount_)) return std::nullopt;
+    int x0 = width_, y0 = height_, x1 = 0, y1 = 0;
+    for (int i = recentCount_ - static_cast<int>(version_ - version); i < recentCount_; ++i) {
+        const Region& r = recent_[static_cast<size_t>(i)];
+        if (r.empty()) continue;
+        x0 = std::min(x0, r.x);
+        y0 = std::min(y0, r.y);
+        x1 = std::max(x1, r.x + r.width);
+        y1 = std::max(y1, r.y + r.height);
+    }
+    if (x1 <= x0 || y1 <= y0) return Region{};
+    return Region{x0, y0, x1 - x0, y1 - y0};
 }
 
 Color Texture2D::GetPixel(int x, int y) const {

@@ -3,10 +3,12 @@
 // file with stb_image. The GL backend uploads a texture when its version changes. A texture
 // made in code draws its pixels the first time they are read, written or uploaded, so one
 // that is never shown (every texture of a headless run) costs only its size.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,7 +68,18 @@ public:
     // False while a deferred texture has not drawn its pixels yet.
     bool made() const { return !fill_; }
     // After SetPixel/data() edits: the backend uploads again.
-    void Apply() { ++version_; }
+    void Apply() { wholeVersion_ = ++version_; recentCount_ = 0; }
+    // After edits inside one rectangle (pixels, row 0 at the bottom): the backend need send only
+    // that part again.
+    struct Region {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool empty() const { return width <= 0 || height <= 0; }
+    };
+    void ApplyRegion(Region r);
+    // What changed after `version`: the union of the regions applied since, an empty region
+    // when nothing did, none when the whole texture has to be sent again (a whole change, or
+    // more region edits than are remembered).
+    std::optional<Region> ChangedSince(std::uint64_t version) const;
     // Keeps the pixels, changes the size (contents undefined until written).
     void Resize(int width, int height);
 
@@ -86,6 +99,11 @@ private:
     mutable std::function<void(Texture2D&)> fill_;
     std::uint64_t id_;
     std::uint64_t version_ = 1;
+    std::uint64_t wholeVersion_ = 1;
+    // The latest region edits: recent_[i] made version version_ - recentCount_ + 1 + i.
+    static constexpr int kRecent = 16;
+    std::array<Region, kRecent> recent_{};
+    int recentCount_ = 0;
 };
 
 using Texture = Texture2D;

@@ -1,6 +1,7 @@
 #include "platform/render/GlRenderer.h"
 
 #include <SDL.h>
+#include <cstdlib>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -65,6 +66,10 @@ std::shared_ptr<GlRenderer> GlRenderer::Create(const WindowOptions& o, std::stri
         spdlog::error("window: {}", why);
         return nullptr;
     };
+    // Mesa runs GL calls on a thread of its own when asked (before its display opens): our main
+    // thread only queues them, and on a software GL the vertex work leaves it. A player's own
+    // setting of the variable wins.
+    setenv("mesa_glthread", "true", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("no video device: ") + SDL_GetError());
 #ifdef __GLIBC__
     // A software GL allocates and frees its vertex buffers on our thread every draw; left to
@@ -231,11 +236,12 @@ void GlRenderer::Render(Scene& scene) {
     glBlitFramebuffer(0, 0, targets_->frameWidth(), targets_->frameHeight(), 0, 0, targets_->frameWidth(),
                       targets_->frameHeight(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glFlush();
     SDL_GL_SwapWindow(window_);
     drewFrame_ = true;
 
     if (frame_ % 300 == 0) res_->Collect(frame_);
-    if (glErrorsLogged_ < 10)
+    if (glErrorsLogged_ < 10 && frame_ % 60 == 1)
         if (const GLenum err = glGetError(); err != GL_NO_ERROR) {
             spdlog::error("GL error 0x{:x} in frame {}", err, frame_);
             ++glErrorsLogged_;

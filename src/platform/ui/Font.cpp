@@ -96,6 +96,13 @@ FontAtlas& FontAtlas::Shared() {
 
 FontAtlas::FontAtlas(int size) { reset(size); }
 
+int FontAtlas::RasterSize(float pixels) {
+    const int p = std::max(1, static_cast<int>(std::lround(pixels)));
+    if (p <= 24) return p;
+    const int step = p <= 48 ? 2 : p <= 96 ? 4 : 8;
+    return std::min(512, (p + step / 2) / step * step);
+}
+
 void FontAtlas::reset(int size) {
     texture_ = std::make_shared<Texture2D>(size, size, TextureFormat::R8, false);
     std::fill(texture_->data().begin(), texture_->data().end(), 0);
@@ -157,7 +164,7 @@ const FontAtlas::Glyph& FontAtlas::Get(const Font& font, int cp, int px) {
         // Bitmap rows run top-down; the texture's bottom-up.
         for (int r = 0; r < h; ++r)
             std::copy_n(bmp.begin() + r * w, w, data.begin() + (ay + (h - 1 - r)) * size + ax);
-        texture_->Apply();
+        texture_->ApplyRegion({ax, ay, w, h});
         const float inv = 1.0f / static_cast<float>(size);
         g.uvMin = Vec2(static_cast<float>(ax), static_cast<float>(ay)) * inv;
         g.uvMax = Vec2(static_cast<float>(ax + w), static_cast<float>(ay + h)) * inv;

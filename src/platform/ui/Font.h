@@ -57,6 +57,10 @@ public:
     static FontAtlas& Shared();
     explicit FontAtlas(int size = 1024);
 
+    // The pixel size glyphs for text `pixels` high on screen are kept at: whole pixels up to
+    // 24, above that every 2, 4 or 8 pixels (within 4 % of the size wanted), so text that grows
+    // or shrinks in an animation rasterizes a handful of sizes instead of one every frame.
+    static int RasterSize(float pixels);
     // The glyph at `pixelSize` pixels per em.
     const Glyph& Get(const Font& font, int codepoint, int pixelSize);
     const TexturePtr& texture() const { return texture_; }

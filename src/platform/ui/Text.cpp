@@ -128,7 +128,7 @@ void Text::Populate(UiDrawContext& ctx) const {
             if (g.codepoint == ' ' || g.codepoint == '\n') continue;
             Font* f = FontFor(g.bold);
             if (!f) return;
-            const int px = std::max(1, static_cast<int>(std::lround(g.size * ps)));
+            const int px = FontAtlas::RasterSize(g.size * ps);
             const FontAtlas::Glyph& gl = atlas.Get(*f, g.codepoint, px);
             if (gl.empty) continue;
             // Bitmap placed in local units (it was rasterized at px pixels per em).

@@ -3,6 +3,9 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -529,6 +532,39 @@ TEST_F(RenderTest, ACanvasTextureDrawnLaterMatchesOneDrawnAtOnce) {
     EXPECT_EQ(later->filterMode, eager->filterMode);
     EXPECT_EQ(later->mipmaps(), eager->mipmaps());
     EXPECT_EQ(later->data(), eager->data());
+}
+
+// Region edits let the uploader send only what changed since the version it holds; anything
+// it cannot know exactly (a whole edit, or edits beyond those remembered) means all of it.
+TEST_F(RenderTest, ATextureSaysWhatChangedSinceAVersion) {
+    using Region = Texture2D::Region;
+    auto text = [](const std::optional<Region>& r) {
+        if (!r) return std::string("all");
+        if (r->empty()) return std::string("nothing");
+        return std::to_string(r->x) + "," + std::to_string(r->y) + " " + std::to_string(r->width) + "x" +
+               std::to_string(r->height);
+    };
+    Texture2D t(64, 32, TextureFormat::R8, false);
+    const auto v0 = t.version();
+    t.ApplyRegion({4, 2, 8, 8});
+    const auto v1 = t.version();
+    t.ApplyRegion({40, 20, 30, 30});  // runs off the corner: clipped
+    const auto v2 = t.version();
+    struct Case {
+        std::uint64_t since;
+        const char* want;
+    } cases[] = {
+        {v2, "nothing"}, {v1, "40,20 24x12"}, {v0, "4,2 60x30"}, {v0 - 1, "all"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(text(t.ChangedSince(c.since)), c.want) << "since " << c.since;
+
+    t.Apply();
+    EXPECT_EQ(text(t.ChangedSince(v2)), "all");
+    EXPECT_EQ(text(t.ChangedSince(t.version())), "nothing");
+    const auto v3 = t.version();
+    for (int i = 0; i < 17; ++i) t.ApplyRegion({i, 0, 1, 1});
+    EXPECT_EQ(text(t.ChangedSince(v3)), "all") << "more edits than remembered";
+    EXPECT_EQ(text(t.ChangedSince(v3 + 1)), "1,0 16x1");
 }
 
 // ---- quality ------------------------------------------------------------------------------

@@ -12,6 +12,9 @@
 #include "platform/input/InputScript.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/base/Texture.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Sprite.h"
 
 namespace hm::test {
 namespace {
@@ -250,6 +253,57 @@ TEST_F(ShowcaseTest, ResizedWindowScalesTheInterface) {
     EXPECT_GT(play.r, 200);
     EXPECT_LT(play.b, 80);
     window_->SetWindowSize(1280, 720);
+}
+
+// A texture edited in parts reaches the screen in parts: two edits between frames, then more
+// edits than the texture remembers (sent whole), each shows exactly where its pixels are.
+TEST_F(WindowTest, TextureEditsInPartsShowWhereTheyWereMade) {
+    const TexturePtr tex = std::make_shared<Texture2D>(64, 32, TextureFormat::RGBA8, false);
+    tex->filterMode = FilterMode::Point;
+    auto paint = [&](int x0, int y0, int w, int h, const Color& c) {
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x) tex->SetPixel(x, y, c);
+        tex->ApplyRegion({x0, y0, w, h});
+    };
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x) tex->SetPixel(x, y, kRed);
+    tex->Apply();
+    Load([&](Scene& s) {
+        SceneObject* canvas = s.CreateObject("Canvas");
+        canvas->AddComponent<RectTransform>();
+        canvas->AddComponent<Canvas>();
+        SceneObject* o = UiObject(s, "Picture", &canvas->transform(), {0.5f, 0.5f}, {0, 0}, {512, 256});
+        o->AddComponent<Image>()->sprite = Sprite::Create(tex);
+    });
+    Step(2);
+    const Rect r = ScreenRectOf(scene(), "Canvas/Picture");
+    // The screen pixel showing texel (x, y), row 0 at the bottom as on screen.
+    auto texel = [&](int x, int y) {
+        return At(static_cast<int>(r.xMin() + (static_cast<float>(x) + 0.5f) * r.width / 64.0f),
+                 static_cast<int>(r.yMin() + (static_cast<float>(y) + 0.5f) * r.height / 32.0f));
+    };
+    auto near = [](Pixel p, const Color& c) {
+        return std::abs(p.r - c.r * 255) < 40 && std::abs(p.g - c.g * 255) < 40 && std::abs(p.b - c.b * 255) < 40;
+    };
+    ASSERT_TRUE(near(texel(30, 16), kRed));
+
+    const Color green(0.1f, 0.8f, 0.2f), blue(0.1f, 0.2f, 0.9f), white = Color::white();
+    paint(4, 2, 8, 8, green);
+    paint(40, 20, 20, 10, blue);
+    Step(1);
+    struct Case {
+        int x, y;
+        Color want;
+    } afterTwo[] = {{4, 2, green}, {11, 9, green}, {40, 20, blue}, {59, 29, blue}, {12, 10, kRed}, {30, 16, kRed},
+                    {3, 2, kRed},  {60, 29, kRed}, {0, 31, kRed}};
+    for (const Case& c : afterTwo)
+        EXPECT_TRUE(near(texel(c.x, c.y), c.want)) << "texel " << c.x << "," << c.y << " after two edits";
+
+    for (int i = 0; i < 20; ++i) paint(2 * i, 30, 2, 2, white);
+    Step(1);
+    for (int i = 0; i < 20; ++i) EXPECT_TRUE(near(texel(2 * i + 1, 31), white)) << "edit " << i << " of twenty";
+    EXPECT_TRUE(near(texel(41, 31), kRed));
+    EXPECT_TRUE(near(texel(5, 3), green));
 }
 
 }  // namespace

@@ -151,6 +151,38 @@ TEST_F(TextLayoutTest, DrawnTextSamplesTheFontAtlas) {
     EXPECT_GT(FontAtlas::Shared().glyphCount(), 0);
 }
 
+// A label popping from one to two times its size: a few glyph sizes are rasterized for the
+// whole animation, and what is drawn still grows with the scale.
+TEST_F(TextLayoutTest, TextGrowingInAnAnimationRasterizesAFewSizes) {
+    Text* t = MakeText("Harvest", {600, 200});
+    t->fontSize = 40;
+    auto inkWidth = [&] {
+        UiDrawList list;
+        BuildUiDrawList(scene(), list);
+        float lo = 1e9f, hi = -1e9f;
+        for (auto& v : list.vertices) {
+            lo = std::min(lo, v.position.x);
+            hi = std::max(hi, v.position.x);
+        }
+        return hi - lo;
+    };
+    const float unscaled = inkWidth();
+    const int before = FontAtlas::Shared().glyphCount();
+    constexpr int kSteps = 60;
+    for (int i = 0; i <= kSteps; ++i) {
+        const float k = 1.0f + static_cast<float>(i) / kSteps;
+        t->transform().setLocalScale(Vec3(k, k, 1.0f));
+        const float w = inkWidth();
+        EXPECT_NEAR(w / unscaled, k, 0.05f * k) << "scale " << k;
+    }
+    // 40 to 80 pixels: 13 sizes of the 7 letters, not one size a pixel (41).
+    EXPECT_LE(FontAtlas::Shared().glyphCount() - before, 13 * 7);
+    for (int p = 1; p <= 512; ++p) {
+        const int r = FontAtlas::RasterSize(static_cast<float>(p));
+        EXPECT_LE(std::abs(r - p), std::max(0.04f * static_cast<float>(p), 0.0f)) << p << " px kept at " << r;
+    }
+}
+
 TEST(SpritesTest, EveryNamedSpriteIsDrawn) {
     for (const std::string& name : Sprites::Names()) {
         SCOPED_TRACE(name);

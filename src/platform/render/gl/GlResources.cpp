@@ -62,6 +62,7 @@ const GpuMesh* GlResources::mesh(const Mesh& m, GLuint instanceBuffer) {
 }
 
 void GlResources::upload(const Mesh& m, GpuMesh& g, GLuint instanceBuffer) {
+    HandOverQueuedCommands();
     g.version = m.version();
     const size_t n = m.vertices.size();
     std::vector<Vertex> verts(n);
@@ -121,6 +122,13 @@ void GlResources::upload(const Mesh& m, GpuMesh& g, GLuint instanceBuffer) {
     g.bytes = verts.size() * sizeof(Vertex) + m.indices.size() * 4;
 }
 
+void StreamBufferData(GLenum target, size_t bytes, const void* data) {
+    // Up to this a threaded driver copies the data into its queue.
+    constexpr size_t kQueuedBytes = 4096;
+    if (bytes > kQueuedBytes) HandOverQueuedCommands();
+    glBufferData(target, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW);
+}
+
 GLuint GlResources::texture(const Texture2D* t) {
     if (!t) return white_;
     GpuTexture& g = textures_[t->id()];
@@ -130,15 +138,37 @@ GLuint GlResources::texture(const Texture2D* t) {
 }
 
 void GlResources::upload(const Texture2D& t, GpuTexture& g) {
+    const bool r8 = t.format() == TextureFormat::R8;
+    const GLenum pixelFormat = r8 ? GL_RED : GL_RGBA;
+    const bool mips = t.mipmaps() && t.filterMode != FilterMode::Point;
+    // Storage of the same shape: send only what changed (a glyph added to the font atlas is a
+    // few hundred bytes, the atlas a megabyte).
+    if (g.tex && g.width == t.width() && g.height == t.height() && g.format == t.format())
+        if (const auto r = t.ChangedSince(g.version)) {
+            g.version = t.version();
+            if (r->empty()) return;
+            HandOverQueuedCommands();
+            glBindTexture(GL_TEXTURE_2D, g.tex);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, t.width());
+            const size_t first = (static_cast<size_t>(r->y) * static_cast<size_t>(t.width()) + static_cast<size_t>(r->x)) *
+                                 static_cast<size_t>(t.channels());
+            glTexSubImage2D(GL_TEXTURE_2D, 0, r->x, r->y, r->width, r->height, pixelFormat, GL_UNSIGNED_BYTE,
+                            t.data().data() + first);
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+            if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+            return;
+        }
+    HandOverQueuedCommands();
     if (!g.tex) glGenTextures(1, &g.tex);
     g.version = t.version();
+    g.width = t.width();
+    g.height = t.height();
+    g.format = t.format();
     glBindTexture(GL_TEXTURE_2D, g.tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (t.format() == TextureFormat::R8)
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t.width(), t.height(), 0, GL_RED, GL_UNSIGNED_BYTE, t.data().data());
-    else
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.data().data());
-    const bool mips = t.mipmaps() && t.filterMode != FilterMode::Point;
+    glTexImage2D(GL_TEXTURE_2D, 0, r8 ? GL_R8 : GL_RGBA8, t.width(), t.height(), 0, pixelFormat, GL_UNSIGNED_BYTE,
+                 t.data().data());
     if (mips) glGenerateMipmap(GL_TEXTURE_2D);
     GLint minF = GL_LINEAR, magF = GL_LINEAR;
     if (t.filterMode == FilterMode::Point) minF = magF = GL_NEAREST;

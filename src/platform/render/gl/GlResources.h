@@ -21,6 +21,8 @@ struct GpuTexture {
     GLuint tex = 0;
     std::uint64_t version = 0;
     std::uint64_t lastUsed = 0;
+    int width = 0, height = 0;
+    TextureFormat format = TextureFormat::RGBA8;
 };
 
 class GlResources {
@@ -49,6 +51,16 @@ private:
     GLuint white_ = 0;
     std::uint64_t frame_ = 0;
 };
+
+// A threaded driver (Mesa's glthread) queues our calls for its own thread, but a call that
+// must wait for them (a large upload, pixels from our memory, a new object name) first runs
+// everything still queued on the caller's thread. Handing the queue over before such a call
+// keeps our thread from drawing the frame itself; without such a driver it starts the GPU early.
+inline void HandOverQueuedCommands() { glFlush(); }
+
+// Fills the buffer bound to `target` with this frame's `bytes` of `data`, in fresh storage so
+// the driver need not wait for the draws still reading the old.
+void StreamBufferData(GLenum target, size_t bytes, const void* data);
 
 // Points the per-instance attributes (model matrix, tint) at `offset` bytes into the bound
 // instance buffer; the vertex array of the mesh must be bound.

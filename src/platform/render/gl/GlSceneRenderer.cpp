@@ -118,11 +118,9 @@ GlProgram& GlSceneRenderer::programFor(bool unlit, bool skinned) {
 void GlSceneRenderer::uploadInstances(const RenderQueue& q) {
     const size_t bytes = q.instances.size() * sizeof(InstanceData);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    if (bytes > instanceCapacity_) instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
-    // Orphan the old storage so the driver need not wait for last frame's draws.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(std::max<size_t>(instanceCapacity_, 64)), nullptr,
-                 GL_STREAM_DRAW);
-    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), q.instances.data());
+    // Never empty storage: the mesh vertex arrays keep pointing into it.
+    if (bytes) StreamBufferData(GL_ARRAY_BUFFER, bytes, q.instances.data());
+    else StreamBufferData(GL_ARRAY_BUFFER, 64, nullptr);
 }
 
 void GlSceneRenderer::setFrameUniforms(GlProgram& p, const FrameParams& fp) {
@@ -429,8 +427,7 @@ void GlSceneRenderer::drawParticles(RenderWorld& world, Camera& cam, FrameParams
                                                        glm::radians(pt.rotation)});
         }
         glBindBuffer(GL_ARRAY_BUFFER, particleInstances_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleData_.size() * sizeof(float)), particleData_.data(),
-                     GL_STREAM_DRAW);
+        StreamBufferData(GL_ARRAY_BUFFER, particleData_.size() * sizeof(float), particleData_.data());
         if (ps->blend == ParticleBlend::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
         else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glBindTexture(GL_TEXTURE_2D, res.texture(ps->texture ? ps->texture.get() : dot_.get()));

@@ -59,7 +59,6 @@ private:
     GlProgram lit_, litSkinned_, unlit_, unlitSkinned_, shadow_, shadowSkinned_, sky_, particle_, post_;
     GLuint instanceVbo_ = 0, emptyVao_ = 0;
     GLuint particleVao_ = 0, particleQuad_ = 0, particleInstances_ = 0;
-    size_t instanceCapacity_ = 0;
     RenderQueue queue_, shadowQueue_;
     TexturePtr dot_;
     std::vector<Mat4> bones_;

@@ -47,10 +47,8 @@ void GlUiRenderer::Draw(const UiDrawList& list, int width, int height, GlResourc
     glBindTexture(GL_TEXTURE_2D, res.texture(list.fontTexture));
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)), list.vertices.data(),
-                 GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)),
-                 list.indices.data(), GL_STREAM_DRAW);
+    StreamBufferData(GL_ARRAY_BUFFER, list.vertices.size() * sizeof(UiVertex), list.vertices.data());
+    StreamBufferData(GL_ELEMENT_ARRAY_BUFFER, list.indices.size() * sizeof(std::uint32_t), list.indices.data());
     glActiveTexture(GL_TEXTURE0);
     for (const UiBatch& b : list.batches) {
         if (b.indexCount == 0) continue;
