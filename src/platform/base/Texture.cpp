@@ -35,6 +35,13 @@ void Texture2D::makeNow() const {
     fill_ = nullptr;
     pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * static_cast<size_t>(channels()), 255);
     fill(const_cast<Texture2D&>(*this));
+    edited_ = false;
+}
+
+void Texture2D::ReleasePixels() const {
+    if (!recipe_ || fill_ || edited_) return;
+    std::vector<std::uint8_t>().swap(pixels_);
+    fill_ = recipe_;
 }
 
 std::shared_ptr<Texture2D> Texture2D::Deferred(int w, int h, TextureFormat f, bool mips,
@@ -43,6 +50,7 @@ std::shared_ptr<Texture2D> Texture2D::Deferred(int w, int h, TextureFormat f, bo
     t->width_ = std::max(w, 1);
     t->height_ = std::max(h, 1);
     t->pixels_.clear();
+    t->recipe_ = fill;
     t->fill_ = std::move(fill);
     t->name = name;
     return t;
@@ -50,6 +58,7 @@ std::shared_ptr<Texture2D> Texture2D::Deferred(int w, int h, TextureFormat f, bo
 
 void Texture2D::Resize(int w, int h) {
     fill_ = nullptr;
+    recipe_ = nullptr;
     width_ = std::max(w, 1);
     height_ = std::max(h, 1);
     pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * static_cast<size_t>(channels()), 0);
@@ -98,6 +107,7 @@ Color Texture2D::GetPixel(int x, int y) const {
 
 void Texture2D::SetPixel(int x, int y, const Color& c) {
     make();
+    edited_ = true;
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) *
                      static_cast<size_t>(channels());

@@ -59,6 +59,7 @@ public:
     void SetPixel(int x, int y, const Color& c);
     std::vector<std::uint8_t>& data() {
         make();
+        edited_ = true;
         return pixels_;
     }
     const std::vector<std::uint8_t>& data() const {
@@ -67,6 +68,9 @@ public:
     }
     // False while a deferred texture has not drawn its pixels yet.
     bool made() const { return !fill_; }
+    // Once its pixels are on the GPU: a deferred texture nobody has edited frees them and draws
+    // them again if they are ever wanted (the GPU keeps its own copy); others keep theirs.
+    void ReleasePixels() const;
     // After SetPixel/data() edits: the backend uploads again.
     void Apply() { wholeVersion_ = ++version_; recentCount_ = 0; }
     // After edits inside one rectangle (pixels, row 0 at the bottom): the backend need send only
@@ -97,6 +101,8 @@ private:
     bool mipmaps_;
     mutable std::vector<std::uint8_t> pixels_;
     mutable std::function<void(Texture2D&)> fill_;
+    std::function<void(Texture2D&)> recipe_;  // what a deferred texture was drawn with
+    mutable bool edited_ = false;             // written since it was last drawn from its recipe
     std::uint64_t id_;
     std::uint64_t version_ = 1;
     std::uint64_t wholeVersion_ = 1;

@@ -77,6 +77,9 @@ std::shared_ptr<GlRenderer> GlRenderer::Create(const WindowOptions& o, std::stri
     // (a third of a frame's main-thread time on llvmpipe). Keep freed memory in the heap.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    // The driver's thread frees what it allocates into the heap it shares with ours, not into
+    // an arena of its own that would keep a second set of those buffers.
+    mallopt(M_ARENA_MAX, 1);
 #endif
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, o.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -225,8 +228,10 @@ void GlRenderer::Render(Scene& scene) {
     stats_.msaaSamples = targets_->samples();
     stats_.shadowMapSize = std::max(targets_->shadowSize(), 0);
 
-    scene_->Render(&scene, *targets_, *res_, stats_);
+    // Everything the frame sends goes before its first draw (see GlSceneRenderer).
     BuildUiDrawList(scene, *uiList_);
+    ui_->Upload(*uiList_, *res_);
+    scene_->Render(&scene, *targets_, *res_, stats_);
     glBindFramebuffer(GL_FRAMEBUFFER, targets_->frameFbo());
     ui_->Draw(*uiList_, targets_->frameWidth(), targets_->frameHeight(), *res_, stats_);
 
@@ -236,12 +241,13 @@ void GlRenderer::Render(Scene& scene) {
     glBlitFramebuffer(0, 0, targets_->frameWidth(), targets_->frameHeight(), 0, 0, targets_->frameWidth(),
                       targets_->frameHeight(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // A threaded driver runs whatever is still queued on the thread that swaps: hand it over.
     glFlush();
     SDL_GL_SwapWindow(window_);
     drewFrame_ = true;
 
     if (frame_ % 300 == 0) res_->Collect(frame_);
-    if (glErrorsLogged_ < 10 && frame_ % 60 == 1)
+    if (glErrorsLogged_ < 10)
         if (const GLenum err = glGetError(); err != GL_NO_ERROR) {
             spdlog::error("GL error 0x{:x} in frame {}", err, frame_);
             ++glErrorsLogged_;

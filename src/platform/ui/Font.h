@@ -55,7 +55,7 @@ public:
     };
 
     static FontAtlas& Shared();
-    explicit FontAtlas(int size = 1024);
+    explicit FontAtlas(int size = 512);
 
     // The pixel size glyphs for text `pixels` high on screen are kept at: whole pixels up to
     // 24, above that every 2, 4 or 8 pixels (within 4 % of the size wanted), so text that grows

@@ -515,6 +515,40 @@ TEST_F(RenderTest, ACodeMadeTextureDrawsItsPixelsOnceWhenFirstWanted) {
     EXPECT_EQ(calls, 0);
 }
 
+// Once on the GPU a code-made texture may give its pixels back, but only if it can draw the
+// same ones again: an edited one, or one not made from a recipe, keeps them.
+TEST_F(RenderTest, ATextureFreesItsPixelsOnlyWhenItCanDrawThemAgain) {
+    int draws = 0;
+    const Color ink = Color::Hex(0x336699);
+    auto recipe = [&](Texture2D& t) {
+        ++draws;
+        t.SetPixel(1, 2, ink);
+    };
+    auto pixel = [](const Texture2D& t) { return t.GetPixel(1, 2); };
+
+    const TexturePtr pristine = Texture2D::Deferred(8, 8, TextureFormat::RGBA8, false, recipe, "pristine");
+    const Color before = pixel(*pristine);
+    pristine->ReleasePixels();
+    EXPECT_FALSE(pristine->made());
+    EXPECT_EQ(pixel(*pristine), before);
+    EXPECT_EQ(draws, 2) << "drawn again from its recipe when read after the release";
+
+    draws = 0;
+    const TexturePtr edited = Texture2D::Deferred(8, 8, TextureFormat::RGBA8, false, recipe, "edited");
+    edited->SetPixel(3, 3, Color::white());
+    edited->Apply();
+    edited->ReleasePixels();
+    EXPECT_TRUE(edited->made());
+    EXPECT_EQ(edited->GetPixel(3, 3), Color::white());
+    EXPECT_EQ(draws, 1);
+
+    Texture2D plain(8, 8);
+    plain.SetPixel(1, 2, ink);
+    plain.ReleasePixels();
+    EXPECT_EQ(plain.data().size(), 8u * 8u * 4u);
+    EXPECT_EQ(pixel(plain), pixel(*pristine));
+}
+
 TEST_F(RenderTest, ACanvasTextureDrawnLaterMatchesOneDrawnAtOnce) {
     const auto draw = [](SpriteCanvas& c) {
         c.FillSoft([](const Vec2& p) { return sdf::Circle(p, {16, 14}, 9); }, Color(0, 0, 0, 0.4f), 4.0f);

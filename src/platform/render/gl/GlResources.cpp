@@ -62,7 +62,6 @@ const GpuMesh* GlResources::mesh(const Mesh& m, GLuint instanceBuffer) {
 }
 
 void GlResources::upload(const Mesh& m, GpuMesh& g, GLuint instanceBuffer) {
-    HandOverQueuedCommands();
     g.version = m.version();
     const size_t n = m.vertices.size();
     std::vector<Vertex> verts(n);
@@ -123,9 +122,6 @@ void GlResources::upload(const Mesh& m, GpuMesh& g, GLuint instanceBuffer) {
 }
 
 void StreamBufferData(GLenum target, size_t bytes, const void* data) {
-    // Up to this a threaded driver copies the data into its queue.
-    constexpr size_t kQueuedBytes = 4096;
-    if (bytes > kQueuedBytes) HandOverQueuedCommands();
     glBufferData(target, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW);
 }
 
@@ -147,7 +143,6 @@ void GlResources::upload(const Texture2D& t, GpuTexture& g) {
         if (const auto r = t.ChangedSince(g.version)) {
             g.version = t.version();
             if (r->empty()) return;
-            HandOverQueuedCommands();
             glBindTexture(GL_TEXTURE_2D, g.tex);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             glPixelStorei(GL_UNPACK_ROW_LENGTH, t.width());
@@ -159,7 +154,6 @@ void GlResources::upload(const Texture2D& t, GpuTexture& g) {
             if (mips) glGenerateMipmap(GL_TEXTURE_2D);
             return;
         }
-    HandOverQueuedCommands();
     if (!g.tex) glGenTextures(1, &g.tex);
     g.version = t.version();
     g.width = t.width();
@@ -169,6 +163,7 @@ void GlResources::upload(const Texture2D& t, GpuTexture& g) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, r8 ? GL_R8 : GL_RGBA8, t.width(), t.height(), 0, pixelFormat, GL_UNSIGNED_BYTE,
                  t.data().data());
+    t.ReleasePixels();  // GL has its own copy once the call returns
     if (mips) glGenerateMipmap(GL_TEXTURE_2D);
     GLint minF = GL_LINEAR, magF = GL_LINEAR;
     if (t.filterMode == FilterMode::Point) minF = magF = GL_NEAREST;

@@ -52,12 +52,6 @@ private:
     std::uint64_t frame_ = 0;
 };
 
-// A threaded driver (Mesa's glthread) queues our calls for its own thread, but a call that
-// must wait for them (a large upload, pixels from our memory, a new object name) first runs
-// everything still queued on the caller's thread. Handing the queue over before such a call
-// keeps our thread from drawing the frame itself; without such a driver it starts the GPU early.
-inline void HandOverQueuedCommands() { glFlush(); }
-
 // Fills the buffer bound to `target` with this frame's `bytes` of `data`, in fresh storage so
 // the driver need not wait for the draws still reading the old.
 void StreamBufferData(GLenum target, size_t bytes, const void* data);

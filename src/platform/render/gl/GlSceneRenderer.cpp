@@ -52,12 +52,64 @@ struct GlSceneRenderer::FrameParams {
     Vec4 pointColor[4];
 };
 
+// What one camera draws this frame, worked out and sent before any draw.
+struct GlSceneRenderer::CameraWork {
+    Camera* camera = nullptr;
+    FrameParams fp;
+    RenderQueue queue, shadowQueue;
+    bool drawShadow = false;  // the shadow map is drawn again this frame
+    Mat4 lightViewProj{1.0f};
+    struct Particles {
+        const ParticleSystem* system;
+        size_t first, count;  // instances in `particleData`
+    };
+    std::vector<Particles> particles;
+    std::vector<float> particleData;
+    GLuint instances = 0, shadowInstances = 0, particleInstances = 0;
+
+    CameraWork() {
+        glGenBuffers(1, &instances);
+        glGenBuffers(1, &shadowInstances);
+        glGenBuffers(1, &particleInstances);
+    }
+    ~CameraWork() {
+        const GLuint b[3] = {instances, shadowInstances, particleInstances};
+        glDeleteBuffers(3, b);
+    }
+    CameraWork(const CameraWork&) = delete;
+    CameraWork& operator=(const CameraWork&) = delete;
+};
+
+namespace {
+
+constexpr GLsizei kParticleStride = 9 * sizeof(float);
+
+// The particle vertex array's per-particle attributes, `first` particles into `buffer`.
+void pointParticleAttributes(GLuint buffer, size_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const size_t base = first * kParticleStride;
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, kParticleStride, reinterpret_cast<const void*>(base));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, kParticleStride, reinterpret_cast<const void*>(base + 4 * sizeof(float)));
+    glVertexAttribPointer(8, 1, GL_FLOAT, GL_FALSE, kParticleStride, reinterpret_cast<const void*>(base + 8 * sizeof(float)));
+}
+
+// Sends a queue's instances; never empty storage, as vertex arrays keep pointing into it.
+void sendInstances(GLuint buffer, const RenderQueue& q) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const size_t bytes = q.instances.size() * sizeof(InstanceData);
+    if (bytes) StreamBufferData(GL_ARRAY_BUFFER, bytes, q.instances.data());
+    else StreamBufferData(GL_ARRAY_BUFFER, 64, nullptr);
+}
+
+}  // namespace
+
+GlSceneRenderer::GlSceneRenderer() = default;
+
 GlSceneRenderer::~GlSceneRenderer() {
-    if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
+    work_.clear();
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
     if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
     if (particleQuad_) glDeleteBuffers(1, &particleQuad_);
-    if (particleInstances_) glDeleteBuffers(1, &particleInstances_);
 }
 
 bool GlSceneRenderer::Init(ShaderDialect d) {
@@ -75,7 +127,6 @@ bool GlSceneRenderer::Init(ShaderDialect d) {
     if (!lit_ || !litSkinned_ || !unlit_ || !unlitSkinned_ || !shadow_ || !shadowSkinned_ || !sky_ || !particle_ || !post_)
         return false;
 
-    glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &emptyVao_);
 
     // Particles: one unit quad, instanced per particle.
@@ -87,18 +138,11 @@ bool GlSceneRenderer::Init(ShaderDialect d) {
     glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glGenBuffers(1, &particleInstances_);
-    glBindBuffer(GL_ARRAY_BUFFER, particleInstances_);
-    const GLsizei stride = 9 * sizeof(float);
-    glEnableVertexAttribArray(6);
-    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glVertexAttribDivisor(6, 1);
-    glEnableVertexAttribArray(7);
-    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(4 * sizeof(float)));
-    glVertexAttribDivisor(7, 1);
-    glEnableVertexAttribArray(8);
-    glVertexAttribPointer(8, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(8 * sizeof(float)));
-    glVertexAttribDivisor(8, 1);
+    // The per-particle attributes point into a camera's particle buffer at each draw.
+    for (GLuint a : {6u, 7u, 8u}) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
     glBindVertexArray(0);
 
     dot_ = Texture2D::Generate(64, 64, [](float u, float v) {
@@ -113,14 +157,6 @@ bool GlSceneRenderer::Init(ShaderDialect d) {
 GlProgram& GlSceneRenderer::programFor(bool unlit, bool skinned) {
     if (unlit) return skinned ? unlitSkinned_ : unlit_;
     return skinned ? litSkinned_ : lit_;
-}
-
-void GlSceneRenderer::uploadInstances(const RenderQueue& q) {
-    const size_t bytes = q.instances.size() * sizeof(InstanceData);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    // Never empty storage: the mesh vertex arrays keep pointing into it.
-    if (bytes) StreamBufferData(GL_ARRAY_BUFFER, bytes, q.instances.data());
-    else StreamBufferData(GL_ARRAY_BUFFER, 64, nullptr);
 }
 
 void GlSceneRenderer::setFrameUniforms(GlProgram& p, const FrameParams& fp) {
@@ -157,7 +193,7 @@ void GlSceneRenderer::setFrameUniforms(GlProgram& p, const FrameParams& fp) {
     glActiveTexture(GL_TEXTURE0);
 }
 
-void GlSceneRenderer::drawQueue(const std::vector<DrawBatch>& batches, const RenderQueue& q, FrameParams& fp,
+void GlSceneRenderer::drawQueue(const std::vector<DrawBatch>& batches, GLuint instances, FrameParams& fp,
                                 GlResources& res, RenderStats& stats) {
     GlProgram* current = nullptr;
     for (const DrawBatch& b : batches) {
@@ -167,7 +203,7 @@ void GlSceneRenderer::drawQueue(const std::vector<DrawBatch>& batches, const Ren
             setFrameUniforms(p, fp);
             current = &p;
         }
-        const GpuMesh* g = res.mesh(*b.mesh, instanceVbo_);
+        const GpuMesh* g = res.mesh(*b.mesh, instances);
         if (!g) continue;
         switch (m.renderMode) {
             case RenderMode::Opaque:
@@ -203,7 +239,7 @@ void GlSceneRenderer::drawQueue(const std::vector<DrawBatch>& batches, const Ren
             glUniformMatrix4fv(p.loc("uBones"), static_cast<GLsizei>(bones_.size()), GL_FALSE, &bones_[0][0][0]);
         }
         glBindVertexArray(g->vao);
-        PointInstanceAttributes(instanceVbo_, b.firstInstance * sizeof(InstanceData));
+        PointInstanceAttributes(instances, b.firstInstance * sizeof(InstanceData));
         const SubMesh sm = b.mesh->subMesh(b.subMesh);
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
                                 reinterpret_cast<const void*>(static_cast<size_t>(sm.indexStart) * 4),
@@ -219,12 +255,13 @@ void GlSceneRenderer::drawQueue(const std::vector<DrawBatch>& batches, const Ren
     glEnable(GL_CULL_FACE);
 }
 
-bool GlSceneRenderer::shadowPass(Camera& cam, RenderWorld& world, RenderSettings& settings, Light& sun,
-                                 GlTargets& targets, GlResources& res, RenderStats& stats, FrameParams& fp) {
+void GlSceneRenderer::prepareShadow(CameraWork& w, Camera& cam, RenderWorld& world, RenderSettings& settings, Light& sun,
+                                    GlTargets& targets) {
     const QualityLevel& q = QualitySettings::current();
-    if (q.shadowMapSize <= 0 || sun.shadows == LightShadows::None || !targets.shadowFbo()) return false;
+    if (q.shadowMapSize <= 0 || sun.shadows == LightShadows::None || !targets.shadowFbo()) return;
     const float dist = std::min({settings.shadowDistance, q.shadowDistance, cam.farClipPlane});
-    if (dist <= cam.nearClipPlane) return false;
+    if (dist <= cam.nearClipPlane) return;
+    FrameParams& fp = w.fp;
 
     // A sphere around the part of the view that gets shadows; a sphere's box does not change
     // size as the camera turns, so the shadows do not swim.
@@ -282,7 +319,13 @@ bool GlSceneRenderer::shadowPass(Camera& cam, RenderWorld& world, RenderSettings
         normalBias = k.normalBias;
     } else {
         k = {&cam, size, QualitySettings::revision(), 0, center, lightViewProj, depthBias, normalBias};
-        drawShadowMap(lightViewProj, center, world, targets, res, stats);
+        // A caster under three texels of the map throws no shadow worth a draw.
+        const float casterTexel = 2.0f / (static_cast<float>(size) * lightViewProj[0][0]);
+        BuildRenderQueue(world, Frustum::FromMatrix(lightViewProj), center, QueuePass::ShadowCasters, w.shadowQueue,
+                         3.0f * casterTexel);
+        sendInstances(w.shadowInstances, w.shadowQueue);
+        w.drawShadow = true;
+        w.lightViewProj = lightViewProj;
     }
 
     fp.shadowMatrix = lightViewProj;
@@ -294,17 +337,11 @@ bool GlSceneRenderer::shadowPass(Camera& cam, RenderWorld& world, RenderSettings
     fp.shadowDepthBias = depthBias;
     fp.normalBias = normalBias;
     fp.shadowTex = targets.shadowTexture();
-    return true;
 }
 
-void GlSceneRenderer::drawShadowMap(const Mat4& lightViewProj, const Vec3& center, RenderWorld& world, GlTargets& targets,
-                                    GlResources& res, RenderStats& stats) {
+void GlSceneRenderer::drawShadowMap(const CameraWork& w, GlTargets& targets, GlResources& res, RenderStats& stats) {
     const int size = targets.shadowSize();
-    // A caster under three texels of the map throws no shadow worth a draw.
-    const float texel = 2.0f / (static_cast<float>(size) * lightViewProj[0][0]);
-    BuildRenderQueue(world, Frustum::FromMatrix(lightViewProj), center, QueuePass::ShadowCasters, shadowQueue_,
-                     3.0f * texel);
-    uploadInstances(shadowQueue_);
+    const Mat4& lightViewProj = w.lightViewProj;
     glBindFramebuffer(GL_FRAMEBUFFER, targets.shadowFbo());
     glViewport(0, 0, size, size);
     glDisable(GL_SCISSOR_TEST);
@@ -317,7 +354,7 @@ void GlSceneRenderer::drawShadowMap(const Mat4& lightViewProj, const Vec3& cente
     // One program and light matrix for the pass (the skinned one only where a batch needs it).
     GlProgram* current = nullptr;
     GLuint boundTex = 0;
-    for (const DrawBatch& b : shadowQueue_.opaque) {
+    for (const DrawBatch& b : w.shadowQueue.opaque) {
         GlProgram& p = b.skinned ? shadowSkinned_ : shadow_;
         if (&p != current) {
             p.use();
@@ -335,10 +372,10 @@ void GlSceneRenderer::drawShadowMap(const Mat4& lightViewProj, const Vec3& cente
             b.skinned->BoneMatrices(bones_);
             glUniformMatrix4fv(p.loc("uBones"), static_cast<GLsizei>(bones_.size()), GL_FALSE, &bones_[0][0][0]);
         }
-        const GpuMesh* g = res.mesh(*b.mesh, instanceVbo_);
+        const GpuMesh* g = res.mesh(*b.mesh, w.shadowInstances);
         if (!g) continue;
         glBindVertexArray(g->vao);
-        PointInstanceAttributes(instanceVbo_, b.firstInstance * sizeof(InstanceData));
+        PointInstanceAttributes(w.shadowInstances, b.firstInstance * sizeof(InstanceData));
         const SubMesh sm = b.mesh->subMesh(b.subMesh);
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
                                 reinterpret_cast<const void*>(static_cast<size_t>(sm.indexStart) * 4),
@@ -375,24 +412,12 @@ void GlSceneRenderer::drawSky(const FrameParams& fp) {
     glEnable(GL_CULL_FACE);
 }
 
-void GlSceneRenderer::drawParticles(RenderWorld& world, Camera& cam, FrameParams& fp, GlResources& res,
-                                    RenderStats& stats) {
+void GlSceneRenderer::prepareParticles(CameraWork& w, RenderWorld& world, Camera& cam) {
+    w.particles.clear();
+    w.particleData.clear();
+    const FrameParams& fp = w.fp;
     const Frustum frustum = Frustum::FromMatrix(fp.viewProj);
-    const Vec3 right = cam.transform().right(), up = cam.transform().up(), fwd = cam.transform().forward();
-    particle_.use();
-    particle_.set("uViewProj", fp.viewProj);
-    particle_.set("uCamRight", right);
-    particle_.set("uCamUp", up);
-    particle_.set("uCameraPos", fp.cameraPos);
-    particle_.set("uMainTex", 0);
-    const RenderSettings& s = *fp.settings;
-    particle_.set("uFogColor", s.fogColor);
-    const float mode = !s.fog ? 0.0f : s.fogMode == FogMode::Linear ? 1.0f : s.fogMode == FogMode::Exponential ? 2.0f : 3.0f;
-    particle_.set("uFog", Vec4(mode, s.fogDensity, s.fogStartDistance, s.fogEndDistance));
-    glEnable(GL_BLEND);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glBindVertexArray(particleVao_);
+    const Vec3 fwd = cam.transform().forward();
     // Far systems first.
     std::vector<std::pair<float, ParticleSystem*>> order;
     for (ParticleSystem* ps : world.particleSystems())
@@ -409,29 +434,54 @@ void GlSceneRenderer::drawParticles(RenderWorld& world, Camera& cam, FrameParams
         sorted.clear();
         Bounds box;
         for (size_t i = 0; i < list.size(); ++i) {
-            const Vec3 w = ps->WorldPosition(list[i]);
-            box.Encapsulate(w);
-            sorted.push_back({glm::dot(w - fp.cameraPos, fwd), i});
+            const Vec3 wp = ps->WorldPosition(list[i]);
+            box.Encapsulate(wp);
+            sorted.push_back({glm::dot(wp - fp.cameraPos, fwd), i});
         }
         box.min -= Vec3(2.0f);
         box.max += Vec3(2.0f);
         if (!frustum.Intersects(box)) continue;
         if (ps->blend == ParticleBlend::Alpha)
             std::sort(sorted.begin(), sorted.end(), [](const P& a, const P& b) { return a.depth > b.depth; });
-        particleData_.clear();
+        w.particles.push_back({ps, w.particleData.size() / 9, sorted.size()});
         for (const P& p : sorted) {
             const auto& pt = list[p.i];
-            const Vec3 w = ps->WorldPosition(pt);
+            const Vec3 wp = ps->WorldPosition(pt);
             const Color c = ps->ColorAt(pt);
-            particleData_.insert(particleData_.end(), {w.x, w.y, w.z, ps->SizeAt(pt), c.r, c.g, c.b, c.a,
-                                                       glm::radians(pt.rotation)});
+            w.particleData.insert(w.particleData.end(), {wp.x, wp.y, wp.z, ps->SizeAt(pt), c.r, c.g, c.b, c.a,
+                                                         glm::radians(pt.rotation)});
         }
-        glBindBuffer(GL_ARRAY_BUFFER, particleInstances_);
-        StreamBufferData(GL_ARRAY_BUFFER, particleData_.size() * sizeof(float), particleData_.data());
+    }
+    if (w.particles.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, w.particleInstances);
+    StreamBufferData(GL_ARRAY_BUFFER, w.particleData.size() * sizeof(float), w.particleData.data());
+}
+
+void GlSceneRenderer::drawParticles(const CameraWork& w, GlResources& res, RenderStats& stats) {
+    if (w.particles.empty()) return;
+    const FrameParams& fp = w.fp;
+    const Camera& cam = *w.camera;
+    particle_.use();
+    particle_.set("uViewProj", fp.viewProj);
+    particle_.set("uCamRight", cam.transform().right());
+    particle_.set("uCamUp", cam.transform().up());
+    particle_.set("uCameraPos", fp.cameraPos);
+    particle_.set("uMainTex", 0);
+    const RenderSettings& s = *fp.settings;
+    particle_.set("uFogColor", s.fogColor);
+    const float mode = !s.fog ? 0.0f : s.fogMode == FogMode::Linear ? 1.0f : s.fogMode == FogMode::Exponential ? 2.0f : 3.0f;
+    particle_.set("uFog", Vec4(mode, s.fogDensity, s.fogStartDistance, s.fogEndDistance));
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(particleVao_);
+    for (const auto& d : w.particles) {
+        const ParticleSystem* ps = d.system;
+        pointParticleAttributes(w.particleInstances, d.first);
         if (ps->blend == ParticleBlend::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
         else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glBindTexture(GL_TEXTURE_2D, res.texture(ps->texture ? ps->texture.get() : dot_.get()));
-        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(sorted.size()));
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(d.count));
         ++stats.drawCalls;
         ++stats.particleDrawCalls;
     }
@@ -441,17 +491,19 @@ void GlSceneRenderer::drawParticles(RenderWorld& world, Camera& cam, FrameParams
     glEnable(GL_CULL_FACE);
 }
 
-void GlSceneRenderer::renderCamera(Camera& cam, RenderWorld& world, RenderSettings& settings, GlTargets& targets,
-                                   GlResources& res, RenderStats& stats) {
-    FrameParams fp;
+void GlSceneRenderer::prepareCamera(CameraWork& w, Camera& cam, RenderWorld& world, RenderSettings& settings,
+                                    GlTargets& targets, GlResources& res, RenderStats& stats) {
+    w.camera = &cam;
+    w.fp = FrameParams{};
+    w.drawShadow = false;
+    FrameParams& fp = w.fp;
     fp.settings = &settings;
     fp.viewProj = cam.viewProjectionMatrix();
     fp.cameraPos = cam.transform().position();
-    Light* sun = world.sun();
-    if (sun) {
+    if (Light* sun = world.sun()) {
         fp.toSun = -glm::normalize(sun->direction());
         fp.sunColor = sun->color.rgb() * sun->intensity;
-        shadowPass(cam, world, settings, *sun, targets, res, stats, fp);
+        prepareShadow(w, cam, world, settings, *sun, targets);
     }
     if (!fp.shadowTex) fp.shadowTex = res.white();  // any texture keeps the sampler valid
     // Up to four point lights, nearest first.
@@ -465,6 +517,39 @@ void GlSceneRenderer::renderCamera(Camera& cam, RenderWorld& world, RenderSettin
         fp.pointColor[fp.pointCount] = Vec4(l->color.rgb() * l->intensity, 1.0f);
         ++fp.pointCount;
     }
+
+    // Nothing is drawn past where the fog has all but hidden it (the far plane pulled in).
+    Frustum view = Frustum::FromMatrix(fp.viewProj);
+    if (const float reach = FogReach(settings); reach < cam.farClipPlane && !cam.orthographic) {
+        const Vec3 fwd = cam.transform().forward();
+        view.planes[5] = Vec4(-fwd, glm::dot(fwd, fp.cameraPos) + reach);
+    }
+    BuildRenderQueue(world, view, fp.cameraPos, QueuePass::Camera, w.queue);
+    for (Renderer* r : w.queue.visible) r->markVisible(true);
+    sendInstances(w.instances, w.queue);
+    stats.batches += static_cast<int>(w.queue.opaque.size() + w.queue.transparent.size());
+    stats.visibleRenderers += static_cast<int>(w.queue.visible.size());
+    prepareParticles(w, world, cam);
+
+    // Meshes and textures new or changed since they were last sent.
+    if (w.drawShadow)
+        for (const DrawBatch& b : w.shadowQueue.opaque) {
+            res.mesh(*b.mesh, w.shadowInstances);
+            res.texture(b.material->mainTexture().get());
+        }
+    for (const auto* batches : {&w.queue.opaque, &w.queue.transparent})
+        for (const DrawBatch& b : *batches) {
+            res.mesh(*b.mesh, w.instances);
+            res.texture(b.material->mainTexture().get());
+            res.texture(b.material->GetTexture("_EmissionMap").get());
+        }
+    for (const auto& d : w.particles) res.texture(d.system->texture ? d.system->texture.get() : dot_.get());
+}
+
+void GlSceneRenderer::drawCamera(CameraWork& w, GlTargets& targets, GlResources& res, RenderStats& stats) {
+    Camera& cam = *w.camera;
+    FrameParams& fp = w.fp;
+    if (w.drawShadow) drawShadowMap(w, targets, res, stats);
 
     // Viewport of the camera inside the view target.
     const int tw = targets.sceneWidth(), th = targets.sceneHeight();
@@ -497,42 +582,36 @@ void GlSceneRenderer::renderCamera(Camera& cam, RenderWorld& world, RenderSettin
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // clockwise fronts, the left-handed convention of the scene
 
-    // Nothing is drawn past where the fog has all but hidden it (the far plane pulled in).
-    Frustum view = Frustum::FromMatrix(fp.viewProj);
-    if (const float reach = FogReach(settings); reach < cam.farClipPlane && !cam.orthographic) {
-        const Vec3 fwd = cam.transform().forward();
-        view.planes[5] = Vec4(-fwd, glm::dot(fwd, fp.cameraPos) + reach);
-    }
-    BuildRenderQueue(world, view, fp.cameraPos, QueuePass::Camera, queue_);
-    for (Renderer* r : queue_.visible) r->markVisible(true);
-    uploadInstances(queue_);
-    stats.batches += static_cast<int>(queue_.opaque.size() + queue_.transparent.size());
-    stats.visibleRenderers += static_cast<int>(queue_.visible.size());
-    drawQueue(queue_.opaque, queue_, fp, res, stats);
+    drawQueue(w.queue.opaque, w.instances, fp, res, stats);
     if (cam.clearFlags == CameraClearFlags::Skybox) {
         drawSky(fp);
         ++stats.drawCalls;
     }
-    drawParticles(world, cam, fp, res, stats);
-    drawQueue(queue_.transparent, queue_, fp, res, stats);
+    drawParticles(w, res, stats);
+    drawQueue(w.queue.transparent, w.instances, fp, res, stats);
     glDisable(GL_SCISSOR_TEST);
     ++stats.cameras;
 }
 
 void GlSceneRenderer::Render(Scene* scene, GlTargets& targets, GlResources& res, RenderStats& stats) {
     RenderWorld* world = scene ? scene->findSystem<RenderWorld>() : nullptr;
+    size_t cameras = 0;
+    if (world) {
+        RenderSettings& settings = RenderSettings::Of(*scene);
+        for (Renderer* r : world->renderers()) r->markVisible(false);
+        for (Camera* cam : world->cameras())
+            if (cam->isActiveAndEnabled()) {
+                if (work_.size() == cameras) work_.push_back(std::make_unique<CameraWork>());
+                prepareCamera(*work_[cameras++], *cam, *world, settings, targets, res, stats);
+            }
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, targets.sceneFbo());
     glViewport(0, 0, targets.sceneWidth(), targets.sceneHeight());
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(0.06f, 0.07f, 0.09f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (world) {
-        RenderSettings& settings = RenderSettings::Of(*scene);
-        for (Renderer* r : world->renderers()) r->markVisible(false);
-        for (Camera* cam : world->cameras())
-            if (cam->isActiveAndEnabled()) renderCamera(*cam, *world, settings, targets, res, stats);
-    }
+    for (size_t i = 0; i < cameras; ++i) drawCamera(*work_[i], targets, res, stats);
     targets.Resolve();
 
     // The graded view, scaled to the frame.

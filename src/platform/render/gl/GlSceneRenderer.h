@@ -1,8 +1,11 @@
 #pragma once
 // Draws the 3D world of a scene: for each camera the sun's shadow map, the sky, the opaque
 // batches (instanced), the transparent ones back to front and the particles; then scales and
-// grades the view into the frame.
+// grades the view into the frame. A frame's data (instances, particles, new meshes and
+// textures) is all sent before its first draw: a threaded driver then never has to stop and
+// run queued draws on our thread to take an upload.
 #include <epoxy/gl.h>
+#include <memory>
 #include <vector>
 
 #include "platform/render/RenderQueue.h"
@@ -30,7 +33,7 @@ float FogReach(const RenderSettings& s);
 
 class GlSceneRenderer {
 public:
-    GlSceneRenderer() = default;
+    GlSceneRenderer();
     ~GlSceneRenderer();
     GlSceneRenderer(const GlSceneRenderer&) = delete;
     GlSceneRenderer& operator=(const GlSceneRenderer&) = delete;
@@ -42,27 +45,28 @@ public:
 
 private:
     struct FrameParams;
-    void renderCamera(Camera& cam, RenderWorld& world, RenderSettings& settings, GlTargets& targets, GlResources& res,
-                      RenderStats& stats);
-    bool shadowPass(Camera& cam, RenderWorld& world, RenderSettings& settings, Light& sun, GlTargets& targets,
-                    GlResources& res, RenderStats& stats, FrameParams& fp);
-    void drawShadowMap(const Mat4& lightViewProj, const Vec3& center, RenderWorld& world, GlTargets& targets,
+    struct CameraWork;
+    // Culls, sends the camera's data and makes sure its meshes and textures are on the GPU.
+    void prepareCamera(CameraWork& w, Camera& cam, RenderWorld& world, RenderSettings& settings, GlTargets& targets,
                        GlResources& res, RenderStats& stats);
-    void drawQueue(const std::vector<DrawBatch>& batches, const RenderQueue& q, FrameParams& fp, GlResources& res,
+    void drawCamera(CameraWork& w, GlTargets& targets, GlResources& res, RenderStats& stats);
+    void prepareShadow(CameraWork& w, Camera& cam, RenderWorld& world, RenderSettings& settings, Light& sun,
+                       GlTargets& targets);
+    void prepareParticles(CameraWork& w, RenderWorld& world, Camera& cam);
+    void drawShadowMap(const CameraWork& w, GlTargets& targets, GlResources& res, RenderStats& stats);
+    void drawQueue(const std::vector<DrawBatch>& batches, GLuint instances, FrameParams& fp, GlResources& res,
                    RenderStats& stats);
-    void drawParticles(RenderWorld& world, Camera& cam, FrameParams& fp, GlResources& res, RenderStats& stats);
+    void drawParticles(const CameraWork& w, GlResources& res, RenderStats& stats);
     void drawSky(const FrameParams& fp);
-    void uploadInstances(const RenderQueue& q);
     void setFrameUniforms(GlProgram& p, const FrameParams& fp);
     GlProgram& programFor(bool unlit, bool skinned);
 
     GlProgram lit_, litSkinned_, unlit_, unlitSkinned_, shadow_, shadowSkinned_, sky_, particle_, post_;
-    GLuint instanceVbo_ = 0, emptyVao_ = 0;
-    GLuint particleVao_ = 0, particleQuad_ = 0, particleInstances_ = 0;
-    RenderQueue queue_, shadowQueue_;
+    GLuint emptyVao_ = 0;
+    GLuint particleVao_ = 0, particleQuad_ = 0;
+    std::vector<std::unique_ptr<CameraWork>> work_;  // one per camera drawn, kept between frames
     TexturePtr dot_;
     std::vector<Mat4> bones_;
-    std::vector<float> particleData_;
     // The last shadow map drawn: kept for a few frames where the quality says so.
     struct ShadowKept {
         const Camera* camera = nullptr;

@@ -44,9 +44,13 @@ void GlTargets::releaseShadow() {
 void GlTargets::Ensure(int ww, int wh, float scale, int samples, int shadowSize) {
     ww = std::max(ww, 1);
     wh = std::max(wh, 1);
-    GLint maxSamples = 1;
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples = std::clamp(samples, 1, std::max(1, static_cast<int>(maxSamples)));
+    // Asked once: a query waits for a threaded driver's queue.
+    if (maxSamples_ == 0) {
+        GLint n = 1;
+        glGetIntegerv(GL_MAX_SAMPLES, &n);
+        maxSamples_ = std::max(1, static_cast<int>(n));
+    }
+    samples = std::clamp(samples, 1, maxSamples_);
     const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(ww) * scale)));
     const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(wh) * scale)));
 

@@ -36,6 +36,7 @@ public:
     std::vector<std::uint8_t> ReadFrame() const;
 
 private:
+    int maxSamples_ = 0;
     void releaseScene();
     void releaseFrame();
     void releaseShadow();

@@ -32,6 +32,17 @@ bool GlUiRenderer::Init(ShaderDialect d) {
     return true;
 }
 
+void GlUiRenderer::Upload(const UiDrawList& list, GlResources& res) {
+    if (list.indices.empty()) return;
+    res.texture(list.fontTexture);
+    for (const UiBatch& b : list.batches) res.texture(b.texture);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    StreamBufferData(GL_ARRAY_BUFFER, list.vertices.size() * sizeof(UiVertex), list.vertices.data());
+    StreamBufferData(GL_ELEMENT_ARRAY_BUFFER, list.indices.size() * sizeof(std::uint32_t), list.indices.data());
+    glBindVertexArray(0);
+}
+
 void GlUiRenderer::Draw(const UiDrawList& list, int width, int height, GlResources& res, RenderStats& stats) {
     if (list.indices.empty()) return;
     glViewport(0, 0, width, height);
@@ -46,9 +57,6 @@ void GlUiRenderer::Draw(const UiDrawList& list, int width, int height, GlResourc
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, res.texture(list.fontTexture));
     glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    StreamBufferData(GL_ARRAY_BUFFER, list.vertices.size() * sizeof(UiVertex), list.vertices.data());
-    StreamBufferData(GL_ELEMENT_ARRAY_BUFFER, list.indices.size() * sizeof(std::uint32_t), list.indices.data());
     glActiveTexture(GL_TEXTURE0);
     for (const UiBatch& b : list.batches) {
         if (b.indexCount == 0) continue;

@@ -19,7 +19,10 @@ public:
     GlUiRenderer& operator=(const GlUiRenderer&) = delete;
 
     bool Init(ShaderDialect dialect = ShaderDialect::Glsl330Core);
-    // Into the bound framebuffer of `width` x `height` pixels.
+    // Sends the list's vertices and any new or changed texture it draws from; before the
+    // frame's first draw, so a threaded driver takes it without waiting.
+    void Upload(const UiDrawList& list, GlResources& res);
+    // The list sent last, into the bound framebuffer of `width` x `height` pixels.
     void Draw(const UiDrawList& list, int width, int height, GlResources& res, RenderStats& stats);
 
 private:
