@@ -72,9 +72,9 @@ std::shared_ptr<GlRenderer> GlRenderer::Create(const WindowOptions& o, std::stri
     setenv("mesa_glthread", "true", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("no video device: ") + SDL_GetError());
 #ifdef __GLIBC__
-    // A software GL allocates and frees its vertex buffers on our thread every draw; left to
-    // its defaults malloc hands those pages back and the kernel zeroes fresh ones each frame
-    // (a third of a frame's main-thread time on llvmpipe). Keep freed memory in the heap.
+    // A software GL allocates and frees its vertex buffers every draw, on the thread that runs
+    // its GL calls; left to its defaults malloc hands those pages back and the kernel zeroes
+    // fresh ones each frame (a third of a frame's GL time on llvmpipe). Keep freed memory.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
     // The driver's thread frees what it allocates into the heap it shares with ours, not into
