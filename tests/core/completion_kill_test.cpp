@@ -1,14 +1,16 @@
-// A level's completion pays its coins and opens the next level in one write: the game is killed
-// at random moments across a level's end, and after every kill the store is intact with either
-// both or neither stored.
+// A level's end stores its last coins and then opens the next level. The game is killed after
+// each write around the opening and at random moments across a level's end; after every kill the
+// store is intact, and the next level is open only with all of the level's coins. (The
+// completion itself awards 0 coins, so its own coins and the unlock cannot be told apart here.)
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <string>
 #include <unistd.h>
 
-#include "core/MissionDescription.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "support/KillRun.h"
 
@@ -36,7 +38,7 @@ Stored Inspect(const fs::path& file) {
     return {d.intact, d.get("money", 0), d.get("unlockedlevel", 0)};
 }
 
-TEST(CompletionKill, EveryKillLeavesTheCoinsAndTheUnlockBothStoredOrNeither) {
+TEST(CompletionKill, EveryKillLeavesTheStoreIntactAndTheNextLevelOpenOnlyWithAllTheCoins) {
     const fs::path root = fs::temp_directory_path() / ("hm-kill-" + std::to_string(::getpid()));
     fs::remove_all(root);
     auto fresh = [&](int n) {
@@ -53,47 +55,66 @@ TEST(CompletionKill, EveryKillLeavesTheCoinsAndTheUnlockBothStoredOrNeither) {
     const Stored done = Inspect(calib / "prefs.db");
     ASSERT_TRUE(done.intact);
     ASSERT_EQ(done.unlocked, kLevel + 2) << "the uninterrupted run completes the level";
-    const long long award = MissionDescription::rewards()[0];
-    ASSERT_GE(done.money, award);
+    ASSERT_GT(done.money, 0) << "the level pays coins";
     const long writes = test::ReadWriteCount(root / "writes");
     ASSERT_GT(writes, 4);
 
-    int runs = 40;
-    if (const char* env = std::getenv("HM_KILL_RUNS")) runs = std::max(1, std::atoi(env));
-    std::mt19937 rng(static_cast<unsigned>(std::random_device{}()));
-    int before = 0, after = 0;
-    for (int i = 1; i <= runs; ++i) {
-        const fs::path d = fresh(i);
-        test::KilledRun r;
-        if (i % 3 == 0) {
-            // Anywhere in the second half of the run, and a little past its usual end.
-            std::uniform_real_distribution<double> at(0.5 * whole.elapsedMs, 1.05 * whole.elapsedMs);
-            r = Play(d, at(rng), 0);
-        } else if (i % 3 == 1) {
-            // Right after any write of the run.
-            std::uniform_int_distribution<long> at(1, writes);
-            r = Play(d, 0, at(rng));
-        } else {
-            // Right after one of the last writes: the ones of the completion.
-            std::uniform_int_distribution<long> at(std::max(1L, writes - 8), writes);
-            r = Play(d, 0, at(rng));
-        }
+    // Each kill: the store is intact, and an open next level comes with all the coins. Returns
+    // whether the next level is open.
+    std::string log;
+    int n = 0, before = 0, after = 0;
+    auto killAndCheck = [&](double atMs, long atWrite) {
+        const fs::path d = fresh(++n);
+        const test::KilledRun r = Play(d, atMs, atWrite);
         const Stored s = Inspect(d / "prefs.db");
-        SCOPED_TRACE("run " + std::to_string(i) + (r.killed ? " killed" : " ran to its end"));
-        ASSERT_TRUE(s.intact) << "the store is intact after the kill";
-        if (s.unlocked == kLevel + 2) {
-            EXPECT_EQ(s.money, done.money) << "the next level is open, so the completion coins are there";
+        const std::string what = atWrite > 0 ? "after write " + std::to_string(atWrite) : "at " + std::to_string(atMs) + " ms";
+        log += "  run " + std::to_string(n) + " " + what + (r.killed ? ", killed" : ", ran to its end") +
+               ": unlocked " + std::to_string(s.unlocked) + ", coins " + std::to_string(s.money) + "\n";
+        SCOPED_TRACE("run " + std::to_string(n) + " killed " + what);
+        EXPECT_TRUE(s.intact) << "the store is intact after the kill";
+        const bool stored = s.unlocked == kLevel + 2;
+        if (stored) {
+            EXPECT_EQ(s.money, done.money) << "the next level is open, so all the level's coins are there";
             ++after;
         } else {
-            ASSERT_EQ(s.unlocked, kLevel + 1);
-            EXPECT_LE(s.money, done.money - award) << "the next level is shut, so no completion coins";
+            EXPECT_EQ(s.unlocked, kLevel + 1);
+            EXPECT_LE(s.money, done.money);
             ++before;
         }
         fs::remove_all(d);
+        return stored;
+    };
+
+    // The completion is the run's last write, so random kills seldom land after it (a run of 40
+    // once had none). The write that stores it is found with kills, and the kills around it are
+    // made one by one. No kill at the first write stores it; one past the end is no kill at all.
+    long lo = 1, hi = 2 * writes;
+    ASSERT_FALSE(killAndCheck(0, lo)) << log;
+    ASSERT_TRUE(killAndCheck(0, hi)) << log;
+    while (hi - lo > 1) {
+        const long mid = (lo + hi) / 2;
+        (killAndCheck(0, mid) ? hi : lo) = mid;
     }
-    std::printf("kills: %d before the completion was stored, %d after\n", before, after);
-    EXPECT_GT(before, 0);
-    EXPECT_GT(after, 0);
+    // Right around it, write by write: the kills that matter most.
+    for (long k = std::max(1L, hi - 5); k <= hi + 1; ++k) killAndCheck(0, k);
+
+    int runs = 24;
+    if (const char* env = std::getenv("HM_KILL_RUNS")) runs = std::max(1, std::atoi(env));
+    std::mt19937 rng(static_cast<unsigned>(std::random_device{}()));
+    for (int i = 1; i <= runs; ++i) {
+        if (i % 2 == 0) {
+            // Anywhere in the second half of the run, and a little past its usual end.
+            std::uniform_real_distribution<double> at(0.5 * whole.elapsedMs, 1.05 * whole.elapsedMs);
+            killAndCheck(at(rng), 0);
+        } else {
+            // Right after any write of the run.
+            std::uniform_int_distribution<long> at(1, writes);
+            killAndCheck(0, at(rng));
+        }
+    }
+    std::printf("runs: %d ended before the completion was stored, %d after; it is stored by write %ld of %ld\n", before,
+                after, hi, writes);
+    if (::testing::Test::HasFailure()) std::printf("%s", log.c_str());
     fs::remove_all(root);
 }
 
