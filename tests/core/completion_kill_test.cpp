@@ -67,10 +67,12 @@ TEST(CompletionKill, EveryKillLeavesTheStoreIntactAndTheNextLevelOpenOnlyWithAll
         const fs::path d = fresh(++n);
         const test::KilledRun r = Play(d, atMs, atWrite);
         const Stored s = Inspect(d / "prefs.db");
-        const std::string what = atWrite > 0 ? "after write " + std::to_string(atWrite) : "at " + std::to_string(atMs) + " ms";
-        log += "  run " + std::to_string(n) + " " + what + (r.killed ? ", killed" : ", ran to its end") +
-               ": unlocked " + std::to_string(s.unlocked) + ", coins " + std::to_string(s.money) + "\n";
-        SCOPED_TRACE("run " + std::to_string(n) + " killed " + what);
+        const std::string line = "run " + std::to_string(n) + " " +
+                                 (atWrite > 0 ? "after write " + std::to_string(atWrite) : "at " + std::to_string(atMs) + " ms") +
+                                 (r.killed ? ", killed" : ", ran to its end") + ": unlocked " + std::to_string(s.unlocked) +
+                                 ", coins " + std::to_string(s.money);
+        log += "  " + line + "\n";
+        SCOPED_TRACE(line);
         EXPECT_TRUE(s.intact) << "the store is intact after the kill";
         const bool stored = s.unlocked == kLevel + 2;
         if (stored) {
