@@ -13,9 +13,9 @@
 
 #include "BenchSupport.h"
 #include "autopilot/Autopilot.h"
-#include "content/GameScene.h"
-#include "content/LevelData.h"
-#include "content/Scenes.h"
+#include "screens/play/GameScene.h"
+#include "loaders/LevelData.h"
+#include "screens/Scenes.h"
 #include "core/GameManager.h"
 #include "core/LeveLManager.h"
 #include "platform/app/App.h"

@@ -6,12 +6,12 @@
 #include <nlohmann/json.hpp>
 
 #include "autopilot/Autopilot.h"
-#include "autopilot/AutopilotTuning.h"
-#include "content/LevelData.h"
-#include "farming/LevelScripts.h"
-#include "content/Scenes.h"
-#include "content/Sounds.h"
-#include "content/Vehicles.h"
+#include "loaders/AutopilotTuning.h"
+#include "loaders/LevelData.h"
+#include "farming/scripts/LevelScripts.h"
+#include "screens/Scenes.h"
+#include "assets/Sounds.h"
+#include "screens/play/Vehicles.h"
 #include "core/GameManager.h"
 #include "core/LeveLManager.h"
 #include "platform/app/App.h"

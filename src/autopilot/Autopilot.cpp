@@ -4,7 +4,7 @@
 #include <cmath>
 #include <spdlog/spdlog.h>
 
-#include "autopilot/AutopilotTuning.h"
+#include "loaders/AutopilotTuning.h"
 #include "controls/PlayerDriver.h"
 #include "core/GameManager.h"
 #include "core/LeveLManager.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "farming/LevelScript.h"
+#include "farming/scripts/LevelScript.h"
 #include "platform/scene/Component.h"
 
 namespace hm {

@@ -5,7 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include "core/Coins.h"
-#include "core/GUI_Handler.h"
+#include "legacy/GUI_Handler.h"
 #include "core/GameManager.h"
 #include "core/MissionDescription.h"
 #include "platform/audio/AudioListener.h"

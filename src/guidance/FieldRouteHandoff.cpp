@@ -1,7 +1,7 @@
 #include "guidance/FieldRouteHandoff.h"
 
 #include "farming/Field_Controller.h"
-#include "farming/LevelScript.h"
+#include "farming/scripts/LevelScript.h"
 #include "guidance/PathSystem.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"

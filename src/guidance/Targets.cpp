@@ -4,7 +4,7 @@
 
 #include "core/GameManager.h"
 #include "farming/Farm_Machinery.h"
-#include "farming/LevelScripts.h"
+#include "farming/scripts/LevelScripts.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/SceneObject.h"
 

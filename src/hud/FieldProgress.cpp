@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "farming/Field_Controller.h"
-#include "farming/LevelScript.h"
+#include "farming/scripts/LevelScript.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/Time.h"

@@ -6,7 +6,7 @@
 #include "core/GameManager.h"
 #include "farming/Crop_Entities.h"
 #include "farming/Field_Controller.h"
-#include "farming/LevelScript.h"
+#include "farming/scripts/LevelScript.h"
 #include "guidance/DirectionalArrow.h"
 #include "guidance/PathSystem.h"
 #include "platform/render/Camera.h"

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "core/GUI_Handler.h"
+#include "legacy/GUI_Handler.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"

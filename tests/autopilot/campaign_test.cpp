@@ -6,13 +6,13 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
-#include "content/LevelData.h"
+#include "loaders/LevelData.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "autopilot/Autopilot.h"
 #include "controls/PlayerDriver.h"
 #include "core/LeveLManager.h"
 #include "farming/Field_Controller.h"
-#include "farming/LevelScripts.h"
+#include "farming/scripts/LevelScripts.h"
 #include "guidance/PathSystem.h"
 #include "platform/physics/VehicleController.h"
 #include "platform/ui/Text.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "autopilot/AutopilotTuning.h"
+#include "loaders/AutopilotTuning.h"
 
 namespace hm {
 namespace {

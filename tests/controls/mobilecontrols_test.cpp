@@ -2,8 +2,8 @@
 // steering setting choosing the stick or the arrows, and the stick's reading.
 #include <gtest/gtest.h>
 
-#include "content/MachineIcons.h"
-#include "content/UiKit.h"
+#include "assets/MachineIcons.h"
+#include "uikit/UiKit.h"
 #include "controls/MobileControlsUI.h"
 #include "controls/SteeringChoice.h"
 #include "controls/TouchControls.h"

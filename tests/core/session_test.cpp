@@ -2,8 +2,8 @@
 // pause and help, banners, fades and the loading sequence.
 #include <gtest/gtest.h>
 
-#include "content/GameScene.h"
-#include "content/LevelData.h"
+#include "screens/play/GameScene.h"
+#include "loaders/LevelData.h"
 #include "core/GameManager.h"
 #include "core/LeveLManager.h"
 #include "core/MissionDescription.h"

@@ -1,7 +1,7 @@
 // Fields, patches and the machine table.
 #include <gtest/gtest.h>
 
-#include "content/Crops.h"
+#include "assets/Crops.h"
 #include "core/GameManager.h"
 #include "farming/Crop_Entities.h"
 #include "farming/Farm_Machinery.h"

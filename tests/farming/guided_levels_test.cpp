@@ -7,7 +7,7 @@
 #include "farming/Crop_Entities.h"
 #include "farming/Farm_Machinery.h"
 #include "farming/Field_Controller.h"
-#include "farming/LevelScripts.h"
+#include "farming/scripts/LevelScripts.h"
 #include "guidance/PathSystem.h"
 #include "guidance/Targets.h"
 #include "hud/VHUD_Managera.h"

@@ -2,7 +2,7 @@
 // machine table and reversing.
 #include <gtest/gtest.h>
 
-#include "content/GameScene.h"
+#include "screens/play/GameScene.h"
 #include "controls/PlayerDriver.h"
 #include "core/GameManager.h"
 #include "farming/Crop_Entities.h"

@@ -2,9 +2,9 @@
 // and plows a strip across a field.
 #include <gtest/gtest.h>
 
-#include "content/Crops.h"
-#include "content/Models.h"
-#include "content/Vehicles.h"
+#include "assets/Crops.h"
+#include "assets/Models.h"
+#include "screens/play/Vehicles.h"
 #include "core/GameManager.h"
 #include "farming/Farm_Machinery.h"
 #include "farming/Field_Controller.h"

@@ -6,7 +6,7 @@
 #include "farming/Farm_Machinery.h"
 #include "guidance/DirectionalArrow.h"
 #include "guidance/PathSystem.h"
-#include "farming/LevelScripts.h"
+#include "farming/scripts/LevelScripts.h"
 #include "guidance/Targets.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/prefs/PlayerPrefs.h"

@@ -1,7 +1,7 @@
 // The sound bank, the sound switch and the settings dialog.
 #include <gtest/gtest.h>
 
-#include "content/Sounds.h"
+#include "assets/Sounds.h"
 #include "core/GameManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioEngine.h"

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "autopilot/Autopilot.h"
-#include "content/Sounds.h"
+#include "assets/Sounds.h"
 #include "core/LeveLManager.h"
 #include "hud/VHUD_Managera.h"
 #include "platform/audio/AudioEngine.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The real play scene, headless: the input backend (so input scripts play) and the null
 // renderer (so the interface lays out and takes clicks), with an empty preference store.
-#include "content/GameScene.h"
+#include "screens/play/GameScene.h"
 #include "core/GameManager.h"
 #include "platform/input/InputModule.h"
 #include "platform/input/InputScript.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "content/LevelData.h"
+#include "loaders/LevelData.h"
 
 namespace hm::test {
 

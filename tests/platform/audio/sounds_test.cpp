@@ -4,7 +4,7 @@
 
 #include <complex>
 
-#include "content/Sounds.h"
+#include "assets/Sounds.h"
 #include "platform/audio/AudioListener.h"
 #include "support/SceneFixture.h"
 #include "AudioTestSupport.h"

@@ -15,7 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "content/SaveNoticeUi.h"
+#include "uikit/SaveNoticeUi.h"
 #include "core/Coins.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Text.h"

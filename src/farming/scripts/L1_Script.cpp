@@ -1,0 +1,46 @@
+#include "farming/scripts/L1_Script.h"
+
+namespace hm {
+
+void L1_Script::RegisterMessages(MessageTable& t) { t.add("InitializeFields", &L1_Script::InitializeFields); }
+
+void L1_Script::Start() {
+    Invoke("InitializeFields", 0.5f);
+    lightTool(_machineType);
+    post(0, 0);
+    enableGate(toolCollider);
+    steps = {
+        {0, [this] { return mounted(_machineType); },
+         [this] {
+             pay(100);
+             postPerSlot(1);
+         }},
+        {1, [this] { return checkedFieldsAt(kFieldThreshold); },
+         [this] {
+             if (levelComplete) return;
+             pay(100);
+             endLevel();
+         },
+         [this] {
+             if (checkWheat || checkCorn) setActivity(0, true);
+         }},
+    };
+}
+
+ScriptGoal L1_Script::currentGoal() const {
+    ScriptGoal g;
+    g.phased = true;
+    g.machine = _machineType;
+    g.working = true;
+    if (Objectives.size() < 2 || !Objectives[0]) {
+        g.mountStep = true;
+        return g;
+    }
+    g.route = true;
+    g.field = firstCheckedBelow(kFieldThreshold);
+    g.share = kFieldThreshold;
+    g.finished = levelComplete || !g.field;
+    return g;
+}
+
+}  // namespace hm

@@ -1,0 +1,88 @@
+#include "farming/scripts/L7_Script.h"
+
+#include "core/GameManager.h"
+
+namespace hm {
+
+void L7_Script::RegisterMessages(MessageTable& t) { t.add("InitializeFields", &L7_Script::InitializeFields); }
+
+void L7_Script::switchTo(int vehicle) {
+    changeVehicle = false;
+    if (GameManager* gm = parent.get()) gm->CycleVehicles(vehicle);
+    changeVehicle = true;
+}
+
+void L7_Script::payMore() { pay(_score + 100); }
+
+void L7_Script::Start() {
+    Invoke("InitializeFields", 0.5f);
+    setActivity(1, true);
+    if (checkWheat) {
+        post(static_cast<size_t>(count), count);
+        count += 1;
+    }
+    if (checkCorn) post(static_cast<size_t>(count), count);
+    steps = {
+        {0,
+         [this] {
+             bool met = false;
+             if (checkWheat) met = _wheatField && _wheatField->CurrentProgress >= kFieldThreshold;
+             if (checkCorn) {
+                 met = (checkWheat ? met : true) && _cornField && _cornField->CurrentProgress >= kFieldThreshold;
+                 // The harvester takes over on the first tick of the level.
+                 if (!changeVehicle) switchTo(kHarvester);
+             }
+             return met;
+         },
+         [this] {
+             payMore();
+             switchTo(kTractor);
+             post(1, 0);
+             setActivity(1, false);
+             GameManager* gm = parent.get();
+             if (gm && gm->playerTools.size() > 5 && gm->playerTools[5]) gm->playerTools[5]->SendMessage("EnableParticle");
+         }},
+        {1, [this] { return activityIs(3, MachineType::Trolly); },
+         [this] {
+             payMore();
+             post(2, 0);
+             setActivity(5, true);
+         }},
+        {2, [this] { return targetDone(5); },
+         [this] {
+             payMore();
+             post(3, 0);
+             setActivity(6, true);
+             setActivity(7, true);
+         }},
+        {3, [this] { return targetDone(6); },
+         [this] {
+             payMore();
+             endLevel();
+         }},
+    };
+}
+
+ScriptGoal L7_Script::currentGoal() const {
+    ScriptGoal g;
+    if (Objectives.size() < 4 || levelComplete) {
+        g.finished = true;
+        return g;
+    }
+    if (!Objectives[0]) {
+        // The harvest: the harvester with its header on, over the field.
+        g.vehicle = kHarvester;
+        g.machine = MachineType::Harvestor_Corn;
+        g.working = true;
+        g.field = firstCheckedBelow(kFieldThreshold);
+        g.share = kFieldThreshold;
+        return g;
+    }
+    g.vehicle = kTractor;
+    g.machine = MachineType::Trolly;
+    g.mountStep = !Objectives[1];
+    if (!g.mountStep) g.target = pendingTarget();
+    return g;
+}
+
+}  // namespace hm

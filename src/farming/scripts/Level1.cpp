@@ -1,0 +1,73 @@
+#include "farming/scripts/Level1.h"
+
+namespace hm {
+
+void Level1::RegisterMessages(MessageTable& t) { t.add("InitializeFields", &Level1::InitializeFields); }
+
+void Level1::Start() {
+    instance = this;
+    // The counter outlives the scene: a restarted level must cross its start gate again.
+    checkTriggers = 0;
+    Invoke("InitializeFields", 0.5f);
+    lightTool(_machineType);
+    post(0, 0);
+    enableGate(toolCollider);
+    // Each met step pays 100 and posts the next text per checked slot.
+    auto next = [this](int c, bool activate) {
+        pay(100);
+        count = c;
+        postFromCount(activate);
+    };
+    steps = {
+        {0, [] { return checkTriggers == 1; }, [next] { next(1, false); }},
+        {1, [this] { return mounted(_machineType); },
+         [this, next] {
+             checkTriggers = 2;
+             next(2, true);
+         }},
+        {2, [] { return checkTriggers == 3; },
+         [this, next] {
+             checkTriggers = 4;
+             next(3, false);
+         }},
+        {3, [this] { return checkedFieldsAt(kFieldThreshold); },
+         [this] {
+             pay(100);
+             endLevel();
+         }},
+    };
+}
+
+void Level1::postFromCount(bool activate) {
+    if (activate && (checkWheat || checkCorn)) setActivity(0, true);
+    postPerSlot(static_cast<size_t>(count));
+    if (checkWheat) count += 1;
+}
+
+ScriptGoal Level1::currentGoal() const {
+    ScriptGoal g;
+    if (Objectives.size() < 4 || levelComplete) {
+        g.finished = true;
+        return g;
+    }
+    if (!Objectives[0]) {
+        // Out through the start gate first.
+        g.target = zone("YardGate");
+        g.carefully = true;
+        return g;
+    }
+    g.machine = _machineType;
+    g.working = true;
+    if (!Objectives[1]) {
+        g.mountStep = true;
+    } else if (!Objectives[2]) {
+        g.route = true;
+        g.target = zone("FieldGate");
+    } else {
+        g.field = checkedField();
+        g.share = kFieldThreshold;
+    }
+    return g;
+}
+
+}  // namespace hm

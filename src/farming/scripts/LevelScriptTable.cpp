@@ -1,0 +1,110 @@
+#include "farming/scripts/LevelScriptTable.h"
+
+#include "loaders/LevelData.h"
+#include "farming/Field_Controller.h"
+#include "farming/scripts/LevelScripts.h"
+#include "guidance/PathSystem.h"
+#include "platform/scene/Scene.h"
+
+namespace hm::content {
+
+namespace {
+
+SceneObject* gateOf(const ScriptBuild& b) {
+    if (b.data.toolCollider.empty()) return nullptr;
+    auto it = b.named.find(b.data.toolCollider);
+    return it == b.named.end() ? nullptr : it->second;
+}
+
+SceneObject* namedOf(const ScriptBuild& b, const char* name) {
+    auto it = b.named.find(name);
+    return it == b.named.end() ? nullptr : it->second;
+}
+
+SceneObject* tractorOf(const ScriptBuild& b) { return namedOf(b, "@tractor"); }
+
+// Where the driven vehicle starts, as the level data places it.
+Transform* spawnPoint(const ScriptBuild& b) {
+    SceneObject* spawn = b.scene.CreateObject("SpawnPoint", &b.env);
+    spawn->transform().SetPositionAndRotation({b.data.spawn.x, 0.15f, b.data.spawn.y},
+                                              QuatFromEuler({0, b.data.spawnYaw, 0}));
+    return &spawn->transform();
+}
+
+// The implement types share their setup: the machine and the gate the level opens.
+template <class T>
+T* withMachine(const ScriptBuild& b) {
+    auto* s = b.object.AddComponent<T>();
+    s->_machineType = b.data.machineType;
+    s->toolCollider = gateOf(b);
+    return s;
+}
+
+const LevelScriptType kTypes[] = {
+    // name  {steps texts perSlot activities machine spawn routes wheatSlot
+    //        fieldWork machineWorks twin vehicle presettable targetSpots harvester spotMachine}
+    {"L1_Script", {2, 2, true, 1, true, false, true, false},
+     [](const ScriptBuild& b) -> LevelScriptBase* { return withMachine<L1_Script>(b); }},
+    {"Return_Farm", {2, 1, false, 1, true, true, true, true},
+     [](const ScriptBuild& b) -> LevelScriptBase* {
+         auto* rf = b.object.AddComponent<Return_Farm>();
+         rf->_machineType = b.data.machineType;
+         rf->spawnPoint = spawnPoint(b);
+         return rf;
+     }},
+    {"L10_Script", {3, 3, false, 4, false, false, true, false, false, false, false, false, 0, 1u << 1 | 1u << 2, 0, 7},
+     [](const ScriptBuild& b) -> LevelScriptBase* {
+         auto* l10 = b.object.AddComponent<L10_Script>();
+         l10->toolCollider = gateOf(b);
+         return l10;
+     }},
+    {"Spraying_Level", {3, 3, true, 2, true, false, true, false},
+     [](const ScriptBuild& b) -> LevelScriptBase* {
+         auto* sp = withMachine<Spraying_Level>(b);
+         if (SceneObject* t = tractorOf(b)) sp->instance = t->GetComponent<PathSystem>();
+         return sp;
+     }},
+    {"Level1", {4, 4, true, 1, true, false, true, false},
+     [](const ScriptBuild& b) -> LevelScriptBase* { return withMachine<Level1>(b); }},
+    // Its gate (objective 0) is never preset: a set gate holds the level for good.
+    {"HalfFeild", {2, 1, false, 1, true, true, true, false, true, true, true},
+     [](const ScriptBuild& b) -> LevelScriptBase* {
+         auto* hf = b.object.AddComponent<HalfFeild>();
+         hf->_machineType = b.data.machineType;
+         hf->spawnPoint = spawnPoint(b);
+         if (SceneObject* twin = namedOf(b, "@wheatField1")) hf->_wheatField1 = twin->GetComponent<Field_Controller>();
+         return hf;
+     }},
+    // The guided part (objective 0) may be opened by the level; its spot is a target.
+    {"Tutorial_Script", {5, 5, false, 5, false, false, true, false, true, false, false, true, 0b1111u, 1u << 4},
+     [](const ScriptBuild& b) -> LevelScriptBase* {
+         auto* ts = b.object.AddComponent<Tutorial_Script>();
+         ts->checkVehicle = b.data.checkVehicle;
+         return ts;
+     }},
+    // Never ends the level: the free-drive farm.
+    {"Tractor_Tutorial_Script", {1, 1, true, 0, true, false, false, true},
+     [](const ScriptBuild& b) -> LevelScriptBase* {
+         auto* tt = b.object.AddComponent<Tractor_Tutorial_Script>();
+         tt->_machineType = b.data.machineType;
+         return tt;
+     }},
+    // The corn harvester's harvest, then the trolley to two spots.
+    {"L7_Script", {4, 4, false, 8, false, false, false, false, false, false, false, false, 0, 1u << 5 | 1u << 6, 2, 7},
+     [](const ScriptBuild& b) -> LevelScriptBase* { return b.object.AddComponent<L7_Script>(); }},
+    // The wheat harvester's harvest; won only through the first slot.
+    {"DefaultScript", {1, 2, false, 2, false, false, false, true, true, false, false, false, 0, 0, 1},
+     [](const ScriptBuild& b) -> LevelScriptBase* { return b.object.AddComponent<DefaultScript>(); }},
+};
+
+}  // namespace
+
+std::span<const LevelScriptType> LevelScriptTypes() { return kTypes; }
+
+const LevelScriptType* FindLevelScriptType(const std::string& name) {
+    for (const LevelScriptType& t : kTypes)
+        if (name == t.name) return &t;
+    return nullptr;
+}
+
+}  // namespace hm::content

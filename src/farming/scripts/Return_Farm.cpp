@@ -1,0 +1,45 @@
+#include "farming/scripts/Return_Farm.h"
+
+#include "farming/Field_Controller.h"
+#include "guidance/PathSystem.h"
+
+namespace hm {
+
+void Return_Farm::RegisterMessages(MessageTable& t) { t.add("InitializeFields", &Return_Farm::InitializeFields); }
+
+void Return_Farm::Start() {
+    if (Transform* s = spawnPoint.get()) s->gameObject().SetActive(true);
+    Invoke("InitializeFields", 0.5f);
+    lightTool(_machineType);
+    post(0, 0);
+    placeDriven(spawnPoint.get());
+    steps = {
+        {1,
+         [this] {
+             bool met = false;
+             if (checkWheat) met = PathSystem::currpoint >= PathSystem::temp;
+             if (checkCorn) met = (checkWheat ? met : true) && PathSystem::temp > 16;
+             return met;
+         },
+         [this] {
+             pay(100);
+             endLevel();
+         },
+         [this] {
+             if (checkWheat) setActivity(0, true);
+         }},
+    };
+}
+
+void Return_Farm::InitializeFields() {
+    if (_wheatField) _wheatField->SetStatus(_wheatCropStatus);
+}
+
+ScriptGoal Return_Farm::currentGoal() const {
+    ScriptGoal g;
+    g.finished = levelComplete;
+    g.route = true;
+    return g;
+}
+
+}  // namespace hm

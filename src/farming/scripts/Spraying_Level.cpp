@@ -1,0 +1,70 @@
+#include "farming/scripts/Spraying_Level.h"
+
+#include "guidance/PathSystem.h"
+
+namespace hm {
+
+void Spraying_Level::RegisterMessages(MessageTable& t) { t.add("InitializeFields", &Spraying_Level::InitializeFields); }
+
+void Spraying_Level::Start() {
+    Invoke("InitializeFields", 0.5f);
+    lightTool(_machineType);
+    post(0, 0);
+    enableGate(toolCollider);
+    checkPoints = 0;
+    steps = {
+        {0, [this] { return mounted(_machineType); },
+         [this] {
+             pay(100);
+             postPerSlot(1);
+         }},
+        {1, [this] { return checkedFieldsAt(kFieldThreshold); },
+         [this] {
+             pay(100);
+             postPerSlot(2);
+             if (checkWheat || checkCorn) {
+                 setActivity(1, false);
+                 handOutRoute();
+             }
+         },
+         [this] {
+             if (checkWheat || checkCorn) setActivity(0, true);
+         }},
+        {2, [] { return checkPoints == 2; },
+         [this] {
+             pay(100);
+             endLevel();
+         }},
+    };
+}
+
+void Spraying_Level::handOutRoute() {
+    if (checkPoints != 0) return;
+    if (PathSystem* p = instance.get()) p->farmingWaypoints();
+    checkPoints = 1;
+}
+
+ScriptGoal Spraying_Level::currentGoal() const {
+    ScriptGoal g;
+    if (Objectives.size() < 3 || levelComplete) {
+        g.finished = true;
+        return g;
+    }
+    g.machine = _machineType;
+    g.working = true;
+    if (!Objectives[0]) {
+        g.mountStep = true;
+    } else if (!Objectives[1]) {
+        // The way to the field first, then passes until a quarter of it is sprayed.
+        g.route = true;
+        g.field = checkedField();
+        g.share = kFieldThreshold;
+    } else {
+        // The route to the shop it handed out, then into the shop's zone.
+        g.route = true;
+        g.target = zone("Shop");
+    }
+    return g;
+}
+
+}  // namespace hm

@@ -1,0 +1,105 @@
+#include "farming/scripts/Tutorial_Script.h"
+
+#include "core/GameManager.h"
+#include "farming/Farm_Machinery.h"
+#include "guidance/Targets.h"
+#include "hud/VHUD_Managera.h"
+#include "platform/physics/VehicleController.h"
+#include "platform/time/Time.h"
+
+namespace hm {
+
+void Tutorial_Script::RegisterMessages(MessageTable& t) { t.add("InitializeFields", &Tutorial_Script::InitializeFields); }
+
+SceneObject* Tutorial_Script::tutorialVehicle() const {
+    GameManager* gm = parent.get();
+    const size_t v = static_cast<size_t>(checkVehicle);
+    return gm && checkVehicle >= 0 && v < gm->playerVehicles.size() ? gm->playerVehicles[v].get() : nullptr;
+}
+
+void Tutorial_Script::Start() {
+    changeVehicle = false;
+    check = false;
+    Invoke("InitializeFields", 0.5f);
+    setActivity(1, true);
+    post(0, 0);
+    steps = {
+        // The player has the wheel: the banner was acknowledged.
+        {1,
+         [this] {
+             SceneObject* v = tutorialVehicle();
+             auto* car = v ? v->GetComponent<VehicleController>() : nullptr;
+             return car && car->canControl;
+         },
+         [this] { pay(100); }},
+        // The machine is switched on.
+        {2,
+         [this] {
+             SceneObject* v = tutorialVehicle();
+             auto* fm = v ? v->GetComponent<Farm_Machinery>() : nullptr;
+             return fm && fm->isReady;
+         },
+         [this] {
+             pay(100);
+             setActivity(4, true);
+         }},
+        // The spot is reached.
+        {3, [this] { return targetDone(4); },
+         [this] {
+             post(4, 0);
+             pay(100);
+         }},
+    };
+}
+
+void Tutorial_Script::Update() {
+    if (Time::timeScale() <= 0.0f || Objectives.size() <= kFieldStep) return;
+    if (!check && !changeVehicle) {
+        if (GameManager* gm = parent.get()) gm->CycleVehicles(checkVehicle);
+        changeVehicle = true;
+        // The switch hands over the wheel; a banner still waiting keeps it until acknowledged,
+        // or the first step would be met before the player took anything.
+        VHUD_Managera* hud = VHUD_Managera::instance();
+        SceneObject* v = tutorialVehicle();
+        if (auto* car = v && hud && !hud->checkMessage ? v->GetComponent<VehicleController>() : nullptr)
+            car->canControl = false;
+    }
+    LevelScriptBase::Update();
+    // The field step does not wait for the guided part.
+    if (!Objectives[kFieldStep]) {
+        Objectives[kFieldStep] = checkedFieldsAt(kFieldThreshold);
+        if (Objectives[kFieldStep]) {
+            pay(100);
+            endLevel();
+        }
+    }
+}
+
+ScriptGoal Tutorial_Script::currentGoal() const {
+    ScriptGoal g;
+    if (Objectives.size() <= kFieldStep || levelComplete) {
+        g.finished = true;
+        return g;
+    }
+    g.vehicle = checkVehicle;
+    // No step names the implement: the one that works the field as it is now.
+    Field_Controller* field = firstCheckedBelow(kFieldThreshold);
+    if (!field) {
+        g.finished = true;
+        return g;
+    }
+    g.machine = ImplementWorking(field->cropStatus);
+    g.working = true;
+    g.route = true;
+    // The guided part's spot first, once it is open; then the field.
+    SceneObject* spot = Activities.size() > 4 ? Activities[4].get() : nullptr;
+    if (Objectives[kGuided] && !Objectives[3] && spot && spot->activeInHierarchy()) {
+        g.target = &spot->transform();
+        return g;
+    }
+    g.field = field;
+    g.share = kFieldThreshold;
+    return g;
+}
+
+}  // namespace hm

@@ -1,0 +1,175 @@
+// "Level Selection": the two farms to choose from, then the chosen farm's grid of levels.
+#include "screens/FrontendScenes.h"
+#include "uikit/MenuKit.h"
+#include "assets/Sounds.h"
+#include "controls/BackKey.h"
+#include "screens/level_selection/LevelHandelers.h"
+#include "uikit/PanelToggle.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Sprites.h"
+#include "services/AudioManager.h"
+
+namespace hm::content {
+
+using namespace ui;
+
+namespace {
+
+constexpr int kLevelsPerMode = 11;
+
+Button* backButton(Scene& s, Transform* parent, Component* target, const char* op) {
+    Button* b = MakeButton(s, parent, "Back", "Back", TopLeft, {24, -80}, {200, 86}, palette::red, "arrow_left");
+    b->gameObject().GetComponent<RectTransform>()->setPivot({0, 1});
+    b->onClick.AddPersistentListener(target, op);
+    return b;
+}
+
+Text* heading(Scene& s, Transform* parent, const std::string& text) {
+    Text* t = MakeLabel(s, parent, "Heading", text, 60, palette::gold, Top, {0, -80}, {700, 80}, TextAnchor::MiddleCenter,
+                        true);
+    t->shadow = true;
+    t->outline = true;
+    return t;
+}
+
+// A farm card: the name, what it holds and a picture of its crop under child 0, and a padlock
+// over it all as child 1.
+Button* modeCard(Scene& s, Transform* parent, const std::string& name, const std::string& what, const Color& crop,
+                 float x) {
+    Button* b = MakeButton(s, parent, name, name, Center, {x, 10}, {440, 330}, palette::panelLight);
+    b->interactable = false;
+    Transform* bt = &b->transform();
+    Text* label = bt->Find("Label")->gameObject().GetComponent<Text>();
+    label->text = name + "\n<size=26><color=#2e7d32>" + what + "</color></size>";
+    label->color = palette::ink;
+    label->shadow = false;
+    label->fontSize = 44;
+    label->wrap = true;
+    label->bestFit = false;
+    label->alignment = TextAnchor::LowerCenter;
+    label->gameObject().GetComponent<RectTransform>()->AnchorAt(Bottom, {0, 16}, {400, 110}, {0.5f, 0});
+    Image* pic = MakeImage(s, &label->transform(), "Picture", Top, {0, 190}, {392, 170}, "panel", crop);
+    pic->type = ImageType::Sliced;
+    pic->raycastTarget = false;
+    for (int r = 0; r < 5; ++r)
+        MakeImage(s, &pic->transform(), "Row", Center, {0, -60.0f + r * 30.0f}, {360, 10}, "pill",
+                  Color(0, 0, 0, 0.16f))->raycastTarget = false;
+    Image* lock = MakeImage(s, bt, "Lock", Center, {0, 0}, {440, 330}, "button", Color(0.1f, 0.1f, 0.12f, 0.62f));
+    lock->type = ImageType::Sliced;
+    lock->raycastTarget = false;
+    // On the picture, clear of the farm's name.
+    MakeImage(s, &lock->transform(), "Padlock", Center, {0, 95}, {90, 90}, "lock", palette::paper)->raycastTarget = false;
+    MakeLabel(s, &lock->transform(), "Why", "Finish level 11 to open", 26, palette::paper, Center, {0, 20}, {380, 40},
+              TextAnchor::MiddleCenter, true);
+    return b;
+}
+
+SceneObject* levelGrid(Scene& s, Transform* c, const std::string& name, const std::string& title, int first,
+                       LevelHandelers* lh, AudioManager* audio) {
+    SceneObject* panel = MakeFill(s, c, name);
+    Transform* p = &panel->transform();
+    heading(s, p, title);
+    backButton(s, p, lh, "levelPanelBack");
+    SceneObject* grid = MakeRect(s, p, "Grid", Center, {0, -30}, {1000, 420});
+    for (int k = 0; k < kLevelsPerMode; ++k) {
+        const int level = first + k;
+        const int rowN = k < 6 ? 0 : 1;
+        const int col = k < 6 ? k : k - 6;
+        const float perRow = rowN == 0 ? 6.0f : 5.0f;
+        const float x = (col - (perRow - 1) * 0.5f) * 160.0f;
+        const float y = rowN == 0 ? 90.0f : -90.0f;
+        Button* b = MakeButton(s, &grid->transform(), "Level" + std::to_string(level + 1), std::to_string(level + 1),
+                               Center, {x, y}, {140, 140}, level < 11 ? palette::orange : palette::green);
+        b->interactable = false;
+        Text* label = b->transform().Find("Label")->gameObject().GetComponent<Text>();
+        label->fontSize = 56;
+        label->bestFit = false;
+        b->onClick.AddPersistentListener(lh, "Onlevel_click", level);
+        lh->levelsContent.push_back(&b->gameObject());
+    }
+    menu::SlideIn(grid);  // each time the farm's levels are opened
+    (void)audio;
+    panel->SetActive(false);
+    return panel;
+}
+
+}  // namespace
+
+void BuildLevelSelectionScene(Scene& s) {
+    menu::Diorama(s, {-10, 26, -40}, {-6, 0, 20});
+    SceneObject* root = s.CreateObject("LevelHandelers");
+    AudioManager* audio = menu::AddAudio(s, root);
+    auto* lh = root->AddComponent<LevelHandelers>();
+    lh->buttonSound = sounds::Button();
+
+    SceneObject* canvas = menu::Canvas(s, "Canvas", 0);
+    Transform* c = &canvas->transform();
+    Image* shade = MakeImage(s, c, "Shade", Center, {0, 0}, {4000, 2000}, "white", Color(0.05f, 0.12f, 0.08f, 0.35f));
+    shade->raycastTarget = false;
+    Text* coins = menu::CoinCounter(s, c, "Coins", TopRight, {-24, -80});
+    coins->transform().parent()->gameObject().GetComponent<RectTransform>()->setPivot({1, 1});
+    lh->moneyText.push_back(coins);
+
+    // The farms.
+    SceneObject* modes = MakeFill(s, c, "ModePanel");
+    Transform* m = &modes->transform();
+    heading(s, m, "Choose a Farm");
+    backButton(s, m, lh, "levelBack");
+    Button* corn = modeCard(s, m, "Corn Farm", "Levels 1 - 11", Color::Hex(0xd7b84a), -250);
+    corn->onClick.AddPersistentListener(lh, "modeSelection1");
+    Button* wheat = modeCard(s, m, "Wheat Farm", "Levels 12 - 22", Color::Hex(0xc9a44a), 250);
+    wheat->onClick.AddPersistentListener(lh, "modeSelection2");
+    lh->modeLocks = {&corn->gameObject(), &wheat->gameObject()};
+    lh->ModePanel = modes;
+
+    // Farm tips, one at a time, under the cards.
+    SceneObject* tips = MakeRect(s, m, "Tips", Bottom, {0, 30}, {900, 80}, {0.5f, 0});
+    auto* changer = tips->AddComponent<LevelChanger>();
+    changer->buttonSound = sounds::Button();
+    tips->AddComponent<AudioSource>();
+    Image* tipsBg = MakePanel(s, &tips->transform(), "Plate", Center, {0, 0}, {900, 80}, palette::panel);
+    tipsBg->raycastTarget = false;
+    const char* tipTexts[] = {"Drive into a glowing implement in the yard to hitch it.",
+                              "Follow the blue gates: each one pays 10 coins.",
+                              "Press F to switch the implement's working part on.",
+                              "Spend your coins on new paint in the garage."};
+    for (const char* t : tipTexts) {
+        Text* tip = MakeLabel(s, &tips->transform(), "Tip", t, 26, palette::paper, Center, {0, 0}, {640, 70},
+                              TextAnchor::MiddleCenter, true);
+        tip->gameObject().SetActive(false);
+        changer->levels.push_back(&tip->gameObject());
+    }
+    Button* prev = MakeButton(s, &tips->transform(), "PreviousTip", "<", Left, {44, 0}, {76, 64}, palette::orange);
+    prev->onClick.AddPersistentListener(changer, "ClickLeft");
+    Button* next = MakeButton(s, &tips->transform(), "NextTip", ">", Right, {-44, 0}, {76, 64}, palette::orange);
+    next->onClick.AddPersistentListener(changer, "ClickRight");
+
+    lh->levelPanel1 = levelGrid(s, c, "LevelPanel1", "Corn Farm", 0, lh, audio);
+    lh->levelPanel2 = levelGrid(s, c, "LevelPanel2", "Wheat Farm", 11, lh, audio);
+
+    // The notice for a farm that is still closed.
+    SceneObject* lock = menu::Dialog(s, c, "LockPanel", {640, 360}, "Locked", palette::red);
+    auto* lockToggle = lock->AddComponent<PanelToggle>();
+    MakeLabel(s, menu::CardOf(lock), "Why", "Finish the levels before it to play this one.", 32, palette::ink, Center,
+              {0, 30}, {540, 100}, TextAnchor::MiddleCenter, true);
+    Button* ok = MakeButton(s, menu::CardOf(lock), "Ok", "OK", Bottom, {0, 40}, {220, 90}, palette::green);
+    menu::Clicks(ok, audio);
+    ok->onClick.AddPersistentListener(lockToggle, "Close");
+    lh->lockPanel = lock;
+
+    menu::Loading loading = menu::LoadingOverlay(s, c, "Driving out to the farm...");
+    lh->loadingImage = loading.root;
+    lh->loadingSlider = loading.bar;
+    lh->loadingText = loading.label;
+
+    // Back: the notice's OK, then the back control of the panel in view; nothing under the
+    // loading bar.
+    auto* back = root->AddComponent<BackKey>();
+    back->When(loading.root, nullptr);
+    back->When(lock, ok);
+    for (SceneObject* panel : {lh->levelPanel1.get(), lh->levelPanel2.get(), modes})
+        back->When(panel, menu::ButtonAt(panel, "Back"));
+}
+
+}  // namespace hm::content

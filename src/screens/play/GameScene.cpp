@@ -1,0 +1,674 @@
+#include "screens/play/GameScene.h"
+
+#include <spdlog/spdlog.h>
+
+#include "autopilot/Autopilot.h"
+#include "camera/CameraController.h"
+#include "screens/play/BackRules.h"
+#include "screens/play/LevelContent.h"
+#include "loaders/LevelData.h"
+#include "uikit/LoadingRunner.h"
+#include "assets/MachineIcons.h"
+#include "uikit/MenuKit.h"
+#include "assets/Models.h"
+#include "assets/PaintSchemes.h"
+#include "screens/play/PlayAids.h"
+#include "screens/play/PlayWorld.h"
+#include "uikit/ServicePanels.h"
+#include "uikit/SettingsUi.h"
+#include "assets/Sounds.h"
+#include "uikit/UiKit.h"
+#include "screens/play/Vehicles.h"
+#include "controls/KeyShortcuts.h"
+#include "controls/MachineButtonIcon.h"
+#include "controls/MobileControlsUI.h"
+#include "controls/PanelShown.h"
+#include "controls/SteeringChoice.h"
+#include "controls/Tweening.h"
+#include "controls/TouchControls.h"
+#include "core/GameManager.h"
+#include "core/LeveLManager.h"
+#include "core/MissionDescription.h"
+#include "core/TimeManager.h"
+#include "screens/play/ColourManager.h"
+#include "screens/play/CompletionNote.h"
+#include "hud/ImageFader.h"
+#include "hud/ObjectiveBanner.h"
+#include "hud/TypedText.h"
+#include "hud/VHUD_Managera.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/camera/VehicleFollowCamera.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Renderer.h"
+#include "platform/base/Texture.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Sprites.h"
+#include "platform/render/QualitySettings.h"
+#include "services/AudioManager.h"
+#include "services/Banner_Check.h"
+#include "services/More_Rate_Script.h"
+#include "services/SettingPanel.h"
+
+namespace hm::content {
+
+using namespace ui;
+
+namespace {
+
+// ---- interface pieces --------------------------------------------------------------------
+
+// The fader runs on real time (it fades while the game stands still); the HUD's banners,
+// counters and borders on game time, so nothing slides in under a frozen mission panel.
+Animator* addAnimator(SceneObject* o, ControllerPtr c, AnimatorUpdateMode mode) {
+    auto* a = o->AddComponent<Animator>();
+    a->runtimeAnimatorController = std::move(c);
+    a->updateMode = mode;
+    return a;
+}
+
+constexpr float kSlideSeconds = 0.3f;
+
+// "Hidden" by default; "Animate" slides the slot in from the left.
+ControllerPtr slideInController(float fromX, float toX) {
+    auto clip = AnimationClip::Create("SlideIn");
+    clip->SetCurve("", AnimProperty::AnchoredX, AnimationCurve::EaseInOut(0, fromX, kSlideSeconds, toX));
+    clip->SetCurve("", AnimProperty::Alpha, AnimationCurve::Linear(0, 0, 0.2f, 1));
+    auto c = AnimatorController::Create("Slot");
+    c->AddBool("Animate", false);
+    auto& l = c->AddLayer("Base Layer");
+    l.AddState("Hidden");
+    l.AddState("In", clip);
+    l.AddTransition("Hidden", "In", 0.0f).When("Animate", true);
+    l.AddTransition("In", "Hidden", 0.0f).When("Animate", false);
+    return c;
+}
+
+struct Hub {
+    GameManager* gm;
+    LeveLManager* lm;
+    VHUD_Managera* hud;
+    AudioManager* audio;
+    KeyShortcuts* keys;
+};
+
+// Click on `b` plays the button sound and then calls `method` on `target`.
+void bindClick(Button* b, Component* target, const std::string& method, MessageArg arg = {}, AudioManager* audio = nullptr) {
+    if (audio) b->onClick.AddPersistentListener(audio, "PlayButtonSound");
+    b->onClick.AddPersistentListener(target, method, std::move(arg));
+}
+
+SceneObject* modal(Scene& s, Transform* parent, const std::string& name, Vec2 size, const std::string& title,
+                   const Color& titleColor) {
+    SceneObject* root = MakeFill(s, parent, name);
+    Image* shade = root->AddComponent<Image>();
+    shade->sprite = Sprites::Get("white");
+    shade->color = palette::shade;
+    Image* card = MakePanel(s, &root->transform(), "Card", Center, {0, 0}, size, palette::panelLight);
+    Image* ribbon = MakePanel(s, &card->transform(), "Ribbon", Top, {0, 30}, {size.x * 0.7f, 86}, titleColor);
+    Text* t = MakeLabel(s, &ribbon->transform(), "Title", title, 44, palette::paper, Center, {0, 2}, {size.x * 0.7f, 80},
+                        TextAnchor::MiddleCenter, true);
+    t->shadow = true;
+    root->SetActive(false);
+    return root;
+}
+
+// A dialog over the level lets go of the on-screen controls; closing it, however it is closed,
+// brings them back with the steering control the settings now name.
+void holdControls(SceneObject* dialog, Hub& h) {
+    auto* shown = dialog->AddComponent<PanelShown>();
+    shown->onShown.AddPersistentListener(h.gm->playerMobileControls.get(), "DisableAllControls");
+    shown->onHidden.AddPersistentListener(h.gm->playerMobileControls.get(), "ShowControls");
+}
+
+// The card and its buttons slide in from the left each time the panel is shown; the first
+// time from beside its place, later from where hiding parked it.
+void slideIn(SceneObject* modalRoot) {
+    Transform* card = modalRoot->transform().Find("Card");
+    card->gameObject().AddComponent<Tweening>();
+    card->setLocalPosition(card->localPosition() - Vec3(Canvas::kReferenceWidth * 0.5f - Tweening::kParkedX, 0, 0));
+}
+
+Transform* cardOf(SceneObject* modalRoot) { return modalRoot->transform().Find("Card"); }
+
+void buildBanners(Scene& s, Transform* hudT, Hub& h) {
+    SceneObject* banners = MakeFill(s, hudT, "Banners");
+    for (int i = 0; i < 4; ++i) {
+        SceneObject* slot = MakeRect(s, &banners->transform(), "Banner" + std::to_string(i), TopLeft,
+                                     {16, -96.0f - i * 104.0f}, {560, 92});
+        auto* group = slot->AddComponent<CanvasGroup>();
+        (void)group;
+        Image* bg = slot->AddComponent<Image>();
+        bg->sprite = Sprites::Get("panel");
+        bg->type = ImageType::Sliced;
+        bg->color = palette::panelLight;
+        Image* strip = MakeImage(s, &slot->transform(), "Icon", Left, {14, 0}, {60, 60}, "circle", palette::green);
+        strip->gameObject().GetComponent<RectTransform>()->setPivot({0, 0.5f});
+        MakeImage(s, &strip->transform(), "Glyph", Center, {0, 0}, {34, 34}, "info", palette::paper);
+        Text* msg = MakeLabel(s, &slot->transform(), "Text", "", 22, palette::ink, Left, {88, 0}, {340, 84},
+                              TextAnchor::MiddleLeft, true);
+        msg->bestFit = true;  // a long instruction shrinks to stay inside its banner
+        msg->bestFitMinSize = 14.0f;
+        msg->gameObject().GetComponent<RectTransform>()->setPivot({0, 0.5f});
+        Button* ok = MakeButton(s, &slot->transform(), "Ok", "OK", Right, {-12, 0}, {104, 64}, palette::green);
+        ok->gameObject().GetComponent<RectTransform>()->setPivot({1, 0.5f});
+        bindClick(ok, h.hud, "controlMessage", {}, h.audio);
+        // The banner chimes when it comes up and types its text out.
+        auto* shown = slot->AddComponent<ObjectiveBanner>();
+        shown->timerDisable = false;
+        shown->audio = h.audio;
+        msg->gameObject().AddComponent<TypedText>()->audio = h.audio;
+        Message m;
+        m.mainObject = slot;
+        m.img = strip;
+        m.msg = msg;
+        m.anim = addAnimator(slot, slideInController(-600, 16), AnimatorUpdateMode::Normal);
+        h.hud->banners.push_back(m);
+        slot->SetActive(false);
+    }
+    SceneObject* counters = MakeFill(s, hudT, "Counters");
+    for (int i = 0; i < 2; ++i) {
+        SceneObject* slot = MakeRect(s, &counters->transform(), "Counter" + std::to_string(i), TopRight,
+                                     {-20, -110.0f - i * 72.0f}, {170, 60});
+        slot->AddComponent<CanvasGroup>();
+        Image* bg = slot->AddComponent<Image>();
+        bg->sprite = Sprites::Get("pill");
+        bg->type = ImageType::Sliced;
+        bg->color = palette::panel;
+        Image* ic = MakeImage(s, &slot->transform(), "Icon", Left, {12, 0}, {36, 36}, "check", palette::gold);
+        ic->gameObject().GetComponent<RectTransform>()->setPivot({0, 0.5f});
+        Text* t = MakeLabel(s, &slot->transform(), "Text", "00/00", 28, palette::paper, Center, {18, 0}, {110, 56},
+                            TextAnchor::MiddleCenter, true);
+        Message m;
+        m.mainObject = slot;
+        m.img = ic;
+        m.msg = t;
+        m.anim = addAnimator(slot, slideInController(200, -20), AnimatorUpdateMode::Normal);
+        h.hud->counter.push_back(m);
+        slot->SetActive(false);
+    }
+}
+
+SceneObject* indicator(Scene& s, Transform* parent, const std::string& name, const std::string& label,
+                       const std::string& icon, const Color& color, Vec2 offset) {
+    Image* pill = MakeImage(s, parent, name, BottomRight, offset, {210, 54}, "pill", color);
+    pill->type = ImageType::Sliced;
+    MakeImage(s, &pill->transform(), "Icon", Left, {32, 0}, {32, 32}, icon, palette::paper);
+    MakeLabel(s, &pill->transform(), "Label", label, 22, palette::paper, Center, {22, 0}, {140, 50}, TextAnchor::MiddleCenter,
+              true);
+    pill->gameObject().SetActive(false);
+    return &pill->gameObject();
+}
+
+TouchButton* touch(Scene& s, Transform* parent, const std::string& name, const std::string& icon, Vec2 anchor,
+                   Vec2 offset, Vec2 size, TouchButton::Role role, const std::string& button = "") {
+    SceneObject* o = MakeRect(s, parent, name, anchor, offset, size);
+    Image* bg = o->AddComponent<Image>();
+    bg->sprite = Sprites::Get(size.x == size.y ? "circle" : "button");
+    bg->type = size.x == size.y ? ImageType::Simple : ImageType::Sliced;
+    bg->color = Color(1, 1, 1, 0.28f);
+    MakeImage(s, &o->transform(), "Icon", Center, {0, 0}, {size.x * 0.5f, size.x * 0.5f}, icon, Color(1, 1, 1, 0.9f))
+        ->raycastTarget = false;
+    auto* t = o->AddComponent<TouchButton>();
+    t->role = role;
+    t->button = button;
+    return t;
+}
+
+void buildDrivingControls(Scene& s, Transform* hudT, Hub& h) {
+    // The look pad lies under everything else on the HUD, so the buttons over it keep their
+    // presses; it stays while the driving controls are away.
+    SceneObject* pad = MakeRect(s, hudT, "TouchPad", Center, {0, 0}, {0, 0});
+    pad->GetComponent<RectTransform>()->setAnchorMin({0.5f, 0});
+    pad->GetComponent<RectTransform>()->setAnchorMax({1, 1});
+    pad->GetComponent<RectTransform>()->setSizeDelta({0, 0});
+    Image* padImg = pad->AddComponent<Image>();
+    padImg->sprite = Sprites::Get("white");
+    padImg->color = Color(1, 1, 1, 0);
+    pad->AddComponent<TouchLookPad>();
+    pad->transform().SetAsFirstSibling();
+
+    SceneObject* dc = MakeFill(s, hudT, "DrivingControls");
+    dc->AddComponent<TouchDrivingControls>();
+    Transform* t = &dc->transform();
+    TouchButton* left = touch(s, t, "SteerLeft", "arrow_left", BottomLeft, {28, 28}, {128, 128}, TouchButton::Role::SteerLeft);
+    TouchButton* right =
+        touch(s, t, "SteerRight", "arrow_right", BottomLeft, {176, 28}, {128, 128}, TouchButton::Role::SteerRight);
+    // The analogue stick, in the arrows' corner; the settings show one or the other.
+    SceneObject* stick =
+        &MakeImage(s, t, "Joystick", BottomLeft, {36, 24}, {236, 236}, "joystick_base", Color(1, 1, 1, 0.45f))->gameObject();
+    Image* knob = MakeImage(s, &stick->transform(), "Knob", Center, {0, 0}, {104, 104}, "joystick_knob", Color(1, 1, 1, 0.9f));
+    knob->raycastTarget = false;
+    stick->AddComponent<TouchStick>()->knob = &knob->gameObject();
+    auto* steering = dc->AddComponent<SteeringChoice>();
+    steering->arrows = {&left->gameObject(), &right->gameObject()};
+    steering->stick = stick;
+    SceneObject* pedals = MakeFill(s, t, "Pedals");
+    touch(s, &pedals->transform(), "Gas", "arrow_up", BottomRight, {-28, 28}, {112, 164}, TouchButton::Role::Gas);
+    touch(s, &pedals->transform(), "Brake", "arrow_down", BottomRight, {-160, 28}, {112, 120}, TouchButton::Role::Brake);
+    // The "Mount" button drops the hitched implement; the work switch and the camera are buttons.
+    SceneObject* mount = &touch(s, t, "Mount", "cross", BottomRight, {-36, 214}, {92, 92}, TouchButton::Role::Button,
+                                "Mount")->gameObject();
+    MakeLabel(s, &mount->transform(), "Key", "DROP", 16, palette::paper, Bottom, {0, -22}, {92, 24}, TextAnchor::MiddleCenter,
+              true);
+    Button* work = MakeIconButton(s, t, "Work", "gear", BottomRight, {-36, 322}, 92, Color(0.3f, 0.69f, 0.31f, 0.85f));
+    bindClick(work, h.keys, "SwitchMachine", {}, h.audio);
+    MakeLabel(s, &work->transform(), "Key", "WORK", 16, palette::paper, Bottom, {0, -22}, {92, 24}, TextAnchor::MiddleCenter,
+              true);
+
+    auto* mc = dc->AddComponent<MobileControlsUI>();
+    mc->joystick = stick;
+    mc->touchPad = pad;
+    mc->attack1 = &work->gameObject();
+    mc->attack2 = mount;
+    mc->attacksIcons = MachineIcons();
+    mc->steering = steering;
+    mc->pedals = pedals;
+    dc->AddComponent<MachineButtonIcon>()->controls = mc;
+    h.gm->playerMobileControls = mc;
+    h.hud->drivingControls = dc;
+}
+
+void buildHud(Scene& s, Hub& h, SceneObject* hudCanvas, SceneObject* cameraRig) {
+    Transform* hudT = &hudCanvas->transform();
+    h.hud->hudCanvasGroup = hudCanvas->AddComponent<CanvasGroup>();
+
+    // Coins and clock.
+    Image* coins = MakeImage(s, hudT, "Coins", TopLeft, {18, -16}, {220, 62}, "pill", palette::panel);
+    coins->type = ImageType::Sliced;
+    MakeImage(s, &coins->transform(), "Coin", Left, {8, 0}, {50, 50}, "coin", Color::white())
+        ->gameObject().GetComponent<RectTransform>()->setPivot({0, 0.5f});
+    Text* score = MakeLabel(s, &coins->transform(), "Amount", "0000", 34, palette::gold, Center, {26, 0}, {150, 58},
+                            TextAnchor::MiddleCenter, true);
+    h.lm->scoreText = score;
+    Image* clock = MakeImage(s, hudT, "Clock", Top, {0, -16}, {190, 62}, "pill", palette::panel);
+    clock->type = ImageType::Sliced;
+    Text* time = MakeLabel(s, &clock->transform(), "Time", "00:00", 36, palette::paper, Center, {0, 0}, {180, 58},
+                           TextAnchor::MiddleCenter, true);
+    h.lm->timeText = time;
+
+    SceneObject* hudButtons = MakeFill(s, hudT, "HudButtons");
+    Button* pause = MakeIconButton(s, &hudButtons->transform(), "Pause", "pause", TopRight, {-18, -14}, 78, palette::orange);
+    bindClick(pause, h.lm, "OnPauseClick", {}, h.audio);
+    Button* help = MakeIconButton(s, &hudButtons->transform(), "Help", "info", TopRight, {-106, -14}, 78, palette::blue);
+    bindClick(help, h.lm, "OnHelpClick", {}, h.audio);
+    Button* camera = MakeIconButton(s, &hudButtons->transform(), "Camera", "restart", TopRight, {-194, -14}, 78,
+                                    Color::Hex(0x6d5dd3));
+    if (auto* cc = cameraRig->GetComponent<CameraController>()) bindClick(camera, cc, "ChangeCamera", {}, h.audio);
+
+    buildBanners(s, hudT, h);
+    h.hud->machineMounted = indicator(s, hudT, "MachineMounted", "MOUNTED", "check", palette::blue, {-300, 96});
+    h.hud->machineReady = indicator(s, hudT, "MachineReady", "WORKING", "gear", palette::green, {-300, 30});
+    buildDrivingControls(s, hudT, h);
+
+    // Cinematic borders.
+    SceneObject* borders = MakeFill(s, hudT, "CinematicBorders");
+    Image* top = MakeImage(s, &borders->transform(), "Top", Top, {0, 0}, {1280, 0}, "white", Color::black());
+    Image* bottom = MakeImage(s, &borders->transform(), "Bottom", Bottom, {0, 0}, {1280, 0}, "white", Color::black());
+    top->raycastTarget = bottom->raycastTarget = false;
+    top->gameObject().GetComponent<RectTransform>()->Stretch(0, 0, 0, 0);
+    {
+        auto rtTop = top->gameObject().GetComponent<RectTransform>();
+        rtTop->setAnchorMin({0, 1});
+        rtTop->setAnchorMax({1, 1});
+        rtTop->setPivot({0.5f, 1});
+        rtTop->setSizeDelta({0, 0});
+        auto rtBottom = bottom->gameObject().GetComponent<RectTransform>();
+        rtBottom->setAnchorMin({0, 0});
+        rtBottom->setAnchorMax({1, 0});
+        rtBottom->setPivot({0.5f, 0});
+        rtBottom->setSizeDelta({0, 0});
+    }
+    auto bars = AnimationClip::Create("BordersIn");
+    bars->SetCurve("Top", AnimProperty::SizeY, AnimationCurve::EaseInOut(0, 0, 0.5f, 88));
+    bars->SetCurve("Bottom", AnimProperty::SizeY, AnimationCurve::EaseInOut(0, 0, 0.5f, 88));
+    auto bc = AnimatorController::Create("Borders");
+    bc->AddBool("Animate", false);
+    auto& bl = bc->AddLayer("Base Layer");
+    bl.AddState("Out");
+    bl.AddState("In", bars);
+    bl.AddTransition("Out", "In", 0.0f).When("Animate", true);
+    bl.AddTransition("In", "Out", 0.0f).When("Animate", false);
+    h.hud->cinematicsBorder = addAnimator(borders, bc, AnimatorUpdateMode::Normal);
+
+    // Damage flash.
+    SceneObject* flash = MakeFill(s, hudT, "DamageFlash");
+    Image* fi = flash->AddComponent<Image>();
+    fi->sprite = Sprites::Get("white");
+    fi->color = Color::clear();
+    fi->raycastTarget = false;
+    fi->setEnabled(false);
+    h.hud->damageImage = fi;
+
+    // The typed objective banner and the tutorial banner, on a canvas of their own: the HUD
+    // canvas is hidden while the objective types.
+    SceneObject* typed = MakeCanvas(s, "BannerCanvas", 2);
+    Transform* typedT = &typed->transform();
+    Image* ob = MakePanel(s, typedT, "ObjectiveBanner", Top, {0, -96}, {780, 112}, palette::panel);
+    Text* obText = MakeLabel(s, &ob->transform(), "Text", "", 32, palette::paper, Center, {0, 0}, {740, 104},
+                             TextAnchor::MiddleCenter, true);
+    auto* obb = ob->gameObject().AddComponent<ObjectiveBanner>();
+    obb->timeDelay = 3.0f;
+    obb->audio = h.audio;
+    ob->gameObject().SetActive(false);
+    h.gm->ObjBanner = {&ob->gameObject(), obText};
+    Image* tb = MakePanel(s, typedT, "TutorialBanner", Bottom, {0, 200}, {720, 92}, palette::panelLight);
+    Text* tbText = MakeLabel(s, &tb->transform(), "Text", "", 28, palette::ink, Center, {0, 0}, {690, 86},
+                             TextAnchor::MiddleCenter, true);
+    auto* tbb = tb->gameObject().AddComponent<ObjectiveBanner>();
+    tbb->timeDelay = 4.0f;
+    tbb->audio = h.audio;
+    tb->gameObject().SetActive(false);
+    h.gm->TutorialBanner = {&tb->gameObject(), tbText};
+
+    h.lm->panels.resize(LeveLManager::kPanelSlots);
+    h.lm->panels[LeveLManager::kHudButtons] = hudButtons;
+}
+
+void navButton(Scene& s, Transform* parent, Hub& h, const std::string& label, const std::string& icon, Vec2 offset,
+               Vec2 size, const Color& color, const std::string& logEvent, const std::string& action,
+               MessageArg actionArg = {}) {
+    Button* b = MakeButton(s, parent, label, label, Bottom, offset, size, color, icon);
+    b->onClick.AddPersistentListener(h.audio, "PlayButtonSound");
+    if (!logEvent.empty()) b->onClick.AddPersistentListener(h.lm, logEvent, std::string(label));
+    b->onClick.AddPersistentListener(h.lm, action, std::move(actionArg));
+}
+
+void buildPanels(Scene& s, Hub& h, bool practice) {
+    SceneObject* canvas = MakeCanvas(s, "PanelsCanvas", 10);
+    Transform* c = &canvas->transform();
+    auto& panels = h.lm->panels;
+
+    // 7: the failure backdrop, behind the failure panel.
+    SceneObject* backdrop = MakeFill(s, c, "FailureBackdrop");
+    Image* bd = backdrop->AddComponent<Image>();
+    bd->sprite = Sprites::Get("gradient");
+    bd->color = Color(0.55f, 0.08f, 0.06f, 0.45f);
+    backdrop->SetActive(false);
+    panels[LeveLManager::kBackdrop] = backdrop;
+
+    // 8: the mission panel.
+    SceneObject* mission = modal(s, c, "MissionPanel", {760, 440}, "MISSION", palette::green);
+    Transform* mc = cardOf(mission);
+    MakeLabel(s, mc, "Level", practice ? std::string("PRACTICE FARM") : "LEVEL " + std::to_string(GameManager::levels + 1), 30,
+              palette::orange, Top, {0, -80}, {600, 40}, TextAnchor::MiddleCenter, true);
+    Text* objective = MakeLabel(s, mc, "Objective", "", 34, palette::ink, Center, {0, 10}, {660, 150},
+                                TextAnchor::MiddleCenter, true);
+    h.lm->objectiveText = objective;
+    objective->gameObject().AddComponent<TypedText>()->audio = h.audio;
+    h.lm->objectiveTexts = {"mission"};
+    Button* start = MakeButton(s, mc, "Ok", "START", Bottom, {0, 34}, {300, 86}, palette::green, "play");
+    bindClick(start, h.lm, "OK_run", mission, h.audio);
+    panels[LeveLManager::kMissionPanel] = mission;
+
+    // 0: pause, with the settings on the left and the way on at the right.
+    SceneObject* pause = modal(s, c, "PausePanel", {980, 600}, "PAUSED", palette::orange);
+    Transform* pc = cardOf(pause);
+    BuildSettingsControls(s, pause, pc, h.audio, {56, -96});
+    navButton(s, pc, h, "Resume", "play", {290, 330}, {300, 80}, palette::green, "PauseClick_LogEvent", "OnResumeClick");
+    navButton(s, pc, h, "Restart", "restart", {290, 230}, {300, 80}, palette::orange, "PauseClick_LogEvent",
+              "OnRestartClick", false);
+    navButton(s, pc, h, "Main Menu", "home", {290, 130}, {300, 80}, palette::blue, "PauseClick_LogEvent",
+              "OnMainMenuClick", false);
+    slideIn(pause);
+    holdControls(pause, h);
+    panels[LeveLManager::kPausePanel] = pause;
+
+    // 4: help.
+    SceneObject* help = modal(s, c, "HelpPanel", {860, 560}, "HOW TO PLAY", palette::blue);
+    Transform* hc = cardOf(help);
+    MakeLabel(s, hc, "Keys",
+              "<b>W / Up</b>  throttle\n<b>S / Down</b>  brake, reverse\n<b>A D / Left Right</b>  steer\n"
+              "<b>Space</b>  handbrake\n<b>E</b>  drop the implement",
+              25, palette::ink, TopLeft, {50, -90}, {380, 330}, TextAnchor::UpperLeft);
+    MakeLabel(s, hc, "More",
+              "<b>F</b>  working part on / off\n<b>C</b>  camera: chase, orbit, cab\n<b>Esc</b>  pause\n"
+              "<b>Mouse drag</b>  look around\n<b>Wheel</b>  zoom",
+              25, palette::ink, TopRight, {-50, -90}, {380, 330}, TextAnchor::UpperLeft);
+    MakeLabel(s, hc, "Touch",
+              "Touch: the stick or the arrows steer (Settings), the pedals drive, <b>DROP</b> and <b>WORK</b>\n"
+              "are E and F, drag on the right half to look around. <b>AUTO</b> hands over to the farm hand.",
+              22, palette::ink, Center, {0, -40}, {780, 70}, TextAnchor::MiddleCenter);
+    MakeLabel(s, hc, "Tip", "Drive into a glowing implement in the yard to hitch it.", 23, palette::greenDark, Bottom,
+              {0, 130}, {760, 40}, TextAnchor::MiddleCenter, true);
+    navButton(s, hc, h, "Close", "check", {0, 34}, {280, 80}, palette::green, "", "OnHelpClick");
+    slideIn(help);
+    holdControls(help, h);
+    panels[LeveLManager::kHelpPanel] = help;
+
+    // 5: level complete.
+    SceneObject* complete = modal(s, c, "LevelCompletePanel", {760, 480}, "LEVEL COMPLETE!", palette::green);
+    Transform* cc = cardOf(complete);
+    for (int i = 0; i < 3; ++i)
+        MakeImage(s, cc, "Star", Top, {(i - 1) * 120.0f, i == 1 ? -80.0f : -100.0f}, {i == 1 ? 130.0f : 104.0f, i == 1 ? 130.0f : 104.0f},
+                  "star_gold", Color::white());
+    Text* note = MakeLabel(s, cc, "Well done", "", 28, palette::ink, Center, {0, -20}, {680, 60},
+                           TextAnchor::MiddleCenter, true);
+    canvas->AddComponent<CompletionNote>()->note = note;
+    navButton(s, cc, h, "Main Menu", "home", {-240, 40}, {210, 80}, palette::blue, "LevelComplete_LogEvent",
+              "OnMainMenuClick", false);
+    navButton(s, cc, h, "Restart", "restart", {0, 40}, {210, 80}, palette::orange, "LevelComplete_LogEvent",
+              "OnRestartClick", false);
+    navButton(s, cc, h, "Next", "play", {240, 40}, {210, 80}, palette::green, "LevelComplete_LogEvent", "OnNextCLilck");
+    h.lm->Next = &cc->Find("Next")->gameObject();
+    Button* reviewC = MakeButton(s, cc, "Review", "Rate us", TopRight, {-24, -70}, {150, 54}, palette::gold, "star");
+    reviewC->onClick.AddPersistentListener(h.lm, "LevelComplete_LogEvent", std::string("Review"));
+    reviewC->onClick.AddPersistentListener(h.lm, "OnReview_Cick");
+    BuildShareButton(s, cc, h.audio, TopLeft, {24, -70}, {150, 54});
+    slideIn(complete);
+    panels[LeveLManager::kCompletePanel] = complete;
+
+    // 9: level failed, with its explanations.
+    SceneObject* failed = modal(s, c, "LevelFailedPanel", {720, 440}, "LEVEL FAILED", palette::red);
+    Transform* fc = cardOf(failed);
+    const char* reasons[] = {"Level Failed", "Time's Up!"};
+    for (int i = 0; i < 2; ++i) {
+        Text* r = MakeLabel(s, fc, "Scenario" + std::to_string(i), reasons[i], 46, palette::red, Center, {0, 40},
+                            {640, 80}, TextAnchor::MiddleCenter, true);
+        r->gameObject().SetActive(false);
+        h.lm->LevelFailedScenerios.push_back(&r->gameObject());
+    }
+    MakeLabel(s, fc, "Hint", "Try again: the clock starts when you press START.", 24, palette::ink, Center, {0, -30},
+              {640, 40}, TextAnchor::MiddleCenter);
+    navButton(s, fc, h, "Main Menu", "home", {-130, 40}, {230, 80}, palette::blue, "LevelFail_LogEvent",
+              "OnMainMenuClick", false);
+    navButton(s, fc, h, "Restart", "restart", {130, 40}, {230, 80}, palette::orange, "LevelFail_LogEvent",
+              "OnRestartClick", false);
+    Button* reviewF = MakeButton(s, fc, "Review", "Rate us", TopRight, {-24, -70}, {150, 54}, palette::gold, "star");
+    reviewF->onClick.AddPersistentListener(h.lm, "LevelFail_LogEvent", std::string("Review"));
+    reviewF->onClick.AddPersistentListener(h.lm, "OnReview_Cick");
+    slideIn(failed);
+    panels[LeveLManager::kFailedPanel] = failed;
+    More_Rate_Script* rate = BuildRatePanel(s, c, h.audio);
+    for (Button* review : {reviewC, reviewF}) review->onClick.AddPersistentListener(rate, "RateUs");
+    // The HUD's corner buttons go while a dialog is up, so none shows through its shade.
+    for (SceneObject* dialog : {pause, help}) dialog->AddComponent<Banner_Check>()->banners = {panels[LeveLManager::kHudButtons]};
+
+    // The loading screen.
+    SceneObject* loading = MakeFill(s, c, "Loading");
+    Image* lbg = loading->AddComponent<Image>();
+    lbg->sprite = Sprites::Get("gradient");
+    lbg->color = Color::Hex(0x1f3a2a);
+    MakeLabel(s, &loading->transform(), "Title", "HARROWMERE", 72, palette::gold, Center, {0, 90}, {900, 100},
+              TextAnchor::MiddleCenter, true);
+    SceneObject* sl = MakeRect(s, &loading->transform(), "Bar", Center, {0, -40}, {640, 34});
+    SceneObject* fill = menu::PillTrack(s, sl, Color(0, 0, 0, 0.5f));
+    auto* slider = sl->AddComponent<Slider>();
+    slider->fillRect = fill->GetComponent<RectTransform>();
+    slider->interactable = false;
+    slider->SetValueWithoutNotify(0.0f);
+    h.lm->loadingSlider = {slider};
+    h.lm->loadingCounter = MakeLabel(s, &loading->transform(), "Percent", LeveLManager::LoadingLabel(0), 28,
+                                     palette::paper, Center, {0, -100}, {300, 60}, TextAnchor::MiddleCenter, true);
+    AddLoadingRunner(s, &loading->transform(), {0, 215});
+    loading->SetActive(false);
+    h.lm->loadingImage = loading;
+}
+
+void buildFade(Scene& s, GameManager* gm) {
+    SceneObject* canvas = MakeCanvas(s, "FadeCanvas", 100);
+    SceneObject* fade = MakeFill(s, &canvas->transform(), "FadeImage");
+    Image* img = fade->AddComponent<Image>();
+    img->sprite = Sprites::Get("white");
+    img->color = Color(0, 0, 0, 0);
+    img->raycastTarget = false;
+    auto clear = AnimationClip::Create("Clear");
+    clear->SetCurve("", AnimProperty::ColorA, AnimationCurve::Constant(0, 0.1f, 0));
+    auto in = AnimationClip::Create("FadeIn");
+    in->SetCurve("", AnimProperty::ColorA, AnimationCurve::Linear(0, 1, 0.5f, 0));
+    auto out = AnimationClip::Create("FadeOut");
+    out->SetCurve("", AnimProperty::ColorA, AnimationCurve({{0, 0}, {0.3f, 1}, {0.6f, 0}}));
+    auto inOut = AnimationClip::Create("FadeInOut");
+    inOut->SetCurve("", AnimProperty::ColorA, AnimationCurve({{0, 1}, {1.0f, 0}}));
+    auto c = AnimatorController::Create("Fade");
+    auto& l = c->AddLayer("Base Layer");
+    l.AddState("Clear", clear);
+    l.AddState("FadeIn", in);
+    l.AddState("FadeOut", out);
+    l.AddState("FadeInOut.FadeIn", inOut);
+    auto* fader = fade->AddComponent<ImageFader>();
+    fader->anim = addAnimator(fade, c, AnimatorUpdateMode::UnscaledTime);
+    fader->img = img;
+    gm->FadeImg = fade;
+}
+
+// The garage's chosen paint, on the vehicles whose scheme is owned.
+void addColourManager(Scene& s, const VehicleParts& tractor, const VehicleParts& wheat, const VehicleParts& corn) {
+    auto* cm = s.CreateObject("ColourManager")->AddComponent<ColourManager>();
+    cm->TractorMesh = static_cast<MeshRenderer*>(tractor.paint);
+    cm->TractorMaterials = paint::Schemes(VehicleKind::Tractor);
+    cm->WheatHarvestorMesh = static_cast<SkinnedMeshRenderer*>(wheat.paint);
+    cm->WheatHarvestorMaterials = paint::Schemes(VehicleKind::WheatHarvester);
+    cm->CornHarvestorMesh = static_cast<SkinnedMeshRenderer*>(corn.paint);
+    cm->CornHarvestorMaterials = paint::Schemes(VehicleKind::CornHarvester);
+}
+
+constexpr const char* kPracticeMission =
+    "Practice farm: every implement waits in the yard and every field in its own state. Drive, hitch, work; "
+    "leave through the pause menu";
+
+// The play scene for a campaign level, or the practice farm's free drive.
+void buildPlay(Scene& s, bool practice) {
+    if (!LevelData::loaded()) {
+        std::string error;
+        if (!LevelData::Load(LevelData::DefaultPath(), &error)) spdlog::error("{}", error);
+    }
+    BuildPlayWorld(s);
+
+    // The vehicles, side by side in the yard.
+    const LevelInfo* chosen = practice ? &LevelData::practice() : LevelData::level(GameManager::levels);
+    const Vec2 start = chosen ? chosen->tractorStart : Vec2(0, 4);
+    VehicleParts tractor =
+        BuildVehicle(s, VehicleKind::Tractor, {start.x, 0.15f, start.y}, chosen ? chosen->tractorStartYaw : 0.0f);
+    // The harvesters stand beyond the pick-up row, off the ways from it to the fields and to the
+    // loading bay before the barn.
+    VehicleParts wheat = BuildVehicle(s, VehicleKind::WheatHarvester, {-18, 0.15f, 12}, 15);
+    // The corn harvester looks out toward the corn field it is sent to first. On the practice
+    // farm no route leads round it: it parks off the straight ways from the pick-up row to the fields.
+    VehicleParts corn = BuildVehicle(s, VehicleKind::CornHarvester, practice ? Vec3(-4, 0.15f, 22) : Vec3(18, 0.15f, 14),
+                                     practice ? 15.0f : 10.0f);
+    addColourManager(s, tractor, wheat, corn);
+
+    // Pick-up points in a row, 12 m apart, by implement index.
+    SceneObject* points = s.CreateObject("PickupPoints");
+    std::vector<Ref<SceneObject>> tools;
+    for (int t = 2; t <= 7; ++t)
+        tools.push_back(BuildPickupPoint(s, &points->transform(), static_cast<MachineType>(t),
+                                         {-36.0f + (t - 2) * 12.0f, 0, -18}, 0));
+
+    // The camera rig.
+    SceneObject* rig = s.CreateObject("Main Camera");
+    rig->transform().SetPositionAndRotation({0, 6, -8}, QuatFromEuler({20, 0, 0}));
+    auto* cam = rig->AddComponent<Camera>();
+    cam->farClipPlane = 900.0f;
+    rig->AddComponent<VehicleFollowCamera>()->cabViewName = "CameraFixed";
+    auto* cc = rig->AddComponent<CameraController>();
+    // Looking a little higher than halfway keeps a hitched implement in the bottom fifth of
+    // the screen; the quicker swing keeps the view behind the heading in turns.
+    cc->smoothFollowSettings.viewHeightRatio = 0.62f;
+    cc->smoothFollowSettings.rotationDamping = 5.0f;
+    cc->smoothFollowSettings.velocityDamping = 8.0f;
+    rig->AddComponent<AudioListener>();
+
+    // The session's services: sounds, the clock, the shortcuts, the mission text.
+    SceneObject* hubObj = s.CreateObject("Session");
+    Hub h{};
+    h.audio = hubObj->AddComponent<AudioManager>();
+    hubObj->AddComponent<AudioSource>();
+    for (auto name : sounds::Names()) h.audio->gameSounds.push_back({std::string(name), sounds::Named(name)});
+    h.audio->backgroundMusic = sounds::BackgroundMusic();
+    hubObj->AddComponent<TimeManager>();
+    h.keys = hubObj->AddComponent<KeyShortcuts>();
+    hubObj->AddComponent<MissionDescription>();
+    SceneObject* hudObj = s.CreateObject("HUDManager");
+    h.hud = hudObj->AddComponent<VHUD_Managera>();
+
+    // The hub's references are set before any component wakes.
+    SceneObject* gmObj = s.CreateObject("GameManager");
+    h.gm = gmObj->AddComponent<GameManager>();
+    h.lm = gmObj->AddComponent<LeveLManager>();
+    GameManager* gm = h.gm;
+    gm->playerVehicles = {tractor.root, wheat.root, corn.root};
+    h.hud->playerVehicles = gm->playerVehicles;
+    gm->playerCamera = rig;
+    gm->playerTools = tools;
+    gm->audio = h.audio;
+    gm->_timeManager = hubObj->GetComponent<TimeManager>();
+
+    SceneObject* hud = MakeCanvas(s, "HUD", 0);
+    SceneObject* damage = MakeCanvas(s, "DamageCanvas", 1);
+    gm->playerUI = {hud, damage};
+    buildHud(s, h, hud, rig);
+    buildPanels(s, h, practice);
+    AddPlayBack(s, h.lm, h.audio);
+    if (practice) {
+        h.lm->mission = kPracticeMission;
+        h.lm->restartScene = "Gameplay_city";
+    }
+    buildFade(s, gm);
+    BuildPlayAids(s, {h.lm, h.hud, h.audio, hud, s.Find("PanelsCanvas"), cc, h.gm});
+
+    // The target marker of target spots.
+    auto markerMat = Material::Create("Marker", Color(0.25f, 0.9f, 1.0f, 0.7f), ShaderKind::Unlit);
+    markerMat->renderMode = RenderMode::Additive;
+    SceneObject* marker = AddModel(s, nullptr, "TargetMarker", MeshBuilder::Cylinder(3.0f, 0.1f, 32), {0, 0.05f, 0},
+                                   {0, 0, 0}, markerMat);
+    AddModel(s, &marker->transform(), "Beam", MeshBuilder::Cylinder(0.4f, 10.0f, 12), {0, 5, 0}, {0, 0, 0}, markerMat);
+    marker->SetActive(false);
+    gm->Elemental = marker;
+
+    // The built-in driver, with its button on the HUD.
+    SceneObject* autoObj = s.CreateObject("Autopilot");
+    auto* autopilot = autoObj->AddComponent<Autopilot>();
+    Button* autoButton = MakeButton(s, &gm->playerUI[GameManager::kHudCanvas]->transform(), "Auto", "AUTO", TopRight, {-284, -20}, {190, 70},
+                                    Color::Hex(0x6d5dd3));
+    autoButton->onClick.AddPersistentListener(h.audio, "PlayButtonSound");
+    autoButton->onClick.AddPersistentListener(autopilot, "Toggle");
+    autopilot->buttonLabel = autoButton->gameObject().transform().Find("Label")->gameObject().GetComponent<Text>();
+
+    LevelWorld lw{gm, tractor.root, wheat.root, corn.root};
+    if (practice) {
+        // Free driving: no route to follow, one environment.
+        BuildPracticeEnvironment(s, lw, BuildCropLooks(s));
+        return;
+    }
+    // Routes, then one environment per level; only the chosen one is shown.
+    BuildRoutes(s, lw);
+    BuildLevelEnvironments(s, lw, BuildCropLooks(s));
+}
+
+}  // namespace
+
+void BuildGameScene(Scene& s) { buildPlay(s, false); }
+
+void BuildPracticeScene(Scene& s) { buildPlay(s, true); }
+
+}  // namespace hm::content

@@ -1,0 +1,146 @@
+#include "screens/play/PlayAids.h"
+
+#include "camera/CameraModeLabel.h"
+#include "uikit/UiKit.h"
+#include "core/GameManager.h"
+#include "core/LeveLManager.h"
+#include "hud/FieldProgress.h"
+#include "hud/TargetPointer.h"
+#include "hud/VHUD_Managera.h"
+#include "hud/WorkSwitchLook.h"
+#include "platform/scene/SceneObject.h"
+#include "services/AudioManager.h"
+
+namespace hm::content {
+
+using namespace ui;
+
+namespace {
+
+Transform* find(SceneObject* root, const char* path) { return root ? root->transform().Find(path) : nullptr; }
+
+void place(Transform* t, Vec2 offset) {
+    if (!t) return;
+    if (auto* rt = t->gameObject().GetComponent<RectTransform>()) rt->setAnchoredPosition(offset);
+}
+
+void buildFieldProgress(Scene& s, const PlayAidRefs& r) {
+    Transform* hudT = &r.hudCanvas->transform();
+    // In the top row beside the coins, where the eye goes for "how am I doing" and clear of
+    // the banners below.
+    Image* pill = MakeImage(s, hudT, "FieldProgress", TopLeft, {252, -21}, {250, 52}, "pill", palette::panel);
+    pill->type = ImageType::Sliced;
+    MakeImage(s, &pill->transform(), "Icon", Left, {26, 0}, {30, 30}, "check", palette::gold)->raycastTarget = false;
+    Text* label = MakeLabel(s, &pill->transform(), "Text", "0% / 0%", 28, palette::paper, Center, {14, 0}, {200, 48},
+                            TextAnchor::MiddleCenter, true);
+    Text* failLabel = nullptr;
+    if (Transform* fc = find(r.panelsCanvas, "LevelFailedPanel/Card")) {
+        failLabel = MakeLabel(s, fc, "FieldWorked", "", 28, palette::ink, Center, {0, -14}, {640, 40},
+                              TextAnchor::MiddleCenter, true);
+        place(fc->Find("Hint"), {0, -62});
+    }
+    SceneObject* o = s.CreateObject("FieldProgress");
+    auto* fp = o->AddComponent<FieldProgress>();
+    fp->root = &pill->gameObject();
+    fp->label = label;
+    fp->failLabel = failLabel;
+    fp->audio = r.audio;
+    fp->normalColor = palette::paper;
+}
+
+void buildRewardLine(Scene& s, const PlayAidRefs& r) {
+    Transform* cc = find(r.panelsCanvas, "LevelCompletePanel/Card");
+    if (!cc) return;
+    r.lm->rewardText = MakeLabel(s, cc, "Reward", "Reward 0000", 32, palette::greenDark, Center, {0, -82}, {600, 44},
+                                 TextAnchor::MiddleCenter, true);
+}
+
+void buildBannerHints(Scene& s, const PlayAidRefs& r) {
+    for (auto& m : r.hud->banners) {
+        SceneObject* slot = m.mainObject.get();
+        if (!slot) continue;
+        // The banner holds the controls until OK: it says so under its text.
+        place(find(slot, "Text"), {88, 10});
+        if (Text* t = m.msg.get())
+            if (auto* rt = t->gameObject().GetComponent<RectTransform>()) rt->setSizeDelta({340, 62});
+        MakeLabel(s, &slot->transform(), "Hint", "Press OK to drive", 18, palette::greenDark, Left, {88, -30},
+                  {340, 24}, TextAnchor::MiddleLeft, true)
+            ->gameObject()
+            .GetComponent<RectTransform>()
+            ->setPivot({0, 0.5f});
+    }
+}
+
+void buildWorkLook(Scene& s, const PlayAidRefs& r) {
+    Transform* work = find(r.hudCanvas, "DrivingControls/Work");
+    if (!work) return;
+    auto* look = work->gameObject().AddComponent<WorkSwitchLook>();
+    look->indicator = r.hud->machineReady;
+    look->face = work->gameObject().GetComponent<Image>();
+    if (Transform* key = work->Find("Key")) {
+        look->label = key->gameObject().GetComponent<Text>();
+        if (auto* rt = key->gameObject().GetComponent<RectTransform>()) rt->setSizeDelta({130, 24});
+    }
+}
+
+void buildCameraLabel(Scene& s, const PlayAidRefs& r) {
+    if (!r.camera) return;
+    Image* pill = MakeImage(s, &r.hudCanvas->transform(), "CameraMode", Center, {0, 150}, {320, 60}, "pill",
+                            palette::panel);
+    pill->type = ImageType::Sliced;
+    pill->raycastTarget = false;
+    Text* t = MakeLabel(s, &pill->transform(), "Text", "", 30, palette::paper, Center, {0, 0}, {300, 56},
+                        TextAnchor::MiddleCenter, true);
+    SceneObject* o = s.CreateObject("CameraModeLabel");
+    auto* l = o->AddComponent<CameraModeLabel>();
+    l->controller = r.camera;
+    l->panel = &pill->gameObject();
+    l->label = t;
+    pill->gameObject().SetActive(false);
+}
+
+void buildTargetPointer(Scene& s, const PlayAidRefs& r) {
+    if (!r.gm) return;
+    // Under the clock: the chase camera sees the arrow over the cab nearly edge-on.
+    Image* disc = MakeImage(s, &r.hudCanvas->transform(), "TargetPointer", Top, {0, -84}, {70, 70}, "circle",
+                            Color(palette::panel.r, palette::panel.g, palette::panel.b, 0.85f));
+    disc->raycastTarget = false;
+    Image* needle = MakeImage(s, &disc->transform(), "Needle", Center, {0, 0}, {52, 52}, "arrow_up", Color::Hex(0xffc81a));
+    needle->raycastTarget = false;
+    auto* p = s.CreateObject("TargetPointer")->AddComponent<TargetPointer>();
+    p->gm = r.gm;
+    p->camera = r.camera;
+    p->root = &disc->gameObject();
+    p->needle = &needle->gameObject();
+    disc->gameObject().SetActive(false);
+    // Halfway up the sides, inside the column of driving buttons on the right: clear of the
+    // banners above, the steering buttons below and the WORK switch.
+    const auto edge = [&](const char* name, Vec2 anchor, float x, const char* sprite) {
+        Image* back = MakeImage(s, &r.hudCanvas->transform(), name, anchor, {x, 40}, {128, 150}, "panel_small",
+                                Color(palette::panel.r, palette::panel.g, palette::panel.b, 0.85f));
+        back->type = ImageType::Sliced;
+        back->raycastTarget = false;
+        MakeImage(s, &back->transform(), "Arrow", Center, {0, 14}, {96, 96}, sprite, Color::Hex(0xffc81a))->raycastTarget =
+            false;
+        MakeLabel(s, &back->transform(), "Text", "TURN", 24, palette::paper, Center, {0, -52}, {120, 32},
+                  TextAnchor::MiddleCenter, true);
+        back->gameObject().SetActive(false);
+        return &back->gameObject();
+    };
+    p->turnLeft = edge("TurnLeft", Left, 220, "turn_left");
+    p->turnRight = edge("TurnRight", Right, -220, "turn_right");
+}
+
+}  // namespace
+
+void BuildPlayAids(Scene& s, const PlayAidRefs& r) {
+    if (!r.lm || !r.hud || !r.hudCanvas) return;
+    buildFieldProgress(s, r);
+    buildRewardLine(s, r);
+    buildBannerHints(s, r);
+    buildWorkLook(s, r);
+    buildCameraLabel(s, r);
+    buildTargetPointer(s, r);
+}
+
+}  // namespace hm::content

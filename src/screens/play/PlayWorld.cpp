@@ -1,0 +1,113 @@
+#include "screens/play/PlayWorld.h"
+
+#include <cmath>
+
+#include "assets/Models.h"
+#include "uikit/UiKit.h"
+#include "platform/base/Texture.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Light.h"
+#include "platform/render/StaticBatching.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/scene/SceneObject.h"
+
+namespace hm::content {
+
+namespace {
+
+float hash(int x, int y) {
+    unsigned h = static_cast<unsigned>(x) * 374761393u + static_cast<unsigned>(y) * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<float>(h & 0xffff) / 65535.0f;
+}
+
+MaterialPtr grassMaterial() {
+    auto tex = Texture2D::Generate(256, 256, [](float u, float v) {
+        const int x = static_cast<int>(u * 256), y = static_cast<int>(v * 256);
+        const float n = hash(x, y) * 0.5f + hash(x / 8, y / 8) * 0.5f;
+        return Color::Lerp(Color::Hex(0x5d9b3f), Color::Hex(0x7bb652), n);
+    });
+    auto m = Material::Create("Grass", Color::white());
+    m->setMainTexture(tex);
+    m->mainTextureScale = {60, 60};
+    return m;
+}
+
+MaterialPtr dirtMaterial() {
+    auto tex = Texture2D::Generate(128, 128, [](float u, float v) {
+        const int x = static_cast<int>(u * 128), y = static_cast<int>(v * 128);
+        return Color::Lerp(Color::Hex(0xa58459), Color::Hex(0xc2a273), hash(x, y) * 0.7f + hash(x / 4, y / 4) * 0.3f);
+    });
+    auto m = Material::Create("Dirt", Color::white());
+    m->setMainTexture(tex);
+    m->mainTextureScale = {8, 8};
+    return m;
+}
+
+void staticBox(Scene& s, Transform* parent, const std::string& name, const Vec3& center, const Vec3& size) {
+    SceneObject* o = s.CreateObject(name, parent);
+    o->transform().setPosition(center);
+    o->AddComponent<BoxCollider>(size);
+}
+
+}  // namespace
+
+void BuildPlayWorld(Scene& s) {
+    auto& rs = RenderSettings::Of(s);
+    rs.fogDensity = 0.004f;
+
+    SceneObject* sun = s.CreateObject("Sun");
+    sun->transform().setEulerAngles({50, -35, 0});
+    auto* light = sun->AddComponent<Light>();
+    light->intensity = 1.1f;
+
+    SceneObject* world = s.CreateObject("World");
+    Transform* w = &world->transform();
+    AddModel(s, w, "Ground", MeshBuilder::Plane(900, 900, 1, 1, 1), {0, 0, 0}, {0, 0, 0}, grassMaterial());
+    // The ground's colliders are tiles: one huge box makes the wheel rays imprecise.
+    for (int ix = -2; ix < 2; ++ix)
+        for (int iz = -2; iz < 2; ++iz)
+            staticBox(s, w, "GroundTile", {ix * 150.0f + 75.0f, -0.5f, iz * 150.0f + 75.0f}, {150, 1, 150});
+
+    const MaterialPtr dirt = dirtMaterial();
+    // The yard reaches 27 m behind the pick-up row: room to drive on through a hitched implement
+    // and loop round toward the fields instead of turning on the spot before the fence.
+    AddModel(s, w, "Yard", MeshBuilder::Plane(70, 66, 1, 1, 1), {-8, 0.02f, -12}, {0, 0, 0}, dirt);
+    AddModel(s, w, "Road", MeshBuilder::Plane(8, 240, 1, 1, 1), {30, 0.02f, 40}, {0, 0, 0}, dirt);
+    AddModel(s, w, "RoadToTown", MeshBuilder::Plane(260, 8, 1, 1, 1), {150, 0.02f, 160}, {0, 0, 0}, dirt);
+
+    SceneObject* yard = s.CreateObject("Farmyard", w);
+    Transform* y = &yard->transform();
+    AddModel(s, y, "Barn", Barn(), {-30, 0, 14}, {0, 90, 0});
+    staticBox(s, y, "BarnCollider", {-30, 3.5f, 14}, {16, 7, 12});
+    AddModel(s, y, "Silo", Silo(), {-44, 0, 30});
+    AddModel(s, y, "Silo2", Silo(), {-50, 0, 22});
+    staticBox(s, y, "SiloCollider", {-44, 6, 30}, {5.2f, 12, 5.2f});
+    staticBox(s, y, "Silo2Collider", {-50, 6, 22}, {5.2f, 12, 5.2f});
+    AddModel(s, y, "Shed", Shed(), {-30, 0, -12});
+    for (int i = 0; i < 6; ++i) AddModel(s, y, "HayBale", HayBale(), {-20.0f + (i % 3) * 1.6f, 0, 24.0f + (i / 3) * 1.5f});
+    // Fence around the yard with an opening toward the road.
+    for (int i = 0; i < 7; ++i) AddModel(s, y, "Fence", FenceSegment(10), {-38.0f + i * 10, 0, -46});
+    for (int i = 0; i < 7; ++i) AddModel(s, y, "Fence", FenceSegment(10), {-43, 0, -41.0f + i * 10}, {0, 90, 0});
+
+    SceneObject* trees = s.CreateObject("Trees", w);
+    for (int i = 0; i < 60; ++i) {
+        const float a = i * 2.39996f, r = 90.0f + hash(i, 7) * 120.0f;
+        const Vec3 p(std::cos(a) * r, 0, std::sin(a) * r);
+        // Keep the roads, the field with its headlands and the way to town clear.
+        if (std::fabs(p.x - 30.0f) < 10.0f) continue;
+        if (p.x > 10.0f && p.x < 115.0f && p.z > 25.0f && p.z < 140.0f) continue;
+        if (p.z > 145.0f && p.z < 180.0f && p.x > 20.0f) continue;
+        AddModel(s, &trees->transform(), "Tree", Tree(6.0f + hash(i, 3) * 5.0f, i), p, {0, hash(i, 1) * 360.0f, 0});
+    }
+
+    SceneObject* town = s.CreateObject("Town", w);
+    AddModel(s, &town->transform(), "Market", Market(), {270, 0, 175});
+    staticBox(s, &town->transform(), "MarketCollider", {270, 2.5f, 175}, {14, 5, 8});
+    AddModel(s, &town->transform(), "AnimalPen", AnimalPen(), {220, 0, 185});
+    // None of the farm's scenery moves: a few merged meshes draw it.
+    CombineStaticRenderers(s, *w);
+}
+
+}  // namespace hm::content

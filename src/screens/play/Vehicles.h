@@ -1,0 +1,42 @@
+#pragma once
+// The three drivable vehicles as scene objects: body, turning wheels, the physics body and
+// vehicle controller, the farming state and the implements the tractor can carry.
+#include <filesystem>
+#include <string>
+
+#include "assets/Models.h"
+#include "farming/FarmTypes.h"
+#include "platform/render/Renderer.h"
+
+namespace hm::content {
+
+struct VehicleParts {
+    SceneObject* root = nullptr;
+    // Working tools (trigger volumes under the vehicle), by implement type 2..7 for the tractor,
+    // the harvester's own tool at index 0 otherwise.
+    SceneObject* tools[8] = {};
+    // The painted panels: a MeshRenderer on the tractor, a SkinnedMeshRenderer on the harvesters.
+    Renderer* paint = nullptr;
+};
+
+VehicleParts BuildVehicle(Scene& s, VehicleKind kind, const Vec3& position, float yawDegrees);
+
+// The painted panels of a vehicle, in the factory scheme, as a child "Paint" of `parent`.
+Renderer* AddVehiclePaint(Scene& s, Transform* parent, VehicleKind kind);
+// A vehicle to look at (the garage): body, paint and wheels, no physics and no farming.
+SceneObject* BuildVehicleModel(Scene& s, Transform* parent, VehicleKind kind, const Vec3& position, float yawDegrees);
+
+// A pick-up point for an implement lying in the world: a 3 x 2 x 3 m trigger with the
+// implement's model and a ring marker.
+SceneObject* BuildPickupPoint(Scene& s, Transform* parent, MachineType implement, const Vec3& position,
+                              float yawDegrees);
+
+}  // namespace hm::content
+
+namespace hm::content {
+
+// Loads the vehicle tuning and refuses a file that leaves out a vehicle the game drives; the
+// error is one line naming the file and the vehicle.
+bool LoadVehicleTuning(const std::filesystem::path& file, std::string* error);
+
+}  // namespace hm::content

@@ -1,0 +1,70 @@
+// The play scene's ways back to the front end, and what the level-complete panel says.
+#include "core/LeveLManager.h"
+#include "screens/play/CompletionNote.h"
+#include "platform/input/Input.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Text.h"
+#include "support/GameFixture.h"
+
+namespace hm {
+namespace {
+
+class EndPanels : public test::GameSceneTest {
+protected:
+    LeveLManager* lm = nullptr;
+    void play(int level, int unlocked) {
+        PlayerPrefs::SetInt("unlockedlevel", unlocked);
+        LoadGame(level);
+        lm = LeveLManager::instance();
+        ASSERT_TRUE(lm);
+        Step();
+        ASSERT_TRUE(Input::Click("PanelsCanvas/MissionPanel/Card/Ok"));
+        Step();
+    }
+    std::string note() {
+        return scene().Find("PanelsCanvas/LevelCompletePanel/Card/Well done", true)->GetComponent<Text>()->text;
+    }
+};
+
+TEST_F(EndPanels, TheCompletionPanelSaysALevelOpenedOnlyWhenOneDid) {
+    struct Case {
+        int level, unlocked;
+        const std::string& says;
+    };
+    for (const Case& c : {Case{0, 1, CompletionNote::kOpened}, Case{0, 5, CompletionNote::kReplayed},
+                          Case{20, 21, CompletionNote::kOpened}, Case{21, 22, CompletionNote::kLast}}) {
+        SCOPED_TRACE(c.level);
+        play(c.level, c.unlocked);
+        lm->LevelCompleted(0, true, -1);
+        Step();
+        EXPECT_EQ(note(), c.says);
+    }
+}
+
+TEST_F(EndPanels, MainMenuLeavesTheGameWhileNextAndRestartStayInIt) {
+    struct Case {
+        const char* button;
+        const char* scene;
+        int levelAfter;
+    };
+    for (Case c : {Case{"PanelsCanvas/LevelCompletePanel/Card/Main Menu", "MainMenu", 3},
+                   Case{"PanelsCanvas/LevelCompletePanel/Card/Next", "Game", 4},
+                   Case{"PanelsCanvas/LevelCompletePanel/Card/Restart", "Game", 3}}) {
+        SCOPED_TRACE(c.button);
+        play(3, 4);
+        lm->LevelCompleted(0, true, -1);
+        Step();
+        ASSERT_TRUE(Input::Click(c.button));
+        Step(2);
+        EXPECT_EQ(scene().name(), c.scene);
+        EXPECT_EQ(GameManager::levels, c.levelAfter);
+    }
+    play(3, 4);
+    lm->OnPauseClick();
+    ASSERT_TRUE(Input::Click("PanelsCanvas/PausePanel/Card/Main Menu"));
+    Step(2);
+    EXPECT_EQ(scene().name(), "MainMenu");
+}
+
+}  // namespace
+}  // namespace hm

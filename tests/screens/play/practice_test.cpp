@@ -1,0 +1,228 @@
+// The practice farm: one environment with the free-drive script, every implement in the yard,
+// a field in each crop state and an hour on the clock. The tractor hitches each implement in
+// turn and works the field that waits for it; nothing ends the level; the pause panel leads out.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <unistd.h>
+
+#include "autopilot/Autopilot.h"
+#include "screens/play/GameScene.h"
+#include "loaders/LevelData.h"
+#include "controls/PlayerDriver.h"
+#include "core/LeveLManager.h"
+#include "farming/Farm_Machinery.h"
+#include "farming/Field_Controller.h"
+#include "farming/scripts/LevelScripts.h"
+#include "hud/VHUD_Managera.h"
+#include "platform/physics/VehicleController.h"
+#include "platform/ui/Text.h"
+#include "support/GameFixture.h"
+#include "support/Process.h"
+
+namespace hm {
+namespace {
+
+class PracticeFarm : public test::GameSceneTest {
+protected:
+    GameManager* gm = nullptr;
+    SceneObject* tractor = nullptr;
+    Farm_Machinery* fm = nullptr;
+    VehicleController* car = nullptr;
+
+    void open(int levelIndex) {
+        GameManager::levels = levelIndex;
+        Load([](Scene& s) { content::BuildPracticeScene(s); }, "Gameplay_city");
+        gm = GameManager::instance();
+        ASSERT_NE(gm, nullptr);
+        tractor = gm->playerVehicles[0].get();
+        fm = tractor->GetComponent<Farm_Machinery>();
+        car = tractor->GetComponent<VehicleController>();
+        Step();
+        ASSERT_TRUE(Input::Click("PanelsCanvas/MissionPanel/Card/Ok"));
+        Step();
+        VHUD_Managera::instance()->controlMessage();
+        Step(40);  // past the fields' preparation
+    }
+    SceneObject* pointOf(MachineType t) const { return gm->playerTools[static_cast<size_t>(static_cast<int>(t) - 2)].get(); }
+    // Drives into the implement's point from in front of it, as often as a swap takes (the first
+    // visit only drops what the tractor carries).
+    void hitch(MachineType t) {
+        for (int visit = 0; visit < 2 && fm->_machineType != t; ++visit) {
+            const Vec3 at = pointOf(t)->transform().position();
+            tractor->transform().SetPositionAndRotation(at + Vec3(0, 0.3f, 12), QuatFromEuler({0, 180, 0}));
+            Step(5);
+            tractor->transform().setPosition(at + Vec3(0, 0.3f, 0));
+            Step(5);
+        }
+    }
+    std::vector<Field_Controller*> fields() const {
+        std::vector<Field_Controller*> out;
+        for (Field_Controller* f : FindObjectsOfType<Field_Controller>())
+            if (f->gameObject().activeInHierarchy()) out.push_back(f);
+        return out;
+    }
+    Field_Controller* fieldIn(CropStatus st) const {
+        for (Field_Controller* f : fields())
+            if (f->cropStatus == st) return f;
+        return nullptr;
+    }
+    // One pass along the field's middle row at working speed.
+    void pass(Field_Controller& f) {
+        const Vec3 c = f.transform().position();
+        float minX = 1e9f;
+        for (int i = 0; i < f.transform().childCount(); ++i) minX = std::min(minX, f.transform().GetChild(i)->position().x);
+        tractor->transform().SetPositionAndRotation({minX - 12.0f, 0.3f, c.z}, QuatFromEuler({0, 90, 0}));
+        Step(20);
+        PlayerDriver::Seat(*tractor, false);
+        for (int i = 0; i < 60 * 12; ++i) {
+            car->controls = {};
+            if (car->speed() < 3.4f) car->controls.throttle = 0.6f;
+            Step();
+        }
+        car->controls = VehicleControls::Braking();
+        Step(60);
+        PlayerDriver::Seat(*tractor, true);
+    }
+};
+
+TEST_F(PracticeFarm, IsOneEnvironmentWithEveryImplementAFieldInEachStateAndAnHour) {
+    open(0);
+    auto* script = FindObjectOfType<Tractor_Tutorial_Script>();
+    ASSERT_NE(script, nullptr);
+    EXPECT_TRUE(script->isActiveAndEnabled());
+    EXPECT_EQ(FindObjectsOfType<LevelScriptBase>().size(), 1u) << "one environment, one script";
+    EXPECT_EQ(script->_machineType, MachineType::Plaining_Machine);
+    EXPECT_FLOAT_EQ(LeveLManager::instance()->timeLimit(), 3599.0f);
+    for (int t = 2; t <= 7; ++t) EXPECT_TRUE(pointOf(static_cast<MachineType>(t))->activeInHierarchy()) << t;
+    std::set<CropStatus> states;
+    for (Field_Controller* f : fields()) states.insert(f->cropStatus);
+    EXPECT_EQ(states.size(), 7u) << "a field in every crop state";
+    EXPECT_EQ(VHUD_Managera::instance()->banners[0].msg->text, Tractor_Tutorial_Script::kFirstMessage);
+}
+
+TEST_F(PracticeFarm, TheTractorHitchesEachImplementInTurnAndWorksItsFieldAndNothingEndsTheLevel) {
+    open(0);
+    auto* script = FindObjectOfType<Tractor_Tutorial_Script>();
+    ASSERT_NE(script, nullptr);
+    const MachineType order[] = {MachineType::Trolly,          MachineType::Plowing_Machine, MachineType::Seeding_Machine,
+                                 MachineType::Watering_Machine, MachineType::Spraying_Machine, MachineType::Plaining_Machine};
+    for (MachineType t : order) {
+        hitch(t);
+        ASSERT_EQ(fm->_machineType, t) << "hitched " << static_cast<int>(t);
+        const CropStatus wants[] = {CropStatus::SowedSeeds, CropStatus::Waterd, CropStatus::Plained,
+                                    CropStatus::Cultivated, CropStatus::Plowed};
+        Field_Controller* field = t == MachineType::Trolly ? nullptr : fieldIn(wants[static_cast<int>(t) - 2]);
+        if (!field) continue;  // the trolley works no field
+        // A swap can leave the new implement off (the switch keeps its state over a drop): WORK.
+        // The script's banner when its implement is on holds the wheel until acknowledged.
+        if (!VHUD_Managera::instance()->checkMessage) ASSERT_TRUE(Input::Click("HUD/Banners/Banner0/Ok"));
+        Step();
+        if (!fm->isReady) ASSERT_TRUE(Input::Click("HUD/DrivingControls/Work"));
+        Step();
+        ASSERT_TRUE(fm->isReady) << "the hitched machine is on";
+        const float before = field->triggerCounter;
+        pass(*field);
+        EXPECT_GT(field->triggerCounter, before + 2) << "implement " << static_cast<int>(t) << " worked its field";
+    }
+    EXPECT_TRUE(script->Objectives[0]) << "the clearing machine the script asks for is on";
+    EXPECT_FALSE(script->levelComplete);
+    // A long while on: only the hour's clock could end the level.
+    Step(60 * 120);
+    EXPECT_STREQ(LeveLManager::Outcome(), "running");
+    EXPECT_GT(GameManager::time, 3000.0f);
+}
+
+TEST_F(PracticeFarm, OpenedWithAnyLevelIndexItShowsItsEnvironmentAndThePausePanelRestartsItOrLeadsOut) {
+    open(15);
+    auto* script = FindObjectOfType<Tractor_Tutorial_Script>();
+    ASSERT_NE(script, nullptr);
+    EXPECT_TRUE(script->isActiveAndEnabled());
+    EXPECT_FLOAT_EQ(LeveLManager::instance()->timeLimit(), 3599.0f);
+    // Restart opens the farm afresh, not a campaign level.
+    SceneManager::Register("Game", [](Scene& s) { s.CreateObject("CampaignLevel"); });
+    Ref<Tractor_Tutorial_Script> before = script;
+    LeveLManager::instance()->OnPauseClick();
+    Step();
+    ASSERT_TRUE(Input::Click("PanelsCanvas/PausePanel/Card/Restart"));
+    Step(3);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Gameplay_city");
+    EXPECT_FALSE(before) << "a fresh farm";
+    ASSERT_NE(FindObjectOfType<Tractor_Tutorial_Script>(), nullptr);
+    ASSERT_NE(LeveLManager::instance(), nullptr);
+    LeveLManager::instance()->OnPauseClick();
+    Step();
+    ASSERT_TRUE(Input::Click("PanelsCanvas/PausePanel/Card/Main Menu"));
+    Step(3);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "MainMenu");
+}
+
+// On AUTO the farm hand hitches the implement the farm asks for and clears the stubble field.
+TEST_F(PracticeFarm, TheFarmHandOnAutoHitchesTheAskedImplementAndWorksItsField) {
+    Autopilot::fromStart = true;
+    open(0);
+    auto* script = FindObjectOfType<Tractor_Tutorial_Script>();
+    ASSERT_NE(script, nullptr);
+    Field_Controller* stubble = script->_wheatField.get();
+    ASSERT_NE(stubble, nullptr);
+    EXPECT_EQ(stubble->cropStatus, CropStatus::Cultivated);
+    for (int i = 0; i < 60 * 400 && stubble->CurrentProgress < 60.0f; ++i) Step();
+    Autopilot::fromStart = false;
+    EXPECT_EQ(fm->_machineType, MachineType::Plaining_Machine);
+    EXPECT_TRUE(script->Objectives[0]);
+    EXPECT_GE(stubble->CurrentProgress, 60.0f);
+    EXPECT_STREQ(LeveLManager::Outcome(), "running");
+}
+
+// The game binary opens the farm by name; on AUTO its script's implement goes on, and the run
+// is still going when it stops.
+TEST(PracticeRun, TheGameOpensThePracticeFarmByNameAndNothingEndsIt) {
+    const auto dir = std::filesystem::temp_directory_path() / ("hm-practice-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    auto r = test::RunProcess(test::GameBinary(), {"--headless", "--scene", "Gameplay_city", "--autopilot", "--max-frames",
+                                                   "6000", "--report", "-", "--data-dir", dir.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto report = nlohmann::json::parse(r.out);
+    EXPECT_EQ(report["scene"], "Gameplay_city");
+    EXPECT_EQ(report["outcome"], "running");
+    EXPECT_EQ(report["objectives_met"], 1);
+    EXPECT_GT(report["game_seconds"].get<double>(), 60.0);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(PracticeData, ThePracticeFarmIsCheckedLikeALevel) {
+    std::string err;
+    ASSERT_TRUE(content::LevelData::Load(content::LevelData::DefaultPath(), &err)) << err;
+    EXPECT_EQ(content::LevelData::practice().script->type, "Tractor_Tutorial_Script");
+    std::ifstream in(content::LevelData::DefaultPath());
+    const auto shipped = nlohmann::json::parse(in);
+    const struct {
+        const char* what;
+        std::function<void(nlohmann::json&)> spoil;
+        const char* expect;
+    } cases[] = {
+        {"no practice farm", [](auto& j) { j.erase("practice"); }, "levels.json: practice: missing"},
+        {"no script", [](auto& j) { j["practice"].erase("script"); }, "levels.json: practice: field \"script\""},
+        {"a clock past the hour", [](auto& j) { j["practice"]["timeLimit"] = 4000; }, "levels.json: practice: field \"timeLimit\""},
+        {"a farm of no crop", [](auto& j) { j["practice"]["farm"] = "rice"; }, "levels.json: practice: field \"farm\""},
+        {"a field state unknown", [](auto& j) { j["practice"]["fields"][3]["state"] = "Mowed"; }, "levels.json: practice: fields[3]: field \"state\""},
+        {"no implement asked for", [](auto& j) { j["practice"]["script"].erase("machineType"); }, "levels.json: practice: script: field \"machineType\""},
+        {"no step", [](auto& j) { j["practice"]["script"]["objectives"] = 0; }, "levels.json: practice: script: field \"objectives\""},
+        {"no first-slot field to prepare", [](auto& j) { j["practice"]["fields"][0]["slot"] = "none"; }, "levels.json: practice: script: field \"checkWheat\""},
+    };
+    for (auto& c : cases) {
+        auto j = shipped;
+        c.spoil(j);
+        EXPECT_FALSE(content::LevelData::Parse(j.dump(), "levels.json", &err)) << c.what;
+        EXPECT_NE(err.find(c.expect), std::string::npos) << c.what << ": " << err;
+    }
+    ASSERT_TRUE(content::LevelData::Load(content::LevelData::DefaultPath(), &err)) << err;
+}
+
+}  // namespace
+}  // namespace hm
