@@ -11,7 +11,7 @@
 #include "farming/scripts/LevelScripts.h"
 #include "screens/Scenes.h"
 #include "assets/Sounds.h"
-#include "screens/play/Vehicles.h"
+#include "assets/Vehicles.h"
 #include "core/GameManager.h"
 #include "core/LeveLManager.h"
 #include "platform/app/App.h"

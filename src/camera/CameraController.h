@@ -3,7 +3,7 @@
 // direction of travel, and a free orbit on the look axes and the scroll wheel. C cycles them.
 #include "platform/camera/VehicleFollowCamera.h"
 #include "platform/input/Input.h"
-#include "platform/scene/Component.h"
+#include "core/PlayParts.h"
 
 namespace hm {
 
@@ -30,8 +30,8 @@ struct CameraSmoothFollowSettings {
     float velocityDamping = 5.0f;
 };
 
-class CameraController : public Behaviour, public FollowTargetReceiver {
-    HM_COMPONENT(CameraController, Behaviour)
+class CameraController : public CameraRig, public FollowTargetReceiver {
+    HM_COMPONENT(CameraController, CameraRig)
 public:
     enum class Mode { Fixed = 0, SmoothFollow = 1, MouseOrbit = 2 };
 
@@ -50,7 +50,7 @@ public:
     void SetFollowTarget(SceneObject* vehicle, Transform* cabView) override;
     void ChangeCamera();
     void ResetCamera() { ResetSmoothFollow(); }
-    void ResetCamToForward();
+    void ResetCamToForward() override;
     void InitializeMouseOrbit();
     void ResetSmoothFollow();
     void DoFixedCamera();

@@ -2,11 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "camera/CameraController.h"
 #include "core/LeveLManager.h"
-#include "guidance/DirectionalArrow.h"
-#include "hud/ImageFader.h"
-#include "hud/ObjectiveBanner.h"
 #include "platform/camera/VehicleFollowCamera.h"
 #include "platform/physics/VehicleController.h"
 #include "platform/render/Camera.h"
@@ -16,7 +12,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
-#include "services/AudioManager.h"
 
 namespace hm {
 
@@ -108,7 +103,7 @@ void GameManager::ActivateMachine() {
 
 void GameManager::ShowUI_Banners(const std::string* obj, const std::string* tutorial, const std::string* message) {
     if (UI_updated)
-        if (AudioManager* a = audio.get()) a->PlayButtonSound("TaskComplete");
+        if (UiSounds* a = audio.get()) a->PlayButtonSound("TaskComplete");
     UI_updated = false;
     if (bannerRoutine_) StopCoroutine(bannerRoutine_);
     bannerRoutine_ = {};
@@ -125,7 +120,7 @@ Routine GameManager::Show_UI_Banners_Co(std::optional<std::string> obj, std::opt
         if (SceneObject* hud = ui0()) hud->SetActive(false);
         SceneObject* banner = ObjBanner.banner.get();
         if (!banner) co_return;
-        auto* ob = banner->GetComponent<ObjectiveBanner>();
+        auto* ob = banner->GetComponent<TimedBanner>();
         if (!ob) co_return;
         ob->timerDisable = false;
         banner->SetActive(true);
@@ -137,7 +132,7 @@ Routine GameManager::Show_UI_Banners_Co(std::optional<std::string> obj, std::opt
             NextCodepoint(*obj, i);
             if (!ObjBanner.msg) co_return;
             ObjBanner.msg->text += obj->substr(from, i - from);
-            if (AudioManager* a = audio.get()) a->PlayButtonSound("Typing");
+            if (UiSounds* a = audio.get()) a->PlayButtonSound("Typing");
             co_await WaitSeconds{0.09f};
         }
         if (tutorial)
@@ -171,28 +166,28 @@ void GameManager::ShowTutorial_Banner(const std::string& str) {
     if (TutorialBanner.banner) TutorialBanner.banner->SetActive(true);
 }
 
-static ImageFader* faderOf(const Ref<SceneObject>& img) {
-    return img ? img->GetComponent<ImageFader>() : nullptr;
+static ScreenFader* faderOf(const Ref<SceneObject>& img) {
+    return img ? img->GetComponent<ScreenFader>() : nullptr;
 }
 
 void GameManager::FadeIn() {
-    if (ImageFader* f = faderOf(FadeImg)) f->StartFadeIn();
+    if (ScreenFader* f = faderOf(FadeImg)) f->StartFadeIn();
 }
 void GameManager::FadeOut() {
-    if (ImageFader* f = faderOf(FadeImg)) f->StartFadeOut();
+    if (ScreenFader* f = faderOf(FadeImg)) f->StartFadeOut();
 }
 void GameManager::FadeInOut() {
-    if (ImageFader* f = faderOf(FadeImg)) f->StartFadeIn_Out();
+    if (ScreenFader* f = faderOf(FadeImg)) f->StartFadeIn_Out();
 }
 
 void GameManager::UpdateDirectionalArrow(Transform* target) {
     for (auto& a : directionalArrow)
-        if (DirectionalArrow* arrow = a.get()) arrow->UpdateTarget(target);
+        if (GuideArrow* arrow = a.get()) arrow->UpdateTarget(target);
 }
 
 void GameManager::DisableDirectionalArrow() {
     for (auto& a : directionalArrow)
-        if (DirectionalArrow* arrow = a.get()) {
+        if (GuideArrow* arrow = a.get()) {
             arrow->gameObject().SetActive(true);
             arrow->gameObject().SetActive(false);
         }
@@ -242,7 +237,7 @@ void GameManager::ShowDamageOnCanvas(int damage, Vec3 hitpoint) {
 
 void GameManager::ResetCamera() {
     if (SceneObject* cam = playerCamera.get())
-        if (auto* cc = cam->GetComponent<CameraController>()) cc->ResetCamToForward();
+        if (auto* cc = cam->GetComponent<CameraRig>()) cc->ResetCamToForward();
 }
 
 }  // namespace hm

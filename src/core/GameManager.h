@@ -5,13 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/Component.h"
+#include "core/PlayParts.h"
+#include "core/SavedKeys.h"
 
 namespace hm {
 
-class AudioManager;
 class Camera;
-class DirectionalArrow;
 class Light;
 class Material;
 class MobileControlsUI;
@@ -52,10 +51,10 @@ public:
     static inline float time = 0.0f;
     static inline bool levelslection = false;
     // Key names.
-    static inline const std::string money = "money";
-    static inline const std::string isSound_Disable = "soundStatus";
-    static inline const std::string rateus = "rateus";
-    static inline const std::string isRated = "israted";
+    static inline const std::string money = keys::money;
+    static inline const std::string isSound_Disable = keys::soundStatus;
+    static inline const std::string rateus = keys::rateus;
+    static inline const std::string isRated = keys::isRated;
     static inline const std::string isUp_Tutorial = "upTutorial";
     static inline const std::string isJump_Tutorial = "jumpTutorial";
     static inline const std::string changeLane_Tutorial = "changeLane";
@@ -92,8 +91,8 @@ public:
     UI_Banner TutorialBanner;
     int index = 0;
     Ref<SceneObject> FadeImg;
-    std::vector<Ref<DirectionalArrow>> directionalArrow;
-    Ref<AudioManager> audio;
+    std::vector<Ref<GuideArrow>> directionalArrow;
+    Ref<UiSounds> audio;
     Ref<TimeManager> _timeManager;
     Ref<MobileControlsUI> playerMobileControls;
 

@@ -5,7 +5,6 @@
 #include <spdlog/spdlog.h>
 
 #include "core/Coins.h"
-#include "legacy/GUI_Handler.h"
 #include "core/GameManager.h"
 #include "core/MissionDescription.h"
 #include "platform/audio/AudioListener.h"
@@ -17,8 +16,8 @@
 #include "platform/time/Time.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "services/AudioManager.h"
-#include "services/GA_Analytics.h"
+#include "core/GA_Analytics.h"
+#include "core/SavedKeys.h"
 
 namespace hm {
 
@@ -71,8 +70,8 @@ std::string LeveLManager::LoadingLabel(float value) {
 
 void LeveLManager::music(bool on) {
     GameManager* gm = _manager.get();
-    AudioManager* am = gm ? gm->audio.get() : nullptr;
-    AudioSource* src = am ? am->BGsource.get() : nullptr;
+    UiSounds* am = gm ? gm->audio.get() : nullptr;
+    AudioSource* src = am ? am->musicSource() : nullptr;
     if (!src) return;
     if (on)
         src->Play();
@@ -149,8 +148,8 @@ void LeveLManager::LevelCompleted(int Score, bool Levelcomp, int failScenerio) {
             PlayerPrefs::Transaction both;
             balance = AddCoins(PlayerPrefs::GetInt(GameManager::money, 0), award);
             PlayerPrefs::SetInt(GameManager::money, balance);
-            if (PlayerPrefs::GetInt(GUI_Handler::UnlockedLevels, 0) == GameManager::levels + 1)
-                PlayerPrefs::SetInt(GUI_Handler::UnlockedLevels, GameManager::levels + 2);
+            if (PlayerPrefs::GetInt(keys::unlockedLevels, 0) == GameManager::levels + 1)
+                PlayerPrefs::SetInt(keys::unlockedLevels, GameManager::levels + 2);
         }
         if (scoreText) scoreText->text = FormatCoins(balance);
         if (SceneObject* p = panel(kCompletePanel)) p->SetActive(true);
@@ -173,7 +172,7 @@ void LeveLManager::LevelCompleted(int Score, bool Levelcomp, int failScenerio) {
     Analytics::CustomEvent("Level " + n + " Completed");
     if (!Levelcomp) Analytics::CustomEvent("Level " + n + " Failed");
     if (Levelcomp && gm)
-        if (AudioManager* a = gm->audio.get()) a->PlayButtonSound("TaskComplete");
+        if (UiSounds* a = gm->audio.get()) a->PlayButtonSound("TaskComplete");
 }
 
 void LeveLManager::LevelFailed(int reason) {

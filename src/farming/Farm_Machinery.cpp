@@ -3,7 +3,7 @@
 #include "core/GameManager.h"
 #include "farming/Crop_Entities.h"
 #include "farming/Field_Controller.h"
-#include "hud/VHUD_Managera.h"
+#include "farming/MachineLamps.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -48,7 +48,7 @@ void Farm_Machinery::Update() {
     VehicleController* car = _carController.get();
     if (car && car->canControl) {
         if (Input::GetButtonDown("Mount") && isMounted) Dismount_Machine();
-        if (VHUD_Managera* hud = VHUD_Managera::instance()) {
+        if (MachineLamps* hud = MachineLamps::instance()) {
             hud->MachineReady(isReady);
             hud->MachineMounted(isMounted);
         }

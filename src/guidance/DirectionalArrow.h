@@ -1,17 +1,16 @@
 #pragma once
 // A guide arrow that turns about the vertical axis toward its target on the late tick, and
 // hides itself once the target is gone.
-#include "platform/scene/Component.h"
+#include "core/PlayParts.h"
 
 namespace hm {
 
-class DirectionalArrow : public Behaviour {
-    HM_COMPONENT(DirectionalArrow, Behaviour)
+class DirectionalArrow : public GuideArrow {
+    HM_COMPONENT(DirectionalArrow, GuideArrow)
 public:
-    Ref<Transform> target;
 
     static void RegisterMessages(MessageTable& t);
-    void UpdateTarget(Transform* newTarget);
+    void UpdateTarget(Transform* newTarget) override;
     void LateUpdate() override;
 };
 

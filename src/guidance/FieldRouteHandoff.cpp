@@ -1,7 +1,7 @@
 #include "guidance/FieldRouteHandoff.h"
 
 #include "farming/Field_Controller.h"
-#include "farming/scripts/LevelScript.h"
+#include "farming/LevelGoals.h"
 #include "guidance/PathSystem.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
@@ -9,7 +9,7 @@
 namespace hm {
 
 void FieldRouteHandoff::Start() {
-    if (LevelScriptBase* script = FindObjectOfType<LevelScriptBase>()) {
+    if (LevelGoals* script = FindObjectOfType<LevelGoals>()) {
         if (script->_cornField) fields_.push_back(script->_cornField);
         if (script->_wheatField) fields_.push_back(script->_wheatField);
     }

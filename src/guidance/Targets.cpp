@@ -4,7 +4,7 @@
 
 #include "core/GameManager.h"
 #include "farming/Farm_Machinery.h"
-#include "farming/scripts/LevelScripts.h"
+#include "farming/LevelGoals.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/SceneObject.h"
 
@@ -50,9 +50,9 @@ void TargetPod::Update() {
 void tigger_objects::OnTriggerEnter(Collider& col) {
     const std::string& tag = col.gameObject().tag;
     // Only the first crossing counts: the way on to the field may cross the start gate again.
-    if (tag == "Drive" && Level1::checkTriggers == 0) Level1::checkTriggers = 1;
-    if (tag == "Feild" && Level1::checkTriggers == 2) Level1::checkTriggers = 3;
-    if (tag == "Shop") Spraying_Level::checkPoints = 2;
+    if (tag == "Drive" && GateCounts::level1 == 0) GateCounts::level1 = 1;
+    if (tag == "Feild" && GateCounts::level1 == 2) GateCounts::level1 = 3;
+    if (tag == "Shop") GateCounts::farmShop = 2;
 }
 
 }  // namespace hm

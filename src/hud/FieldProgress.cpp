@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "farming/Field_Controller.h"
-#include "farming/scripts/LevelScript.h"
+#include "farming/LevelGoals.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/Time.h"
@@ -21,7 +21,7 @@ std::string FieldProgress::Format(float progress, float goal) {
 
 void FieldProgress::Start() {
     // Only the chosen level's environment is active, so its script is the one found.
-    if (LevelScriptBase* script = FindObjectOfType<LevelScriptBase>()) {
+    if (LevelGoals* script = FindObjectOfType<LevelGoals>()) {
         goal_ = script->fieldGoal();
         if (script->checkCorn && script->_cornField) fields_.push_back(script->_cornField);
         if (script->checkWheat && script->_wheatField) fields_.push_back(script->_wheatField);

@@ -1,22 +1,22 @@
 #pragma once
 // Drives the full-screen fade image through its three animation states.
-#include "platform/scene/Component.h"
+#include "core/PlayParts.h"
 
 namespace hm {
 
 class Animator;
 class Image;
 
-class ImageFader : public Behaviour {
-    HM_COMPONENT(ImageFader, Behaviour)
+class ImageFader : public ScreenFader {
+    HM_COMPONENT(ImageFader, ScreenFader)
 public:
     Ref<Animator> anim;
     Ref<Image> img;
 
     static void RegisterMessages(MessageTable& t);
-    void StartFadeIn();
-    void StartFadeOut();
-    void StartFadeIn_Out();
+    void StartFadeIn() override;
+    void StartFadeOut() override;
+    void StartFadeIn_Out() override;
 
 private:
     void fade(const char* state);

@@ -1,17 +1,16 @@
 #pragma once
 // A banner panel that plays the button sound each time it is shown and, unless told
 // otherwise, hides itself again after a delay of game time.
-#include "platform/scene/Component.h"
+#include "core/PlayParts.h"
 
 namespace hm {
 
 class AudioManager;
 
-class ObjectiveBanner : public Behaviour {
-    HM_COMPONENT(ObjectiveBanner, Behaviour)
+class ObjectiveBanner : public TimedBanner {
+    HM_COMPONENT(ObjectiveBanner, TimedBanner)
 public:
     float timeDelay = 3.0f;
-    bool timerDisable = true;
     Ref<SceneObject> mask;
     Ref<AudioManager> audio;
 

@@ -6,7 +6,7 @@
 #include "core/GameManager.h"
 #include "farming/Crop_Entities.h"
 #include "farming/Field_Controller.h"
-#include "farming/scripts/LevelScript.h"
+#include "farming/LevelGoals.h"
 #include "guidance/DirectionalArrow.h"
 #include "guidance/PathSystem.h"
 #include "platform/render/Camera.h"
@@ -26,11 +26,11 @@ bool onScreen(const Vec3& p) { return p.z > 0.0f && p.x >= 0.0f && p.x <= 1.0f &
 }  // namespace
 
 // Only the chosen level's environment is active, so its script is the one found.
-void TargetPointer::Start() { script_ = FindObjectOfType<LevelScriptBase>(); }
+void TargetPointer::Start() { script_ = FindObjectOfType<LevelGoals>(); }
 
 Transform* TargetPointer::fieldPatch(int v, const Vec3& from, const Camera* cam, bool* anyInView) {
     *anyInView = false;
-    LevelScriptBase* s = script_.get();
+    LevelGoals* s = script_.get();
     if (!s) return nullptr;
     const ScriptGoal goal = s->currentGoal();
     Field_Controller* f = goal.field.get();
@@ -77,7 +77,7 @@ void TargetPointer::LateUpdate() {
         SceneObject* target = nullptr;
         SceneObject* route = nullptr;
         if (v < static_cast<int>(g->directionalArrow.size()))
-            if (DirectionalArrow* a = g->directionalArrow[static_cast<size_t>(v)].get()) target = &a->gameObject();
+            if (GuideArrow* a = g->directionalArrow[static_cast<size_t>(v)].get()) target = &a->gameObject();
         if (auto* ps = g->playerVehicles[static_cast<size_t>(v)]->GetComponent<PathSystem>()) route = ps->Arrow.get();
         const bool cab = camera && camera->mode == CameraController::Mode::Fixed;
         for (SceneObject* o : {target, route})

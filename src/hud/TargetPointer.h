@@ -18,7 +18,7 @@ class CameraController;
 class Crop_Entities;
 class Field_Controller;
 class GameManager;
-class LevelScriptBase;
+class LevelGoals;
 
 class TargetPointer : public Behaviour {
     HM_COMPONENT(TargetPointer, Behaviour)
@@ -45,7 +45,7 @@ private:
     // (null when it wants none); `anyInView`: some such patch is on the screen.
     Transform* fieldPatch(int v, const Vec3& from, const Camera* cam, bool* anyInView);
 
-    Ref<LevelScriptBase> script_;
+    Ref<LevelGoals> script_;
     Ref<Field_Controller> field_;             // whose patches are listed below
     std::vector<Ref<Crop_Entities>> patches_;
     Ref<Transform> patch_;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/base/Color.h"
-#include "platform/scene/Component.h"
+#include "farming/MachineLamps.h"
 
 namespace hm {
 
@@ -22,8 +22,8 @@ struct Message {
     bool used = false;
 };
 
-class VHUD_Managera : public Behaviour {
-    HM_COMPONENT(VHUD_Managera, Behaviour)
+class VHUD_Managera : public MachineLamps {
+    HM_COMPONENT(VHUD_Managera, MachineLamps)
 public:
     static VHUD_Managera* instance();
 
@@ -55,8 +55,8 @@ public:
     void EndCinematics();
     void Disable_Hud();
     void Enable_Hud();
-    void MachineReady(bool isReady);
-    void MachineMounted(bool isMounted);
+    void MachineReady(bool isReady) override;
+    void MachineMounted(bool isMounted) override;
     void EnableDamageSprite();
     void ShowDamageSprite();
     void VehicleSelection_Pressed(int j) {}

@@ -9,6 +9,7 @@
 
 #include "platform/scene/Component.h"
 #include "platform/ui/Sprite.h"
+#include "core/SavedKeys.h"
 
 namespace hm {
 
@@ -22,10 +23,10 @@ class GUI_Handler : public Behaviour {
     HM_COMPONENT(GUI_Handler, Behaviour)
 public:
     // Key names.
-    static inline const std::string UnlockedLevels = "unlockedlevel";
+    static inline const std::string UnlockedLevels = keys::unlockedLevels;
     static inline const std::array<std::string, 4> UnlockedCharacters = {"c1", "c2", "c3", "c4"};
     static inline const std::array<std::string, 4> UnlockedWeapons = {"w1", "w2", "w3", "w4"};
-    static inline const std::string controlUsed = "controlUsed";
+    static inline const std::string controlUsed = keys::controlUsed;
     static inline bool firstTime = true;
 
     // "c" + (item + 1) and "w" + (weapon + 1), also past the four named holders.

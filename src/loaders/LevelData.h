@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "farming/FarmTypes.h"
+#include "farming/scripts/LevelScriptTable.h"
 #include "platform/scene/Transform.h"
 
 namespace hm::content {
@@ -45,22 +46,6 @@ struct TargetData {
     MachineType machineType = MachineType::Trolly;
     std::vector<std::string> tags{"Tractor"};
     bool hasDirection = true;
-};
-
-struct ScriptData {
-    std::string type;  // a name of the level-script table (content/LevelScriptTable.cpp)
-    MachineType machineType = MachineType::Plowing_Machine;
-    bool checkWheat = false, checkCorn = false;
-    CropStatus wheatCropStatus = CropStatus::Riped, cornCropStatus = CropStatus::Riped;
-    int objectives = 0;
-    std::vector<std::string> texts;
-    std::vector<std::string> activities;  // names of the level's activities, in order
-    std::string toolCollider;             // name of a zone
-    bool hasSpawn = false;                // where the driven vehicle starts, for types that take it
-    Vec2 spawn{0.0f};
-    float spawnYaw = 0.0f;
-    std::vector<int> presetObjectives;    // objectives already met when the level opens
-    int checkVehicle = 0;                 // the vehicle handed over, for types that take it
 };
 
 struct LevelInfo {

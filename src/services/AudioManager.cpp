@@ -1,6 +1,5 @@
 #include "services/AudioManager.h"
 
-#include "core/GameManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -9,6 +8,7 @@
 #include "platform/time/Time.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "core/SavedKeys.h"
 
 namespace hm {
 
@@ -17,7 +17,7 @@ void AudioManager::RegisterMessages(MessageTable& t) {
     t.add("PlayButtonSound", static_cast<void (AudioManager::*)()>(&AudioManager::PlayButtonSound));
 }
 
-bool AudioManager::soundIsOn() { return PlayerPrefs::GetInt(GameManager::isSound_Disable, 0) == 0; }
+bool AudioManager::soundIsOn() { return PlayerPrefs::GetInt(keys::soundStatus, 0) == 0; }
 bool AudioManager::musicIsOn() { return PlayerPrefs::GetInt(musicKey, 0) == 0; }
 void AudioManager::SetMusicOn(bool on) { PlayerPrefs::SetInt(musicKey, on ? 0 : 1); }
 
@@ -26,7 +26,7 @@ void AudioManager::Awake() { SetVolume(); }
 void AudioManager::SetVolume() {
     // "Sound" is written as the integer 1 or 2 by the settings panel; a decimal read gives 1.0
     // or 2.0, and the listener clamps the volume to [0, 1].
-    AudioListener::setVolume(PlayerPrefs::HasKey("Sound") ? PlayerPrefs::GetFloat("Sound") : 1.0f);
+    AudioListener::setVolume(PlayerPrefs::HasKey(keys::volume) ? PlayerPrefs::GetFloat(keys::volume) : 1.0f);
 }
 
 void AudioManager::Start() {
@@ -119,8 +119,8 @@ void AudioManager::PlayButtonSound(const std::string& name) {
 }
 
 void AudioManager::ToggleSound() {
-    const int old = PlayerPrefs::GetInt(GameManager::isSound_Disable, 0);
-    PlayerPrefs::SetInt(GameManager::isSound_Disable, old == 0 ? 1 : 0);
+    const int old = PlayerPrefs::GetInt(keys::soundStatus, 0);
+    PlayerPrefs::SetInt(keys::soundStatus, old == 0 ? 1 : 0);
     const bool nowOn = old != 0;
     showSound(nowOn);
     AudioListener::setVolume(nowOn ? 1.0f : 0.0f);

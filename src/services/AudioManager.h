@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/scene/Component.h"
+#include "core/PlayParts.h"
+#include "core/SavedKeys.h"
 
 namespace hm {
 
@@ -18,8 +20,8 @@ class AudioSource;
 class Text;
 struct Sprite;
 
-class AudioManager : public Behaviour {
-    HM_COMPONENT(AudioManager, Behaviour)
+class AudioManager : public UiSounds {
+    HM_COMPONENT(AudioManager, UiSounds)
 public:
     struct GameSounds {
         std::string soundName;
@@ -40,7 +42,7 @@ public:
     static void RegisterMessages(MessageTable& t);
     static bool soundIsOn();
     // The music switch of the settings: kept under its own key, 0 (absent) is on.
-    static inline const std::string musicKey = "musicStatus";
+    static inline const std::string musicKey = keys::musicStatus;
     static bool musicIsOn();
     static void SetMusicOn(bool on);
 
@@ -54,7 +56,8 @@ public:
     void PlaySoundAtLocation(const std::string& name, Vec3 location);
     void PlayClip(const std::shared_ptr<AudioClip>& clip, Vec3 position, float volume);
     void PlayButtonSound();
-    void PlayButtonSound(const std::string& name);
+    void PlayButtonSound(const std::string& name) override;
+    AudioSource* musicSource() const override { return BGsource.get(); }
     void ToggleSound();
 
     // Plays every clip named `name` on the interface source (pitch 1, plain stereo).

@@ -2,10 +2,10 @@
 
 #include <climits>
 
-#include "legacy/GUI_Handler.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
+#include "core/SavedKeys.h"
 
 namespace hm {
 
@@ -15,7 +15,7 @@ void RewardedVideoManger::RegisterMessages(MessageTable& t) {
 }
 
 void RewardedVideoManger::Update() {
-    const int n = PlayerPrefs::GetInt(GUI_Handler::UnlockedLevels, 0);
+    const int n = PlayerPrefs::GetInt(keys::unlockedLevels, 0);
     for (size_t i = 0; i < RewardedVideoSceneObject.size(); ++i)
         if (SceneObject* o = RewardedVideoSceneObject[i].get()) o->SetActive(static_cast<int>(i) == n);
     if (n < 0 || n > 20 || n >= static_cast<int>(RewardedVideoSceneObject.size())) return;
@@ -27,8 +27,8 @@ void RewardedVideoManger::Update() {
 
 void RewardedVideoManger::CompleteReward() {
     // A saved count already at the top (a damaged store) stays there instead of wrapping.
-    const int n = PlayerPrefs::GetInt(GUI_Handler::UnlockedLevels, 0);
-    if (n < INT_MAX) PlayerPrefs::SetInt(GUI_Handler::UnlockedLevels, n + 1);
+    const int n = PlayerPrefs::GetInt(keys::unlockedLevels, 0);
+    if (n < INT_MAX) PlayerPrefs::SetInt(keys::unlockedLevels, n + 1);
 }
 
 }  // namespace hm

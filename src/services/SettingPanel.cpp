@@ -10,6 +10,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "services/AudioManager.h"
+#include "core/SavedKeys.h"
 
 namespace hm {
 
@@ -95,7 +96,7 @@ void SettingPanel::ApplySaved() {
 }
 
 void SettingPanel::Start() {
-    const int sound = PlayerPrefs::GetInt("Sound", 0);
+    const int sound = PlayerPrefs::GetInt(keys::volume, 0);
     if (sound == 1 || sound == 2) {
         if (soundON) soundON->SetActive(sound == 1);
         if (soundOFF) soundOFF->SetActive(sound == 2);
@@ -132,11 +133,11 @@ void SettingPanel::Soundfun() {
     if (issound) {
         AudioListener::setPause(false);
         issound = false;
-        PlayerPrefs::SetInt("Sound", 1);
+        PlayerPrefs::SetInt(keys::volume, 1);
     } else {
         issound = true;
         AudioListener::setPause(true);
-        PlayerPrefs::SetInt("Sound", 2);
+        PlayerPrefs::SetInt(keys::volume, 2);
     }
 }
 

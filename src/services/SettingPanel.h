@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/scene/Component.h"
+#include "core/SavedKeys.h"
 
 namespace hm {
 
@@ -27,25 +28,25 @@ public:
     Ref<Text> frameCapText;     // "No cap" / "30 fps"
 
     // Keys of their own; the game's older keys keep their meaning.
-    static inline const std::string qualityKey = "qualityLevel";
-    static inline const std::string textSizeKey = "textSize";
+    static inline const std::string qualityKey = keys::quality;
+    static inline const std::string textSizeKey = keys::textSize;
     enum TextSize { Small = 0, Normal = 1, Large = 2 };
     static float TextScaleFor(int size);
     static const char* TextSizeName(int size);
     static int textSize();
-    static inline const std::string steeringKey = "SteeringMode";
+    static inline const std::string steeringKey = keys::steering;
     enum Steering { Arrows = 0, Stick = 1 };
     static int steeringMode();
     static const char* SteeringName(int mode);
     // Goes up by one at every change, so the on-screen controls can follow it.
     static inline int steeringVersion = 0;
     // The 3D view's resolution in percent of the window; 0 leaves it to the quality level.
-    static inline const std::string renderScaleKey = "renderScale";
+    static inline const std::string renderScaleKey = keys::renderScale;
     static constexpr int kRenderScales[] = {0, 50, 75, 100};
     static int renderScale();
     static std::string RenderScaleName(int percent);
     // Frames a second at most in a window; 0: no cap.
-    static inline const std::string frameCapKey = "frameCap";
+    static inline const std::string frameCapKey = keys::frameCap;
     static constexpr int kFrameCaps[] = {0, 30, 60};
     static int frameCap();
     static std::string FrameCapName(int fps);

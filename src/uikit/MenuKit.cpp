@@ -5,7 +5,7 @@
 #include "uikit/LoadingRunner.h"
 #include "assets/Models.h"
 #include "assets/Sounds.h"
-#include "screens/play/Vehicles.h"
+#include "assets/Vehicles.h"
 #include "controls/Tweening.h"
 #include "core/LeveLManager.h"
 #include "uikit/FitCanvas.h"

@@ -4,7 +4,7 @@
 
 #include "assets/Crops.h"
 #include "assets/Models.h"
-#include "screens/play/Vehicles.h"
+#include "assets/Vehicles.h"
 #include "core/GameManager.h"
 #include "farming/Farm_Machinery.h"
 #include "farming/Field_Controller.h"

@@ -11,7 +11,7 @@
 
 #include "loaders/AutopilotTuning.h"
 #include "loaders/LevelData.h"
-#include "screens/play/Vehicles.h"
+#include "assets/Vehicles.h"
 #include "platform/physics/VehicleTuning.h"
 #include "platform/services/ServiceSettings.h"
 

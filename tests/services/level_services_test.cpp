@@ -18,7 +18,7 @@
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/services/AdService.h"
 #include "platform/services/Analytics.h"
-#include "services/GA_Analytics.h"
+#include "core/GA_Analytics.h"
 #include "support/GameFixture.h"
 #include "support/VoiceLog.h"
 

@@ -12,7 +12,7 @@ public:
     float fieldGoal() const override { return kFieldThreshold; }
     static inline Ref<Level1> instance;
     // Shared with the zone watcher: 1 after the "Drive" zone, 3 after the "Feild" zone (from 2).
-    static inline int checkTriggers = 0;
+    static inline int& checkTriggers = GateCounts::level1;
 
     Ref<SceneObject> toolCollider;
     MachineType _machineType = MachineType::Spraying_Machine;

@@ -52,7 +52,7 @@ void LevelScriptBase::pay(int amount) {
     if (LeveLManager* lm = LeveLManager::instance()) lm->UpdateScore(_score);
     // Every step met is paid here: the task chime goes with it.
     if (GameManager* gm = parent.get())
-        if (AudioManager* a = gm->audio.get()) a->PlayButtonSound("TaskComplete");
+        if (UiSounds* a = gm->audio.get()) a->PlayButtonSound("TaskComplete");
 }
 
 void LevelScriptBase::post(size_t text, int slot) {

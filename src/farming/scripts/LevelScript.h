@@ -7,46 +7,22 @@
 #include <string>
 #include <vector>
 
-#include "farming/FarmTypes.h"
-#include "farming/Field_Controller.h"
-#include "platform/scene/Component.h"
-#include "platform/scene/SceneObject.h"
+#include "farming/LevelGoals.h"
 
 namespace hm {
 
 class GameManager;
 class MobileControlsUI;
 
-// What a level script wants of whoever drives, now.
-struct ScriptGoal {
-    bool finished = false;  // nothing left to drive for: hold the brakes
-    int vehicle = -1;       // the player's vehicle to drive (GameManager's index), -1 the one in use
-    MachineType machine = MachineType::Tractor;  // the implement to have mounted (Tractor: none)
-    bool working = false;    // ... with its working part switched on
-    bool mountStep = false;  // the mounting is the step itself: mount, switch on, and hold there
-    bool route = false;      // follow the route handed out (before the field, until work starts)
-    Ref<Field_Controller> field;  // the field to work ...
-    float share = 0.0f;           // ... until this percentage of it is done
-    Ref<Transform> target;        // a spot to drive to
-    bool carefully = false;       // at manoeuvring speed (through a gate)
-    // How the driver takes the goal: looked at afresh every frame, or one activity after the
-    // other (implement, switch, route, field), each finished before the next, a frame between.
-    bool phased = false;
-};
-
-class LevelScriptBase : public Behaviour {
-    HM_COMPONENT_TYPE(LevelScriptBase, Behaviour)
+class LevelScriptBase : public LevelGoals {
+    HM_COMPONENT_TYPE(LevelScriptBase, LevelGoals)
 public:
     Ref<GameManager> parent;
     bool levelComplete = false;
     std::vector<bool> Objectives;
     std::vector<Ref<SceneObject>> Activities;
-    bool checkWheat = false;
     CropStatus _wheatCropStatus = CropStatus::Riped;
-    Ref<Field_Controller> _wheatField;
-    bool checkCorn = false;
     CropStatus _cornCropStatus = CropStatus::Riped;
-    Ref<Field_Controller> _cornField;
     std::vector<std::string> Objectives_Text;
     std::vector<std::string> Messages;
     bool coRoutine = false;
@@ -55,12 +31,10 @@ public:
     int _score = 0;
 
     int objectivesMet() const;
-    // The field share (percent) the level asks for, or -1 on levels without field work.
-    virtual float fieldGoal() const { return -1.0f; }
     Routine Delayed_Objective(float time);
 
     // The autopilot's question: what to drive for now.
-    virtual ScriptGoal currentGoal() const;
+    ScriptGoal currentGoal() const override;
 
     void Update() override;
 

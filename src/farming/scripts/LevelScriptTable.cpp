@@ -1,6 +1,5 @@
 #include "farming/scripts/LevelScriptTable.h"
 
-#include "loaders/LevelData.h"
 #include "farming/Field_Controller.h"
 #include "farming/scripts/LevelScripts.h"
 #include "guidance/PathSystem.h"

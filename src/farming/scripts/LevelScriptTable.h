@@ -5,6 +5,10 @@
 #include <map>
 #include <span>
 #include <string>
+#include <vector>
+
+#include "farming/FarmTypes.h"
+#include "platform/base/Math.h"
 
 namespace hm {
 class LevelScriptBase;
@@ -15,7 +19,22 @@ class Transform;
 
 namespace hm::content {
 
-struct ScriptData;
+// A level's script as its level data gives it.
+struct ScriptData {
+    std::string type;  // a name of the level-script table (below)
+    MachineType machineType = MachineType::Plowing_Machine;
+    bool checkWheat = false, checkCorn = false;
+    CropStatus wheatCropStatus = CropStatus::Riped, cornCropStatus = CropStatus::Riped;
+    int objectives = 0;
+    std::vector<std::string> texts;
+    std::vector<std::string> activities;  // names of the level's activities, in order
+    std::string toolCollider;             // name of a zone
+    bool hasSpawn = false;                // where the driven vehicle starts, for types that take it
+    Vec2 spawn{0.0f};
+    float spawnYaw = 0.0f;
+    std::vector<int> presetObjectives;    // objectives already met when the level opens
+    int checkVehicle = 0;                 // the vehicle handed over, for types that take it
+};
 
 struct LevelScriptShape {
     int steps = 0;              // objectives the steps set

@@ -13,7 +13,7 @@ public:
     static constexpr float kFieldThreshold = 25.0f;  // percent of the field
     float fieldGoal() const override { return kFieldThreshold; }
     // 0 at the start, 1 once the route is handed out, 2 once the vehicle reached the shop.
-    static inline int checkPoints = 0;
+    static inline int& checkPoints = GateCounts::farmShop;
 
     Ref<SceneObject> toolCollider;
     MachineType _machineType = MachineType::Spraying_Machine;

@@ -4,7 +4,7 @@
 #include "uikit/MenuKit.h"
 #include "assets/PaintSchemes.h"
 #include "assets/Sounds.h"
-#include "screens/play/Vehicles.h"
+#include "assets/Vehicles.h"
 #include "controls/BackKey.h"
 #include "screens/garage/OwnedBadge.h"
 #include "screens/garage/VehicalSelection.h"

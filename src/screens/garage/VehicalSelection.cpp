@@ -13,11 +13,12 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Text.h"
+#include "core/SavedKeys.h"
 
 namespace hm {
 
 namespace {
-const char* const kPrefixes[3] = {"Tractor", "WheatHarvester", "CornHarvester"};
+const auto& kPrefixes = keys::ownershipPrefixes;
 const Color kRed(1.0f, 0.25f, 0.2f, 1.0f);
 const Color kGreen(0.3f, 0.85f, 0.35f, 1.0f);
 }  // namespace
@@ -77,14 +78,14 @@ void VehicalSelection::Start() {
     index = 0;
     if (!vehiclesList.empty() && vehiclesList[0]) vehiclesList[0]->SetActive(true);
     if (!TexturesButton.empty() && TexturesButton[0]) TexturesButton[0]->SetActive(true);
-    if (PlayerPrefs::GetInt("checkLocking", 0) == 0) {
+    if (PlayerPrefs::GetInt(keys::checkLocking, 0) == 0) {
         for (int v = 0; v < 3; ++v) {
             const std::vector<int>& costs = *columns(v).costs;
             for (size_t i = 0; i < costs.size(); ++i)
                 PlayerPrefs::SetInt(OwnershipKey(v, static_cast<int>(i)), costs[i]);
         }
     }
-    PlayerPrefs::SetInt("checkLocking", 1);
+    PlayerPrefs::SetInt(keys::checkLocking, 1);
     resetValues();
     movingCam();
     const std::string coins = FormatCoins(PlayerPrefs::GetInt(GameManager::money, 0));

@@ -1,6 +1,5 @@
 #include "screens/level_selection/LevelHandelers.h"
 
-#include "legacy/GUI_Handler.h"
 #include "core/GameManager.h"
 #include "core/MissionDescription.h"
 #include "uikit/MenuLoading.h"
@@ -13,14 +12,15 @@
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "services/GA_Analytics.h"
+#include "core/GA_Analytics.h"
+#include "core/SavedKeys.h"
 
 namespace hm {
 
 namespace {
-const std::string& kUnlockedLevels = GUI_Handler::UnlockedLevels;
-const std::string& kFirstCharacter = GUI_Handler::UnlockedCharacters[0];
-const std::string& kControlUsed = GUI_Handler::controlUsed;
+const char* const kUnlockedLevels = keys::unlockedLevels;
+const char* const kFirstCharacter = keys::firstCharacter;
+const char* const kControlUsed = keys::controlUsed;
 
 void playOn(Component& c, const std::shared_ptr<AudioClip>& clip) {
     if (!clip) return;
@@ -42,14 +42,14 @@ void LevelHandelers::play() { playOn(*this, buttonSound); }
 
 void LevelHandelers::Start() {
     Time::setTimeScale(1.0f);
-    if (PlayerPrefs::GetInt("Mode", 0) == 0) PlayerPrefs::SetInt("Mode", 1);
-    if (PlayerPrefs::GetInt(kUnlockedLevels, 0) > 11) PlayerPrefs::SetInt("Mode", 2);
+    if (PlayerPrefs::GetInt(keys::mode, 0) == 0) PlayerPrefs::SetInt(keys::mode, 1);
+    if (PlayerPrefs::GetInt(kUnlockedLevels, 0) > 11) PlayerPrefs::SetInt(keys::mode, 2);
     if (PlayerPrefs::GetInt(kUnlockedLevels, 0) == 0) PlayerPrefs::SetInt(kUnlockedLevels, 1);
     if (PlayerPrefs::GetInt(kFirstCharacter, 0) == 0) PlayerPrefs::SetInt(kFirstCharacter, 1);
     if (PlayerPrefs::GetInt(GameManager::isSound_Disable, 0) == 0) PlayerPrefs::SetInt(GameManager::isSound_Disable, 0);
     if (PlayerPrefs::GetInt(kControlUsed, 0) == 0) PlayerPrefs::SetInt(kControlUsed, 0);
 
-    const int modes = PlayerPrefs::GetInt("Mode", 0);
+    const int modes = PlayerPrefs::GetInt(keys::mode, 0);
     for (int m = 0; m < modes && m < static_cast<int>(modeLocks.size()); ++m) {
         SceneObject* mode = modeLocks[static_cast<size_t>(m)].get();
         if (!mode) continue;
@@ -73,7 +73,7 @@ void LevelHandelers::modeSelection1() {
     index = 0;
     if (levelPanel1) levelPanel1->SetActive(true);
     if (ModePanel) ModePanel->SetActive(false);
-    PlayerPrefs::SetInt("Mode", 1);
+    PlayerPrefs::SetInt(keys::mode, 1);
 }
 
 void LevelHandelers::modeSelection2() {
@@ -81,7 +81,7 @@ void LevelHandelers::modeSelection2() {
     index = 11;
     if (levelPanel2) levelPanel2->SetActive(true);
     if (ModePanel) ModePanel->SetActive(false);
-    PlayerPrefs::SetInt("Mode", 2);
+    PlayerPrefs::SetInt(keys::mode, 2);
 }
 
 void LevelHandelers::levelPanelBack() {

@@ -10,6 +10,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/services/LocalDate.h"
 #include "platform/ui/Text.h"
+#include "core/SavedKeys.h"
 
 namespace hm {
 
@@ -27,7 +28,7 @@ int Check_Daily_Reward::RewardFor(int rewardDay) {
 void Check_Daily_Reward::Awake() { checkreward(); }
 
 void Check_Daily_Reward::Start() {
-    if (!PlayerPrefs::HasKey("dayno")) PlayerPrefs::SetInt("dayno", 0);
+    if (!PlayerPrefs::HasKey(keys::dailyRewardStep)) PlayerPrefs::SetInt(keys::dailyRewardStep, 0);
     showMarks(false);
 }
 
@@ -39,11 +40,11 @@ void Check_Daily_Reward::OnDisable() {
 
 void Check_Daily_Reward::checkreward() {
     CurrentDayNo = LocalDate::DayOfYear();
-    if (PlayerPrefs::HasKey("MyDailyReward")) {
-        OldDayNo = PlayerPrefs::GetInt("MyDailyReward", 0);
+    if (PlayerPrefs::HasKey(keys::dailyRewardDay)) {
+        OldDayNo = PlayerPrefs::GetInt(keys::dailyRewardDay, 0);
         DailyRewardAvailable = OldDayNo != CurrentDayNo;
     } else {
-        PlayerPrefs::SetInt("MyDailyReward", CurrentDayNo - 1);
+        PlayerPrefs::SetInt(keys::dailyRewardDay, CurrentDayNo - 1);
         OldDayNo = CurrentDayNo - 1;
         DailyRewardAvailable = true;
     }
@@ -52,7 +53,7 @@ void Check_Daily_Reward::checkreward() {
 void Check_Daily_Reward::showMarks(bool back) {
     if (back && BackButton) BackButton->SetActive(true);
     // A count below zero (a damaged store) counts as none claimed.
-    RewardDayNo = std::max(0, PlayerPrefs::GetInt("dayno", 0));
+    RewardDayNo = std::max(0, PlayerPrefs::GetInt(keys::dailyRewardStep, 0));
     const auto& marks = DayWiseData.receivedIcon;
     for (size_t i = 0; i < marks.size(); ++i)
         if (SceneObject* m = marks[i].get()) m->SetActive(static_cast<int>(i) < RewardDayNo);
@@ -78,8 +79,8 @@ void Check_Daily_Reward::ClaimReward() {
         if (h) h->SetActive(false);
     // The day's mark, the claim count and the coins are stored together or not at all.
     PlayerPrefs::Transaction claim;
-    PlayerPrefs::SetInt("MyDailyReward", CurrentDayNo);
-    PlayerPrefs::SetInt("dayno", RewardDayNo < INT_MAX ? RewardDayNo + 1 : RewardDayNo);  // a damaged count stays put
+    PlayerPrefs::SetInt(keys::dailyRewardDay, CurrentDayNo);
+    PlayerPrefs::SetInt(keys::dailyRewardStep, RewardDayNo < INT_MAX ? RewardDayNo + 1 : RewardDayNo);  // a damaged count stays put
     const int coins = RewardFor(RewardDayNo);
     if (MainMenuManager* menu = MainMenuManager::instance.get())
         menu->dailyRewardAddCoins(coins);

@@ -1,14 +1,14 @@
 #include "screens/play/CompletionNote.h"
 
-#include "legacy/GUI_Handler.h"
 #include "core/GameManager.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Text.h"
+#include "core/SavedKeys.h"
 
 namespace hm {
 
-void CompletionNote::Start() { unlockedAtStart_ = PlayerPrefs::GetInt(GUI_Handler::UnlockedLevels, 0); }
+void CompletionNote::Start() { unlockedAtStart_ = PlayerPrefs::GetInt(keys::unlockedLevels, 0); }
 
 void CompletionNote::LateUpdate() {
     Text* t = note.get();
@@ -17,7 +17,7 @@ void CompletionNote::LateUpdate() {
     if (GameManager::levels >= GameManager::Total_Levels)
         t->text = kLast;
     else
-        t->text = PlayerPrefs::GetInt(GUI_Handler::UnlockedLevels, 0) > unlockedAtStart_ ? kOpened : kReplayed;
+        t->text = PlayerPrefs::GetInt(keys::unlockedLevels, 0) > unlockedAtStart_ ? kOpened : kReplayed;
 }
 
 }  // namespace hm

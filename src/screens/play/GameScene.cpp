@@ -18,7 +18,7 @@
 #include "uikit/SettingsUi.h"
 #include "assets/Sounds.h"
 #include "uikit/UiKit.h"
-#include "screens/play/Vehicles.h"
+#include "assets/Vehicles.h"
 #include "controls/KeyShortcuts.h"
 #include "controls/MachineButtonIcon.h"
 #include "controls/MobileControlsUI.h"

@@ -2,7 +2,7 @@
 // Builds what level data describes: route groups of waypoints on the vehicles, and one
 // environment object per level with its fields, zones, markers and level script.
 #include "assets/Crops.h"
-#include "screens/play/Vehicles.h"
+#include "assets/Vehicles.h"
 #include "core/GameManager.h"
 
 namespace hm::content {

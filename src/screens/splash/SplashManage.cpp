@@ -3,6 +3,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
+#include "core/SavedKeys.h"
 
 namespace hm {
 
@@ -23,17 +24,17 @@ void SplashManage::Start() {
         if (PrivacyButton) PrivacyButton->SetActive(true);
         return;
     }
-    if (PlayerPrefs::GetInt("TermsShown", 0) == 0) {
+    if (PlayerPrefs::GetInt(keys::termsShown, 0) == 0) {
         if (TermsPanel) TermsPanel->SetActive(true);
         return;
     }
-    userConsent = PlayerPrefs::GetInt("userConsent", 0) != 0;
+    userConsent = PlayerPrefs::GetInt(keys::userConsent, 0) != 0;
     Invoke("LoadNextScene", 2.0f);
 }
 
 void SplashManage::answer(int consent) {
-    PlayerPrefs::SetInt("userConsent", consent);
-    PlayerPrefs::SetInt("TermsShown", 1);
+    PlayerPrefs::SetInt(keys::userConsent, consent);
+    PlayerPrefs::SetInt(keys::termsShown, 1);
     userConsent = consent == 1;
     if (TermsPanel) TermsPanel->SetActive(false);
     if (inSplash()) Invoke("LoadNextScene", 0.5f);

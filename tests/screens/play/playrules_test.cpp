@@ -144,7 +144,7 @@ TEST_F(PlayRules, EveryVehicleCarriesAGreenTargetArrow) {
     open(0);
     ASSERT_EQ(gm->directionalArrow.size(), gm->playerVehicles.size());
     for (size_t i = 0; i < gm->directionalArrow.size(); ++i) {
-        DirectionalArrow* a = gm->directionalArrow[i].get();
+        GuideArrow* a = gm->directionalArrow[i].get();
         ASSERT_TRUE(a);
         EXPECT_EQ(a->transform().parent(), &vehicle(i)->transform()) << "vehicle " << i;
         const Color c = a->gameObject().GetComponent<MeshRenderer>()->sharedMaterial()->color();

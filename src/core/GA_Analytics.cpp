@@ -1,4 +1,4 @@
-#include "services/GA_Analytics.h"
+#include "core/GA_Analytics.h"
 
 #include <spdlog/spdlog.h>
 

@@ -1,4 +1,4 @@
-#include "screens/play/Vehicles.h"
+#include "assets/Vehicles.h"
 
 #include "assets/Crops.h"
 #include "assets/PaintSchemes.h"

@@ -1,0 +1,25 @@
+#pragma once
+// The HUD's machine lamps as the implements see them (ready to work, mounted): the HUD above
+// fills this, so the implements need not know it.
+#include "platform/scene/Component.h"
+#include "platform/scene/SceneManager.h"
+
+namespace hm {
+
+class MachineLamps : public Behaviour {
+    HM_COMPONENT_TYPE(MachineLamps, Behaviour)
+public:
+    virtual void MachineReady(bool isReady) = 0;
+    virtual void MachineMounted(bool isMounted) = 0;
+
+    // The running scene's lamps, found once and kept while they live.
+    static MachineLamps* instance() {
+        if (!current_) current_ = FindObjectOfType<MachineLamps>();
+        return current_.get();
+    }
+
+private:
+    static inline Ref<MachineLamps> current_;
+};
+
+}  // namespace hm
