@@ -9,6 +9,7 @@
 #include "loaders/AutopilotTuning.h"
 #include "loaders/LevelData.h"
 #include "farming/scripts/LevelScripts.h"
+#include "core/SceneNames.h"
 #include "screens/Scenes.h"
 #include "assets/Sounds.h"
 #include "assets/Vehicles.h"
@@ -31,7 +32,7 @@
 int main(int argc, char** argv) {
     using namespace hm;
     content::RegisterScenes();
-    ParseResult parsed = ParseCommandLine(argc, argv, content::SceneNames());
+    ParseResult parsed = ParseCommandLine(argc, argv, {content::SceneNames(), scenes::Game, scenes::Practice});
     if (!parsed.options) {
         if (!parsed.error.empty()) std::cerr << parsed.error << '\n';
         std::cout << parsed.output;
@@ -96,8 +97,9 @@ int main(int argc, char** argv) {
     hooks.fillReport = [](nlohmann::json& j) {
         Scene* s = SceneManager::GetActiveScene();
         // The practice farm is no campaign level: it reports how it runs, under no level index.
-        if (s && (s->name() == "Game" || s->name() == "Gameplay_city")) {
-            if (s->name() == "Game") j["level"] = GameManager::levels;
+        const content::SceneEntry* entry = s ? content::FindScene(s->name()) : nullptr;
+        if (entry && entry->plays) {
+            if (s->name() == scenes::Game) j["level"] = GameManager::levels;
             j["outcome"] = LeveLManager::Outcome();
             for (LevelScriptBase* l : s->FindObjectsOfType<LevelScriptBase>()) j["objectives_met"] = l->objectivesMet();
             // The level clock as the player saw it: its limit and the seconds left on it.

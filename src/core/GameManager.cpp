@@ -12,6 +12,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
+#include "core/SceneNames.h"
 
 namespace hm {
 
@@ -195,12 +196,12 @@ void GameManager::DisableDirectionalArrow() {
 
 void GameManager::Load_level(int level) {
     levels = level;
-    SceneManager::LoadScene("Gameplay_city");
+    SceneManager::LoadScene(scenes::Practice);
 }
 
 void GameManager::Next() {
     levels = levels + 1 > 4 ? 0 : levels + 1;
-    SceneManager::LoadScene("Game");
+    SceneManager::LoadScene(scenes::Game);
 }
 
 void GameManager::ShowPromoInterstitial() { AdService::instance().ShowInterstitial(); }

@@ -18,6 +18,7 @@
 #include "platform/ui/Text.h"
 #include "core/GA_Analytics.h"
 #include "core/SavedKeys.h"
+#include "core/SceneNames.h"
 
 namespace hm {
 
@@ -230,12 +231,12 @@ void LeveLManager::OnResumeClick() {
 }
 
 void LeveLManager::OnRestartClick(bool) { SceneManager::LoadScene(restartScene); }
-void LeveLManager::OnMainMenuClick(bool) { SceneManager::LoadScene("MainMenu"); }
+void LeveLManager::OnMainMenuClick(bool) { SceneManager::LoadScene(scenes::MainMenu); }
 
 void LeveLManager::OnNextCLilck() {
     if (GameManager::levels > 21) {
         GameManager::levels = 21;
-        SceneManager::LoadScene("Level Selection");
+        SceneManager::LoadScene(scenes::LevelSelection);
     } else {
         GameManager::levels += 1;
         SceneManager::ReloadCurrent();
@@ -244,7 +245,7 @@ void LeveLManager::OnNextCLilck() {
 
 void LeveLManager::LoadLevel(int i) {
     GameManager::levels = i;
-    SceneManager::LoadScene("Game");
+    SceneManager::LoadScene(scenes::Game);
 }
 
 void LeveLManager::LoadLevel() {
@@ -256,7 +257,7 @@ void LeveLManager::LoadLevel() {
 
 Routine LeveLManager::GameplayScene() {
     co_await NextFrame{};
-    auto op = SceneManager::LoadSceneAsync("Game");
+    auto op = SceneManager::LoadSceneAsync(scenes::Game);
     op->allowSceneActivation = false;
     while (!op->isDone()) {
         Slider* bar = loadingSlider.empty() ? nullptr : loadingSlider[0].get();

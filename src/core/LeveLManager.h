@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/scene/Component.h"
+#include "core/SceneNames.h"
 
 namespace hm {
 
@@ -40,7 +41,7 @@ public:
     // A scene that is no campaign level (the practice farm) names its own mission and the scene
     // a restart reloads.
     std::string mission;
-    std::string restartScene = "Game";
+    std::string restartScene = scenes::Game;
     Ref<Text> totalText, unitDestroyedText, rewardText, coinsText;
     Ref<SceneObject> loadingImage;
     Ref<Text> loadingCounter;

@@ -16,6 +16,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "core/SceneNames.h"
 
 namespace hm {
 
@@ -200,7 +201,7 @@ void GUI_Handler::LoadLevel() {
 // The play scene's loading sequence, filling its bar in ten seconds of game time.
 Routine GUI_Handler::GameplayScene() {
     co_await NextFrame{};
-    auto op = SceneManager::LoadSceneAsync("Game");
+    auto op = SceneManager::LoadSceneAsync(scenes::Game);
     if (!op) co_return;
     op->allowSceneActivation = false;
     while (!op->isDone()) {

@@ -1,27 +1,42 @@
 #include "screens/Scenes.h"
 
+#include "core/SceneNames.h"
+#include "platform/scene/SceneManager.h"
 #include "screens/FrontendScenes.h"
 #include "screens/play/GameScene.h"
+#include "screens/practice/PracticeScene.h"
 #include "uikit/SaveNoticeUi.h"
-
-#include "platform/scene/SceneManager.h"
 
 namespace hm::content {
 
-const std::vector<std::string>& SceneNames() {
-    static const std::vector<std::string> names = {"Splash", "MainMenu", "VehicalSelection", "Level Selection",
-                                                   "Game", "Gameplay_city"};
+namespace {
+constexpr SceneEntry kScenes[] = {
+    {scenes::Splash, BuildSplashScene, false},
+    {scenes::MainMenu, BuildMainMenuScene, false},
+    {scenes::Garage, BuildGarageScene, false},
+    {scenes::LevelSelection, BuildLevelSelectionScene, false},
+    {scenes::Game, BuildGameScene, true},
+    {scenes::Practice, BuildPracticeScene, true},
+};
+}  // namespace
+
+std::span<const SceneEntry> SceneTable() { return kScenes; }
+
+std::vector<std::string> SceneNames() {
+    std::vector<std::string> names;
+    for (const SceneEntry& e : kScenes) names.emplace_back(e.name);
     return names;
+}
+
+const SceneEntry* FindScene(std::string_view name) {
+    for (const SceneEntry& e : kScenes)
+        if (name == e.name) return &e;
+    return nullptr;
 }
 
 void RegisterScenes() {
     SceneManager::ClearRegistry();
-    SceneManager::Register("Splash", [](Scene& s) { BuildSplashScene(s); });
-    SceneManager::Register("MainMenu", [](Scene& s) { BuildMainMenuScene(s); });
-    SceneManager::Register("VehicalSelection", [](Scene& s) { BuildGarageScene(s); });
-    SceneManager::Register("Level Selection", [](Scene& s) { BuildLevelSelectionScene(s); });
-    SceneManager::Register("Game", [](Scene& s) { BuildGameScene(s); });
-    SceneManager::Register("Gameplay_city", [](Scene& s) { BuildPracticeScene(s); });
+    for (const SceneEntry& e : kScenes) SceneManager::Register(e.name, e.build);
     // Every scene carries the notice that progress is not being saved.
     SceneManager::SetOnSceneActivated([](Scene& s) { AddSaveNotice(s); });
 }

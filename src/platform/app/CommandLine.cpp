@@ -51,7 +51,8 @@ std::string CheckDirectoryPath(const std::filesystem::path& p) {
     return {};
 }
 
-ParseResult ParseCommandLine(int argc, const char* const* argv, const std::vector<std::string>& sceneNames) {
+ParseResult ParseCommandLine(int argc, const char* const* argv, const SceneChoices& scenes) {
+    const std::vector<std::string>& sceneNames = scenes.names;
     ParseResult r;
     CommandLine o;
     CLI::App app{"Harrowmere: a farming game. Drive the tractor and the harvesters, work the fields, finish the "
@@ -111,9 +112,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const std::vecto
     }
     if (*levelFlag) {
         if (level < 0 || level > 21) return fail("--level: " + std::to_string(level) + " is not a level index (0 to 21)");
-        if (*sceneFlag && sceneOpt != "Game") return fail("--level starts the \"Game\" scene; it cannot go with --scene " + sceneOpt);
+        if (*sceneFlag && sceneOpt != scenes.levelScene)
+            return fail("--level starts the \"" + scenes.levelScene + "\" scene; it cannot go with --scene " + sceneOpt);
         o.level = level;
-        o.scene = "Game";
+        o.scene = scenes.levelScene;
     }
     if (*stepFlag && !(o.fixedStep > 0.0 && o.fixedStep <= 1.0))
         return fail("--fixed-step: " + std::to_string(o.fixedStep) + " must be above 0 and at most 1 second");
@@ -163,11 +165,11 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const std::vecto
             return fail("--today: \"" + today + "\" is not a calendar date");
         o.today = today;
     }
-    if (o.untilLevelEnd && !o.level && o.scene != "Game")
+    if (o.untilLevelEnd && !o.level && o.scene != scenes.levelScene)
         return fail("--until-level-end needs a level to play (--level N)");
     // The practice farm is played like a level, with no end of its own.
-    if (o.autopilot && !o.level && o.scene != "Game" && o.scene != "Gameplay_city")
-        return fail("--autopilot needs a level to play (--level N) or the practice farm (--scene Gameplay_city)");
+    if (o.autopilot && !o.level && o.scene != scenes.levelScene && o.scene != scenes.freeDriveScene)
+        return fail("--autopilot needs a level to play (--level N) or the practice farm (--scene " + scenes.freeDriveScene + ")");
     r.options = o;
     return r;
 }

@@ -33,8 +33,15 @@ struct ParseResult {
     std::string error;       // one line for stderr
 };
 
-// `sceneNames` are the scenes of the build, for validating --scene.
-ParseResult ParseCommandLine(int argc, const char* const* argv, const std::vector<std::string>& sceneNames);
+// The scenes of the build, for validating --scene: all of them, the one --level starts, and the
+// one beside it where the autopilot may also drive (the game's own names, from its scene table).
+struct SceneChoices {
+    std::vector<std::string> names;
+    std::string levelScene;
+    std::string freeDriveScene;
+};
+
+ParseResult ParseCommandLine(int argc, const char* const* argv, const SceneChoices& scenes);
 
 // Where saved progress, analytics and logs live: --data-dir, else $XDG_DATA_HOME/harrowmere,
 // else ~/.local/share/harrowmere.

@@ -14,6 +14,7 @@
 #include "platform/time/Time.h"
 #include "platform/ui/Text.h"
 #include "core/SavedKeys.h"
+#include "core/SceneNames.h"
 
 namespace hm {
 
@@ -192,12 +193,12 @@ void VehicalSelection::selectButton() {
     if (index >= 0 && index < static_cast<int>(vehiclesList.size()) && vehiclesList[static_cast<size_t>(index)])
         vehiclesList[static_cast<size_t>(index)]->SetActive(false);
     if (loadingPanel) loadingPanel->SetActive(true);
-    StartCoroutine(MenuLoading("Level Selection", loadingSlider, loadingText, kFillPerSecond));
+    StartCoroutine(MenuLoading(scenes::LevelSelection, loadingSlider, loadingText, kFillPerSecond));
 }
 
 void VehicalSelection::selectionBack() {
     play(buttonSound);
-    SceneManager::LoadScene("MainMenu");
+    SceneManager::LoadScene(scenes::MainMenu);
 }
 
 void VehicalSelection::resetValues() {

@@ -14,6 +14,7 @@
 #include "platform/ui/Text.h"
 #include "core/GA_Analytics.h"
 #include "core/SavedKeys.h"
+#include "core/SceneNames.h"
 
 namespace hm {
 
@@ -93,7 +94,7 @@ void LevelHandelers::levelPanelBack() {
 
 void LevelHandelers::levelBack() {
     play();
-    SceneManager::LoadScene("VehicalSelection");
+    SceneManager::LoadScene(scenes::Garage);
 }
 
 void LevelHandelers::Onlevel_click(int level) {
@@ -114,7 +115,7 @@ void LevelHandelers::Onlevel_select() {
 
 void LevelHandelers::LoadLevel() {
     if (loadingImage) loadingImage->SetActive(true);
-    StartCoroutine(MenuLoading("Game", loadingSlider, loadingText, kFillPerSecond));
+    StartCoroutine(MenuLoading(scenes::Game, loadingSlider, loadingText, kFillPerSecond));
     GA_Analytics::LogScreen("Loading Gameplay");
 }
 

@@ -14,6 +14,7 @@
 #include "platform/services/OsServices.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Text.h"
+#include "core/SceneNames.h"
 
 namespace hm {
 
@@ -59,7 +60,7 @@ void MainMenuManager::playButton() {
     click();
     if (loadingPanel) loadingPanel->SetActive(true);
     const int next = gameObject().scene().buildIndex() + 1;
-    StartCoroutine(MenuLoading("VehicalSelection", loadingSlider, loadingText, kFillPerSecond,
+    StartCoroutine(MenuLoading(scenes::Garage, loadingSlider, loadingText, kFillPerSecond,
                                [next] { SceneManager::LoadScene(next); }));
 }
 

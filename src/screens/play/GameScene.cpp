@@ -551,12 +551,11 @@ void addColourManager(Scene& s, const VehicleParts& tractor, const VehicleParts&
     cm->CornHarvestorMaterials = paint::Schemes(VehicleKind::CornHarvester);
 }
 
-constexpr const char* kPracticeMission =
-    "Practice farm: every implement waits in the yard and every field in its own state. Drive, hitch, work; "
-    "leave through the pause menu";
+}  // namespace
 
-// The play scene for a campaign level, or the practice farm's free drive.
-void buildPlay(Scene& s, bool practice) {
+// The play scene for a campaign level, or another kind of free drive on the same farm.
+void BuildPlayScene(Scene& s, const PlayKind& kind) {
+    const bool practice = kind.practice;
     if (!LevelData::loaded()) {
         std::string error;
         if (!LevelData::Load(LevelData::DefaultPath(), &error)) spdlog::error("{}", error);
@@ -629,10 +628,8 @@ void buildPlay(Scene& s, bool practice) {
     buildHud(s, h, hud, rig);
     buildPanels(s, h, practice);
     AddPlayBack(s, h.lm, h.audio);
-    if (practice) {
-        h.lm->mission = kPracticeMission;
-        h.lm->restartScene = "Gameplay_city";
-    }
+    if (kind.mission) h.lm->mission = kind.mission;
+    if (kind.restartScene) h.lm->restartScene = kind.restartScene;
     buildFade(s, gm);
     BuildPlayAids(s, {h.lm, h.hud, h.audio, hud, s.Find("PanelsCanvas"), cc, h.gm});
 
@@ -655,9 +652,8 @@ void buildPlay(Scene& s, bool practice) {
     autopilot->buttonLabel = autoButton->gameObject().transform().Find("Label")->gameObject().GetComponent<Text>();
 
     LevelWorld lw{gm, tractor.root, wheat.root, corn.root};
-    if (practice) {
-        // Free driving: no route to follow, one environment.
-        BuildPracticeEnvironment(s, lw, BuildCropLooks(s));
+    if (kind.environment) {
+        kind.environment(s, lw, BuildCropLooks(s));
         return;
     }
     // Routes, then one environment per level; only the chosen one is shown.
@@ -665,10 +661,6 @@ void buildPlay(Scene& s, bool practice) {
     BuildLevelEnvironments(s, lw, BuildCropLooks(s));
 }
 
-}  // namespace
-
-void BuildGameScene(Scene& s) { buildPlay(s, false); }
-
-void BuildPracticeScene(Scene& s) { buildPlay(s, true); }
+void BuildGameScene(Scene& s) { BuildPlayScene(s, {}); }
 
 }  // namespace hm::content

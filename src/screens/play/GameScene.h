@@ -3,12 +3,23 @@
 
 namespace hm::content {
 
+struct CropLooks;
+struct LevelWorld;
+
+// What sets a play scene apart from a campaign level's: the practice farm passes its own.
+struct PlayKind {
+    bool practice = false;           // the harvesters parked for free driving, no level number
+    const char* mission = nullptr;   // the mission text, when not the level's
+    const char* restartScene = nullptr;  // what Restart loads, when not the level again
+    // Builds the one environment instead of the routes and the 22 levels' environments.
+    void (*environment)(Scene&, const LevelWorld&, const CropLooks&) = nullptr;
+};
+
 // The play scene: the farm world, the three vehicles, the camera rig, the session hub
 // (game manager, level manager, HUD, audio) and every panel of a level.
-void BuildGameScene(Scene& s);
+void BuildPlayScene(Scene& s, const PlayKind& kind);
 
-// "Gameplay_city", the practice farm: the same world and hub with one environment whose script
-// never ends it, every implement in the yard and a field in each crop state.
-void BuildPracticeScene(Scene& s);
+// "Game": the play scene of the level chosen in GameManager::levels.
+void BuildGameScene(Scene& s);
 
 }  // namespace hm::content

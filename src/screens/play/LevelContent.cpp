@@ -156,10 +156,8 @@ void BuildRoutes(Scene& s, const LevelWorld& w) {
     }
 }
 
-namespace {
-
 // What one level's data describes, inside its environment object `env`.
-void fillEnvironment(Scene& s, const LevelWorld& w, const CropLooks& looks, const LevelInfo& level, SceneObject* env) {
+void FillEnvironment(Scene& s, const LevelWorld& w, const CropLooks& looks, const LevelInfo& level, SceneObject* env) {
     static MaterialPtr marker = glow(Color(1.0f, 0.85f, 0.2f, 0.6f));
     const LevelInfo* info = &level;
     Field_Controller* wheatField = nullptr;
@@ -234,8 +232,6 @@ void fillEnvironment(Scene& s, const LevelWorld& w, const CropLooks& looks, cons
     for (auto& a : d.activities) base->Activities.push_back(named[a]);
 }
 
-}  // namespace
-
 void BuildLevelEnvironments(Scene& s, const LevelWorld& w, const CropLooks& looks) {
     SceneObject* levels = s.CreateObject("Levels");
     for (int i = 0; i < LevelData::kLevels; ++i) {
@@ -248,19 +244,8 @@ void BuildLevelEnvironments(Scene& s, const LevelWorld& w, const CropLooks& look
         lo.levelTime = info ? info->timeLimit : 0.0f;
         w.gm->env_Objects.push_back(lo);
         placeHarvesterRoutes(w, i, env);
-        if (info) fillEnvironment(s, w, looks, *info, env);
+        if (info) FillEnvironment(s, w, looks, *info, env);
     }
-}
-
-void BuildPracticeEnvironment(Scene& s, const LevelWorld& w, const CropLooks& looks) {
-    SceneObject* levels = s.CreateObject("Levels");
-    SceneObject* env = s.CreateObject("Practice Farm", &levels->transform());
-    // The one environment stands at whatever level index the farm was opened with.
-    const int at = std::clamp(GameManager::levels, 0, LevelData::kLevels - 1);
-    w.gm->env_Objects.assign(static_cast<size_t>(at) + 1, {});
-    w.gm->env_Objects.back().EnvObject = env;
-    w.gm->env_Objects.back().levelTime = LevelData::practice().timeLimit;
-    fillEnvironment(s, w, looks, LevelData::practice(), env);
 }
 
 }  // namespace hm::content

@@ -7,6 +7,8 @@
 
 namespace hm::content {
 
+struct LevelInfo;
+
 struct LevelWorld {
     GameManager* gm = nullptr;
     SceneObject* tractor = nullptr;
@@ -20,7 +22,7 @@ void BuildRoutes(Scene& s, const LevelWorld& w);
 // The 22 environments; only the chosen level's is active once the game manager wakes.
 void BuildLevelEnvironments(Scene& s, const LevelWorld& w, const CropLooks& looks);
 
-// The practice farm's one environment, shown whatever level index is chosen.
-void BuildPracticeEnvironment(Scene& s, const LevelWorld& w, const CropLooks& looks);
+// One level's fields, zones, markers and script under `env`.
+void FillEnvironment(Scene& s, const LevelWorld& w, const CropLooks& looks, const LevelInfo& level, SceneObject* env);
 
 }  // namespace hm::content

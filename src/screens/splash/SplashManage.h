@@ -6,13 +6,14 @@
 #include <string>
 
 #include "platform/scene/Component.h"
+#include "core/SceneNames.h"
 
 namespace hm {
 
 class SplashManage : public Behaviour {
     HM_COMPONENT(SplashManage, Behaviour)
 public:
-    std::string MainMenuName = "MainMenu";
+    std::string MainMenuName = scenes::MainMenu;
     Ref<SceneObject> TermsPanel;
     Ref<SceneObject> PrivacyButton;
     Ref<SceneObject> Background;

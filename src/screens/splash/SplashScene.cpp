@@ -7,6 +7,7 @@
 #include "platform/ui/HyperlinkText.h"
 #include "platform/ui/Sprites.h"
 #include "services/AudioManager.h"
+#include "core/SceneNames.h"
 
 namespace hm::content {
 
@@ -17,7 +18,7 @@ void BuildSplashScene(Scene& s) {
     SceneObject* root = s.CreateObject("SplashManager");
     AudioManager* audio = menu::AddAudio(s, root);
     auto* splash = root->AddComponent<SplashManage>();
-    splash->MainMenuName = "MainMenu";
+    splash->MainMenuName = scenes::MainMenu;
 
     SceneObject* canvas = menu::Canvas(s, "Canvas", 0);
     Transform* c = &canvas->transform();

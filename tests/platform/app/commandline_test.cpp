@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 namespace hm {
 namespace {
 
-const std::vector<std::string> kScenes = {"Splash", "MainMenu", "VehicalSelection", "Level Selection", "Game",
-                                          "Gameplay_city"};
+const SceneChoices kScenes = {{"Splash", "MainMenu", "VehicalSelection", "Level Selection", "Game", "Gameplay_city"},
+                              "Game", "Gameplay_city"};
 
 ParseResult parse(std::vector<std::string> args) {
     std::vector<const char*> argv{"harrowmere"};

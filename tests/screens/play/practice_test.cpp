@@ -12,6 +12,7 @@
 
 #include "autopilot/Autopilot.h"
 #include "screens/play/GameScene.h"
+#include "screens/practice/PracticeScene.h"
 #include "loaders/LevelData.h"
 #include "controls/PlayerDriver.h"
 #include "core/LeveLManager.h"
