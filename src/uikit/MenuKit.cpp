@@ -71,7 +71,7 @@ SceneObject* Band(Scene& s, Transform* parent, const std::string& name, float an
 }
 
 SceneObject* Dialog(Scene& s, Transform* parent, const std::string& name, Vec2 size, const std::string& title,
-                    const Color& titleColor) {
+                    const Color& titleColor, bool slides) {
     SceneObject* root = MakeFill(s, parent, name);
     Image* shade = root->AddComponent<Image>();
     shade->sprite = Sprites::Get("white");
@@ -84,7 +84,7 @@ SceneObject* Dialog(Scene& s, Transform* parent, const std::string& name, Vec2 s
     t->shadow = true;
     t->wrap = false;
     t->bestFit = true;
-    SlideIn(&card->gameObject());
+    if (slides) SlideIn(&card->gameObject());
     root->SetActive(false);
     return root;
 }

@@ -36,9 +36,10 @@ void SlideIn(SceneObject* group);
 SceneObject* Band(Scene& s, Transform* parent, const std::string& name, float anchorY, float pivotY, float y,
                   float height);
 
-// A modal dialog: a shade over the screen, a card with a title ribbon that slides in. Hidden.
+// A modal dialog, the one look of every dialog in the menus and over a level: a shade over the
+// screen, a card with a title ribbon that slides in (unless `slides` is false). Hidden.
 SceneObject* Dialog(Scene& s, Transform* parent, const std::string& name, Vec2 size, const std::string& title,
-                    const Color& titleColor);
+                    const Color& titleColor, bool slides = true);
 Transform* CardOf(SceneObject* dialog);
 // A round close ("X") button at the card's top-right corner.
 Button* CloseButton(Scene& s, Transform* card, const std::string& name);

@@ -60,10 +60,10 @@ protected:
 TEST_F(SettingsThatStay, EachSettingIsAppliedAgainAtTheNextStart) {
     const std::string card = "PanelsCanvas/PausePanel/Card/";
     // Music off, text from normal to large, graphics to the lowest level (a tap on the slider's
-    // left end), steering from the arrows to the stick, render scale from auto to 75 %, a cap of
+    // left end, the card 40 below the middle), steering from the arrows to the stick, render scale from auto to 75 %, a cap of
     // 30 frames a second.
     auto first = run({R"("click": ")" + card + R"(Music")", R"("click": ")" + card + R"(TextSizeRow/TextSize")",
-                      R"("tap": [400, 330])", R"("click": ")" + card + R"(SteeringRow/Steering")",
+                      R"("tap": [400, 370])", R"("click": ")" + card + R"(SteeringRow/Steering")",
                       R"("click": ")" + card + R"(DisplayRow/RenderScale")",
                       R"("click": ")" + card + R"(DisplayRow/RenderScale")",
                       R"("click": ")" + card + R"(DisplayRow/FrameCap")"});

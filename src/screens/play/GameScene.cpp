@@ -106,21 +106,6 @@ void bindClick(Button* b, Component* target, const std::string& method, MessageA
     b->onClick.AddPersistentListener(target, method, std::move(arg));
 }
 
-SceneObject* modal(Scene& s, Transform* parent, const std::string& name, Vec2 size, const std::string& title,
-                   const Color& titleColor) {
-    SceneObject* root = MakeFill(s, parent, name);
-    Image* shade = root->AddComponent<Image>();
-    shade->sprite = Sprites::Get("white");
-    shade->color = palette::shade;
-    Image* card = MakePanel(s, &root->transform(), "Card", Center, {0, 0}, size, palette::panelLight);
-    Image* ribbon = MakePanel(s, &card->transform(), "Ribbon", Top, {0, 30}, {size.x * 0.7f, 86}, titleColor);
-    Text* t = MakeLabel(s, &ribbon->transform(), "Title", title, 44, palette::paper, Center, {0, 2}, {size.x * 0.7f, 80},
-                        TextAnchor::MiddleCenter, true);
-    t->shadow = true;
-    root->SetActive(false);
-    return root;
-}
-
 // A dialog over the level lets go of the on-screen controls; closing it, however it is closed,
 // brings them back with the steering control the settings now name.
 void holdControls(SceneObject* dialog, Hub& h) {
@@ -128,16 +113,6 @@ void holdControls(SceneObject* dialog, Hub& h) {
     shown->onShown.AddPersistentListener(h.gm->playerMobileControls.get(), "DisableAllControls");
     shown->onHidden.AddPersistentListener(h.gm->playerMobileControls.get(), "ShowControls");
 }
-
-// The card and its buttons slide in from the left each time the panel is shown; the first
-// time from beside its place, later from where hiding parked it.
-void slideIn(SceneObject* modalRoot) {
-    Transform* card = modalRoot->transform().Find("Card");
-    card->gameObject().AddComponent<Tweening>();
-    card->setLocalPosition(card->localPosition() - Vec3(Canvas::kReferenceWidth * 0.5f - Tweening::kParkedX, 0, 0));
-}
-
-Transform* cardOf(SceneObject* modalRoot) { return modalRoot->transform().Find("Card"); }
 
 void buildBanners(Scene& s, Transform* hudT, Hub& h) {
     SceneObject* banners = MakeFill(s, hudT, "Banners");
@@ -396,8 +371,8 @@ void buildPanels(Scene& s, Hub& h, bool practice) {
     panels[LeveLManager::kBackdrop] = backdrop;
 
     // 8: the mission panel.
-    SceneObject* mission = modal(s, c, "MissionPanel", {760, 440}, "MISSION", palette::green);
-    Transform* mc = cardOf(mission);
+    SceneObject* mission = menu::Dialog(s, c, "MissionPanel", {760, 440}, "MISSION", palette::green, false);
+    Transform* mc = menu::CardOf(mission);
     MakeLabel(s, mc, "Level", practice ? std::string("PRACTICE FARM") : "LEVEL " + std::to_string(GameManager::levels + 1), 30,
               palette::orange, Top, {0, -80}, {600, 40}, TextAnchor::MiddleCenter, true);
     Text* objective = MakeLabel(s, mc, "Objective", "", 34, palette::ink, Center, {0, 10}, {660, 150},
@@ -410,21 +385,20 @@ void buildPanels(Scene& s, Hub& h, bool practice) {
     panels[LeveLManager::kMissionPanel] = mission;
 
     // 0: pause, with the settings on the left and the way on at the right.
-    SceneObject* pause = modal(s, c, "PausePanel", {980, 600}, "PAUSED", palette::orange);
-    Transform* pc = cardOf(pause);
+    SceneObject* pause = menu::Dialog(s, c, "PausePanel", {980, 600}, "PAUSED", palette::orange, true);
+    Transform* pc = menu::CardOf(pause);
     BuildSettingsControls(s, pause, pc, h.audio, {56, -96});
     navButton(s, pc, h, "Resume", "play", {290, 330}, {300, 80}, palette::green, "PauseClick_LogEvent", "OnResumeClick");
     navButton(s, pc, h, "Restart", "restart", {290, 230}, {300, 80}, palette::orange, "PauseClick_LogEvent",
               "OnRestartClick", false);
     navButton(s, pc, h, "Main Menu", "home", {290, 130}, {300, 80}, palette::blue, "PauseClick_LogEvent",
               "OnMainMenuClick", false);
-    slideIn(pause);
     holdControls(pause, h);
     panels[LeveLManager::kPausePanel] = pause;
 
     // 4: help.
-    SceneObject* help = modal(s, c, "HelpPanel", {860, 560}, "HOW TO PLAY", palette::blue);
-    Transform* hc = cardOf(help);
+    SceneObject* help = menu::Dialog(s, c, "HelpPanel", {860, 560}, "HOW TO PLAY", palette::blue, true);
+    Transform* hc = menu::CardOf(help);
     MakeLabel(s, hc, "Keys",
               "<b>W / Up</b>  throttle\n<b>S / Down</b>  brake, reverse\n<b>A D / Left Right</b>  steer\n"
               "<b>Space</b>  handbrake\n<b>E</b>  drop the implement",
@@ -440,13 +414,12 @@ void buildPanels(Scene& s, Hub& h, bool practice) {
     MakeLabel(s, hc, "Tip", "Drive into a glowing implement in the yard to hitch it.", 23, palette::greenDark, Bottom,
               {0, 130}, {760, 40}, TextAnchor::MiddleCenter, true);
     navButton(s, hc, h, "Close", "check", {0, 34}, {280, 80}, palette::green, "", "OnHelpClick");
-    slideIn(help);
     holdControls(help, h);
     panels[LeveLManager::kHelpPanel] = help;
 
     // 5: level complete.
-    SceneObject* complete = modal(s, c, "LevelCompletePanel", {760, 480}, "LEVEL COMPLETE!", palette::green);
-    Transform* cc = cardOf(complete);
+    SceneObject* complete = menu::Dialog(s, c, "LevelCompletePanel", {760, 480}, "LEVEL COMPLETE!", palette::green, true);
+    Transform* cc = menu::CardOf(complete);
     for (int i = 0; i < 3; ++i)
         MakeImage(s, cc, "Star", Top, {(i - 1) * 120.0f, i == 1 ? -80.0f : -100.0f}, {i == 1 ? 130.0f : 104.0f, i == 1 ? 130.0f : 104.0f},
                   "star_gold", Color::white());
@@ -463,12 +436,11 @@ void buildPanels(Scene& s, Hub& h, bool practice) {
     reviewC->onClick.AddPersistentListener(h.lm, "LevelComplete_LogEvent", std::string("Review"));
     reviewC->onClick.AddPersistentListener(h.lm, "OnReview_Cick");
     BuildShareButton(s, cc, h.audio, TopLeft, {24, -70}, {150, 54});
-    slideIn(complete);
     panels[LeveLManager::kCompletePanel] = complete;
 
     // 9: level failed, with its explanations.
-    SceneObject* failed = modal(s, c, "LevelFailedPanel", {720, 440}, "LEVEL FAILED", palette::red);
-    Transform* fc = cardOf(failed);
+    SceneObject* failed = menu::Dialog(s, c, "LevelFailedPanel", {720, 440}, "LEVEL FAILED", palette::red, true);
+    Transform* fc = menu::CardOf(failed);
     const char* reasons[] = {"Level Failed", "Time's Up!"};
     for (int i = 0; i < 2; ++i) {
         Text* r = MakeLabel(s, fc, "Scenario" + std::to_string(i), reasons[i], 46, palette::red, Center, {0, 40},
@@ -485,7 +457,6 @@ void buildPanels(Scene& s, Hub& h, bool practice) {
     Button* reviewF = MakeButton(s, fc, "Review", "Rate us", TopRight, {-24, -70}, {150, 54}, palette::gold, "star");
     reviewF->onClick.AddPersistentListener(h.lm, "LevelFail_LogEvent", std::string("Review"));
     reviewF->onClick.AddPersistentListener(h.lm, "OnReview_Cick");
-    slideIn(failed);
     panels[LeveLManager::kFailedPanel] = failed;
     More_Rate_Script* rate = BuildRatePanel(s, c, h.audio);
     for (Button* review : {reviewC, reviewF}) review->onClick.AddPersistentListener(rate, "RateUs");
