@@ -106,6 +106,8 @@ void LeveLManager::Start() {
         if (SceneObject* p = panel(kMissionPanel)) p->SetActive(true);
     }
     if (scoreText) scoreText->text = FormatCoins(PlayerPrefs::GetInt(GameManager::money, 0));
+    // Before START the clock shows the time the level gives, not a meaningless 00:00.
+    if (timeText && levelTime > 0.0f) timeText->text = ClockText(levelTime);
     AudioListener::setVolume(PlayerPrefs::GetInt(GameManager::isSound_Disable, 0) != 0 ? 0.0f : 1.0f);
     Time::setTimeScale(0.0f);
     const std::string n = levelNumber();

@@ -2,6 +2,8 @@
 // What the running level's script asks, for those below the scripts that follow it (the
 // guidance, the HUD's pointer and progress pill, the autopilot): its goal now, its field share
 // and its two field slots. The level scripts fill it; readers need not know any script.
+#include <string>
+
 #include "farming/FarmTypes.h"
 #include "farming/Field_Controller.h"
 #include "platform/scene/Component.h"
@@ -24,6 +26,7 @@ struct ScriptGoal {
     // How the driver takes the goal: looked at afresh every frame, or one activity after the
     // other (implement, switch, route, field), each finished before the next, a frame between.
     bool phased = false;
+    int text = -1;  // the banner text that says this goal (an index of the script's texts), or -1
 };
 
 class LevelGoals : public Behaviour {
@@ -38,6 +41,8 @@ public:
     virtual float fieldGoal() const { return -1.0f; }
     // What to drive for now.
     virtual ScriptGoal currentGoal() const = 0;
+    // The text of a goal's `text`, "" for none.
+    virtual std::string goalText(int text) const { return (void)text, std::string(); }
 };
 
 // The gates that scripts count, as the trigger volumes of the guidance report them.

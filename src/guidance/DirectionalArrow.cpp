@@ -11,10 +11,16 @@ void DirectionalArrow::UpdateTarget(Transform* newTarget) {
     gameObject().SetActive(true);
 }
 
-void DirectionalArrow::LateUpdate() {
+void DirectionalArrow::Face() {
     if (Transform* t = target.get()) {
         const Vec3 p = t->position();
         transform().LookAt(Vec3(p.x, transform().position().y, p.z));
+    }
+}
+
+void DirectionalArrow::LateUpdate() {
+    if (target) {
+        Face();
     } else if (gameObject().activeInHierarchy()) {
         gameObject().SetActive(false);
     }

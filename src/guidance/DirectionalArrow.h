@@ -12,6 +12,8 @@ public:
     static void RegisterMessages(MessageTable& t);
     void UpdateTarget(Transform* newTarget) override;
     void LateUpdate() override;
+    // Turns toward the target now (a newly shown arrow starts its ticks a frame later).
+    void Face();
 };
 
 }  // namespace hm

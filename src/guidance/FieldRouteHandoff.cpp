@@ -10,6 +10,7 @@ namespace hm {
 
 void FieldRouteHandoff::Start() {
     if (LevelGoals* script = FindObjectOfType<LevelGoals>()) {
+        script_ = script;
         if (script->_cornField) fields_.push_back(script->_cornField);
         if (script->_wheatField) fields_.push_back(script->_wheatField);
     }
@@ -24,6 +25,10 @@ void FieldRouteHandoff::Update() {
     const bool newPatch = worked > worked_;
     worked_ = worked;
     if (!newPatch || PathSystem::currpoint >= PathSystem::temp) return;
+    // Only the route that leads to the field: one handed out after it (on to the shop) is the
+    // next errand, however long the working part stays on.
+    LevelGoals* script = script_.get();
+    if (!script || !script->currentGoal().field) return;
     auto* ps = gameObject().GetComponent<PathSystem>();
     if (!ps) return;
     for (int i = PathSystem::currpoint; i < PathSystem::temp && i < static_cast<int>(ps->waypoints.size()); ++i)

@@ -1,5 +1,5 @@
 #pragma once
-// Ends the route of the vehicle it sits on once the player works the level's field: a gate the
+// Ends the route of the vehicle it sits on once the player works the field the level wants worked: a gate the
 // player drove past on the way (or cut across) no longer pulls them back off the field. The
 // route counts as finished, so a route handed out later starts at its own first gate.
 #include <vector>
@@ -9,6 +9,7 @@
 namespace hm {
 
 class Field_Controller;
+class LevelGoals;
 
 class FieldRouteHandoff : public Behaviour {
     HM_COMPONENT(FieldRouteHandoff, Behaviour)
@@ -17,6 +18,7 @@ public:
     void Update() override;
 
 private:
+    Ref<LevelGoals> script_;
     std::vector<Ref<Field_Controller>> fields_;
     float worked_ = 0.0f;
 };

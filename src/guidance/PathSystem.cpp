@@ -97,8 +97,33 @@ void PathSystem::farmingWaypoints() {
     if (currpoint < temp) showWaypoint(currpoint);
 }
 
+// A gate the driver went round (or cut across the grass past) is left behind once they are past
+// it and nearer the next gate than the skipped one is: it never pulls them back. No coins for it.
+// A waypoint on a pick-up point is passed only by hitching there, never skipped.
+void PathSystem::skipPassedGates() {
+    GameManager* gm = GameManager::instance();
+    const int v = GameManager::vehicle;
+    if (!gm || v < 0 || v >= static_cast<int>(gm->playerVehicles.size()) || gm->playerVehicles[static_cast<size_t>(v)].get() != &gameObject())
+        return;
+    const Vec3 me = transform().position();
+    const auto flat = [](const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); };
+    while (currpoint + 1 < temp && currpoint + 1 < static_cast<int>(waypoints.size())) {
+        Transform* cur = waypoints[static_cast<size_t>(currpoint)].get();
+        Transform* next = waypoints[static_cast<size_t>(currpoint + 1)].get();
+        if (!cur || !next || cur->childCount() == 0) return;
+        const Vec3 c = cur->position(), n = next->position();
+        const Vec2 along(n.x - c.x, n.z - c.z);
+        const bool past = glm::dot(Vec2(me.x - c.x, me.z - c.z), along) > 0.0f;
+        if (!past || flat(me, n) + kSkipMargin > flat(c, n)) return;
+        cur->gameObject().SetActive(false);
+        currpoint += 1;
+        showWaypoint(currpoint);
+    }
+}
+
 void PathSystem::Update() {
     if (!Looknow || !Arrow) return;
+    skipPassedGates();
     Transform* w = currpoint >= 0 && currpoint < static_cast<int>(waypoints.size())
                        ? waypoints[static_cast<size_t>(currpoint)].get()
                        : nullptr;

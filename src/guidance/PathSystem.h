@@ -42,7 +42,11 @@ public:
     void Add();
     void farmingWaypoints();
 
+    // Metres nearer the next gate than the skipped one is, before a gate counts as skipped.
+    static constexpr float kSkipMargin = 3.0f;
+
 private:
+    void skipPassedGates();
     void showWaypoint(int i);
     static void hideGroups(const std::vector<Ref<Transform>>& groups);
     void playCheckpoint();

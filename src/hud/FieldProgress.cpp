@@ -22,11 +22,14 @@ std::string FieldProgress::Format(float progress, float goal) {
 void FieldProgress::Start() {
     // Only the chosen level's environment is active, so its script is the one found.
     if (LevelGoals* script = FindObjectOfType<LevelGoals>()) {
+        script_ = script;
         goal_ = script->fieldGoal();
         if (script->checkCorn && script->_cornField) fields_.push_back(script->_cornField);
         if (script->checkWheat && script->_wheatField) fields_.push_back(script->_wheatField);
     }
-    if (SceneObject* r = root.get()) r->SetActive(hasGoal());
+    // Hidden until the level is running and asks for its field: before that "0% / 47%" says
+    // nothing the player can place.
+    if (SceneObject* r = root.get()) r->SetActive(false);
     if (!hasGoal() && failLabel) failLabel->text = "";
 }
 
@@ -43,6 +46,11 @@ float FieldProgress::progress() const {
 
 void FieldProgress::Update() {
     if (!hasGoal()) return;
+    if (!shown_ && Time::timeScale() > 0.0f)
+        if (LevelGoals* s = script_.get(); s && s->currentGoal().field) {
+            shown_ = true;
+            if (SceneObject* r = root.get()) r->SetActive(true);
+        }
     float worked = 0.0f;
     for (auto& f : fields_)
         if (Field_Controller* fc = f.get()) worked += fc->triggerCounter;

@@ -12,6 +12,7 @@ namespace hm {
 
 class AudioManager;
 class Field_Controller;
+class LevelGoals;
 class Text;
 
 class FieldProgress : public Behaviour {
@@ -40,6 +41,8 @@ public:
     float progress() const;
 
 private:
+    Ref<LevelGoals> script_;
+    bool shown_ = false;  // once the field is asked for, the pill stays
     std::vector<Ref<Field_Controller>> fields_;
     float goal_ = -1.0f;
     float worked_ = -1.0f;

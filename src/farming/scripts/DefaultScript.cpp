@@ -58,6 +58,7 @@ ScriptGoal DefaultScript::currentGoal() const {
     g.route = !second;  // the wheat harvester's route leads to its field
     g.field = second ? _cornField.get() : _wheatField.get();
     g.share = kFieldThreshold;
+    g.text = second ? 1 : 0;
     if (!g.field) g.finished = true;
     return g;
 }

@@ -51,6 +51,7 @@ ScriptGoal HalfFeild::currentGoal() const {
     g.working = true;
     g.route = true;
     g.field = fieldToWork(&g.share);
+    g.text = 0;
     g.finished = levelComplete || !g.field || (!Objectives.empty() && Objectives[0]);
     return g;
 }

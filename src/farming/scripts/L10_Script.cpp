@@ -38,6 +38,7 @@ ScriptGoal L10_Script::currentGoal() const {
     g.machine = MachineType::Trolly;
     g.mountStep = Objectives.empty() || !Objectives[0];
     g.target = pendingTarget();
+    g.text = g.mountStep ? 0 : Objectives.size() > 1 && !Objectives[1] ? 1 : 2;
     return g;
 }
 

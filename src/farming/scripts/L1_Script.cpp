@@ -32,12 +32,15 @@ ScriptGoal L1_Script::currentGoal() const {
     g.phased = true;
     g.machine = _machineType;
     g.working = true;
+    g.finished = levelComplete;
     if (Objectives.size() < 2 || !Objectives[0]) {
         g.mountStep = true;
+        g.text = 0;
         return g;
     }
     g.route = true;
     g.field = firstCheckedBelow(kFieldThreshold);
+    g.text = slotText(1, g.field.get());
     g.share = kFieldThreshold;
     g.finished = levelComplete || !g.field;
     return g;

@@ -76,9 +76,11 @@ ScriptGoal L7_Script::currentGoal() const {
         g.working = true;
         g.field = firstCheckedBelow(kFieldThreshold);
         g.share = kFieldThreshold;
+        g.text = 0;
         return g;
     }
     g.vehicle = kTractor;
+    g.text = !Objectives[1] ? 1 : !Objectives[2] ? 2 : 3;
     g.machine = MachineType::Trolly;
     g.mountStep = !Objectives[1];
     if (!g.mountStep) g.target = pendingTarget();

@@ -50,22 +50,27 @@ ScriptGoal Level1::currentGoal() const {
         g.finished = true;
         return g;
     }
+    // Its levels check one slot: one text per objective.
     if (!Objectives[0]) {
         // Out through the start gate first.
         g.target = zone("YardGate");
         g.carefully = true;
+        g.text = 0;
         return g;
     }
     g.machine = _machineType;
     g.working = true;
     if (!Objectives[1]) {
         g.mountStep = true;
+        g.text = 1;
     } else if (!Objectives[2]) {
         g.route = true;
         g.target = zone("FieldGate");
+        g.text = 2;
     } else {
         g.field = checkedField();
         g.share = kFieldThreshold;
+        g.text = 3;
     }
     return g;
 }

@@ -68,6 +68,10 @@ void LevelScriptBase::postPerSlot(size_t first) {
     }
 }
 
+int LevelScriptBase::slotText(size_t first, const Field_Controller* f) const {
+    return static_cast<int>(checkWheat && checkCorn && f == _cornField.get() ? first + 1 : first);
+}
+
 void LevelScriptBase::endLevel() {
     if (levelComplete) return;
     if (GameManager* gm = parent.get()) gm->LevelEnd(0, true, -1);

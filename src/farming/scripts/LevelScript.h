@@ -56,6 +56,15 @@ protected:
     void post(size_t text, int slot);
     // Posts one text per checked slot, from `first` on, each into the slot before its index.
     void postPerSlot(size_t first);
+    // The text postPerSlot(first) posts for field `f`: the corn slot's follows the wheat slot's.
+    int slotText(size_t first, const Field_Controller* f) const;
+
+public:
+    std::string goalText(int text) const override {
+        return text >= 0 && text < static_cast<int>(Objectives_Text.size()) ? Objectives_Text[static_cast<size_t>(text)] : "";
+    }
+
+protected:
     void endLevel();
     void lightTool(MachineType t);
     void enableGate(const Ref<SceneObject>& gate);

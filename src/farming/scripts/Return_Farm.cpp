@@ -39,6 +39,7 @@ ScriptGoal Return_Farm::currentGoal() const {
     ScriptGoal g;
     g.finished = levelComplete;
     g.route = true;
+    g.text = 0;
     return g;
 }
 

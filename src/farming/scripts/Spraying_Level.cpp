@@ -54,15 +54,18 @@ ScriptGoal Spraying_Level::currentGoal() const {
     g.working = true;
     if (!Objectives[0]) {
         g.mountStep = true;
+        g.text = 0;
     } else if (!Objectives[1]) {
         // The way to the field first, then passes until a quarter of it is sprayed.
         g.route = true;
         g.field = checkedField();
         g.share = kFieldThreshold;
+        g.text = slotText(1, g.field.get());
     } else {
         // The route to the shop it handed out, then into the shop's zone.
         g.route = true;
         g.target = zone("Shop");
+        g.text = slotText(2, nullptr);
     }
     return g;
 }

@@ -91,6 +91,10 @@ ScriptGoal Tutorial_Script::currentGoal() const {
     g.machine = ImplementWorking(field->cropStatus);
     g.working = true;
     g.route = true;
+    // Only the first and last texts are posted; the help names each part of the guided drive.
+    SceneObject* v = tutorialVehicle();
+    auto* fm = v ? v->GetComponent<Farm_Machinery>() : nullptr;
+    g.text = !fm || fm->_machineType != g.machine ? 1 : !fm->isReady ? 2 : 3;
     // The guided part's spot first, once it is open; then the field.
     SceneObject* spot = Activities.size() > 4 ? Activities[4].get() : nullptr;
     if (Objectives[kGuided] && !Objectives[3] && spot && spot->activeInHierarchy()) {
@@ -99,6 +103,8 @@ ScriptGoal Tutorial_Script::currentGoal() const {
     }
     g.field = field;
     g.share = kFieldThreshold;
+    // Once the field gate is behind, the field itself.
+    if (Objectives[3] || !Objectives[kGuided]) g.text = static_cast<int>(kFieldStep);
     return g;
 }
 

@@ -32,6 +32,7 @@
 #include "core/TimeManager.h"
 #include "screens/play/ColourManager.h"
 #include "screens/play/CompletionNote.h"
+#include "hud/GoalHelp.h"
 #include "hud/ImageFader.h"
 #include "hud/ObjectiveBanner.h"
 #include "hud/TypedText.h"
@@ -411,8 +412,14 @@ void buildPanels(Scene& s, Hub& h, bool practice) {
               "Touch: the stick or the arrows steer (Settings), the pedals drive, <b>DROP</b> and <b>WORK</b>\n"
               "are E and F, drag on the right half to look around. <b>AUTO</b> hands over to the farm hand.",
               22, palette::ink, Center, {0, -40}, {780, 70}, TextAnchor::MiddleCenter);
-    MakeLabel(s, hc, "Tip", "Drive into a glowing implement in the yard to hitch it.", 23, palette::greenDark, Bottom,
-              {0, 130}, {760, 40}, TextAnchor::MiddleCenter, true);
+    const std::string tip = "Drive into a glowing implement in the yard to hitch it.";
+    Text* now = MakeLabel(s, hc, "Tip", tip, 23, palette::greenDark, Bottom, {0, 150}, {760, 64}, TextAnchor::MiddleCenter,
+                          true);
+    now->bestFit = true;  // a long goal shrinks to stay above the Close button
+    now->bestFitMinSize = 15.0f;
+    auto* goal = help->AddComponent<GoalHelp>();
+    goal->label = now;
+    goal->tip = tip;
     navButton(s, hc, h, "Close", "check", {0, 34}, {280, 80}, palette::green, "", "OnHelpClick");
     holdControls(help, h);
     panels[LeveLManager::kHelpPanel] = help;
@@ -602,9 +609,7 @@ void BuildPlayScene(Scene& s, const PlayKind& kind) {
     if (kind.mission) h.lm->mission = kind.mission;
     if (kind.restartScene) h.lm->restartScene = kind.restartScene;
     buildFade(s, gm);
-    BuildPlayAids(s, {h.lm, h.hud, h.audio, hud, s.Find("PanelsCanvas"), cc, h.gm});
-
-    // The target marker of target spots.
+    // The beam over a spot or zone to drive to: the guide stands it at its aim.
     auto markerMat = Material::Create("Marker", Color(0.25f, 0.9f, 1.0f, 0.7f), ShaderKind::Unlit);
     markerMat->renderMode = RenderMode::Additive;
     SceneObject* marker = AddModel(s, nullptr, "TargetMarker", MeshBuilder::Cylinder(3.0f, 0.1f, 32), {0, 0.05f, 0},
@@ -612,6 +617,7 @@ void BuildPlayScene(Scene& s, const PlayKind& kind) {
     AddModel(s, &marker->transform(), "Beam", MeshBuilder::Cylinder(0.4f, 10.0f, 12), {0, 5, 0}, {0, 0, 0}, markerMat);
     marker->SetActive(false);
     gm->Elemental = marker;
+    BuildPlayAids(s, {h.lm, h.hud, h.audio, hud, s.Find("PanelsCanvas"), cc, h.gm, marker});
 
     // The built-in driver, with its button on the HUD.
     SceneObject* autoObj = s.CreateObject("Autopilot");

@@ -4,6 +4,7 @@
 #include "uikit/UiKit.h"
 #include "core/GameManager.h"
 #include "core/LeveLManager.h"
+#include "guidance/Guide.h"
 #include "hud/FieldProgress.h"
 #include "hud/TargetPointer.h"
 #include "hud/VHUD_Managera.h"
@@ -101,6 +102,10 @@ void buildCameraLabel(Scene& s, const PlayAidRefs& r) {
 
 void buildTargetPointer(Scene& s, const PlayAidRefs& r) {
     if (!r.gm) return;
+    // The guide decides each frame before the pointer reads it.
+    auto* guide = s.CreateObject("Guide")->AddComponent<Guide>();
+    guide->gm = r.gm;
+    guide->beam = r.beam;
     // Under the clock: the chase camera sees the arrow over the cab nearly edge-on.
     Image* disc = MakeImage(s, &r.hudCanvas->transform(), "TargetPointer", Top, {0, -84}, {70, 70}, "circle",
                             Color(palette::panel.r, palette::panel.g, palette::panel.b, 0.85f));

@@ -2,7 +2,7 @@
 // The play scene's aids for a new player, added on top of the HUD and the panels once they are
 // built: the field progress pill (and its figure on the failure panel), the reward line of the
 // completion panel, "Press OK to drive" on the banners, the WORK button's on/off look and the
-// camera-mode label, the pointer toward the current target.
+// camera-mode label, the guide and the pointer toward its aim.
 #include "platform/scene/Scene.h"
 
 namespace hm {
@@ -23,6 +23,7 @@ struct PlayAidRefs {
     SceneObject* panelsCanvas = nullptr;
     CameraController* camera = nullptr;
     GameManager* gm = nullptr;
+    SceneObject* beam = nullptr;  // the world marker over a spot or zone
 };
 
 void BuildPlayAids(Scene& s, const PlayAidRefs& r);

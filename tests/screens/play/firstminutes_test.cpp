@@ -554,9 +554,8 @@ TEST_F(FirstMinutes, ThePointerUnderTheClockTurnsTowardTheTarget) {
     EXPECT_TRUE(inView(onScreen(p)));
     EXPECT_EQ(pointer->shownTurn(), 0);
     EXPECT_FALSE(left->activeSelf() || right->activeSelf()) << "no TURN card over the target itself";
-    // No arrow shown, no pointer.
-    for (auto& a : gm->directionalArrow) a->gameObject().SetActive(false);
-    tractor()->GetComponent<PathSystem>()->Arrow->SetActive(false);
+    // Nothing left to drive for, no pointer.
+    FindObjectOfType<LevelScriptBase>()->levelComplete = true;
     Step();
     EXPECT_FALSE(disc->activeSelf());
     EXPECT_FALSE(left->activeSelf() || right->activeSelf());
@@ -602,9 +601,12 @@ protected:
         pointer = FindObjectOfType<TargetPointer>();
         ASSERT_TRUE(pointer);
     }
+    // The route to the field driven to its end.
     void routeDone() {
-        for (auto& a : gm->directionalArrow) a->gameObject().SetActive(false);
-        tractor()->GetComponent<PathSystem>()->Arrow->SetActive(false);
+        auto* ps = tractor()->GetComponent<PathSystem>();
+        for (int i = PathSystem::currpoint; i < PathSystem::temp; ++i) ps->waypoints[static_cast<size_t>(i)]->gameObject().SetActive(false);
+        PathSystem::currpoint = PathSystem::temp;
+        ps->Arrow->SetActive(false);
     }
     // The tractor at a spot (metres from the field's middle, on the ground) facing `heading`
     // degrees clockwise from +z, with the chase camera settled behind it.

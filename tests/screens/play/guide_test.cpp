@@ -1,0 +1,207 @@
+// Every level guided from START to its end: while the level wants something driven for, the
+// guide names a target, the pointer under the clock shows, the target is marked in the world,
+// the arrow over the cab points at that same target and the help panel names the goal. Skipped
+// gates are left behind once the next is nearer.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+#include "autopilot/Autopilot.h"
+#include "core/GameManager.h"
+#include "core/LeveLManager.h"
+#include "farming/Crop_Entities.h"
+#include "farming/Field_Controller.h"
+#include "farming/scripts/LevelScript.h"
+#include "guidance/Guide.h"
+#include "guidance/PathSystem.h"
+#include "hud/GoalHelp.h"
+#include "hud/TargetPointer.h"
+#include "hud/VHUD_Managera.h"
+#include "loaders/LevelData.h"
+#include "platform/input/Input.h"
+#include "platform/time/Time.h"
+#include "support/GameFixture.h"
+
+namespace hm {
+namespace {
+
+using content::LevelData;
+
+float flat(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+
+class GuideTest : public test::GameSceneTest {
+protected:
+    GameManager* gm = nullptr;
+    void open(int level) {
+        gm = LoadGame(level);
+        ASSERT_TRUE(gm);
+        Step();
+    }
+    SceneObject* env() const { return gm->env_Objects[static_cast<size_t>(GameManager::levels)].EnvObject.get(); }
+    // Something in the world marks the aim: its own gate, point or beam.
+    std::string unmarked(const Guide& g) const {
+        Transform* aim = g.aim();
+        switch (g.kind()) {
+            case Guide::Kind::Pickup:
+            case Guide::Kind::Gate:
+                // A gate shows its ring and posts (a gate on a pick-up point, the point's own).
+                return aim->gameObject().activeInHierarchy() ? "" : "the gate or point is hidden";
+            case Guide::Kind::Spot: {
+                SceneObject* beam = gm->Elemental.get();
+                if (!beam || !beam->activeInHierarchy()) return "no beam over the spot";
+                return flat(beam->transform().position(), aim->position()) < 0.5f ? "" : "the beam stands elsewhere";
+            }
+            case Guide::Kind::Field: {
+                // On the field the rows themselves show; from afar the beam or a marker of the
+                // level stands on or beside the field.
+                SceneObject* v = gm->playerVehicles[static_cast<size_t>(GameManager::vehicle)].get();
+                if (flat(v->transform().position(), aim->position()) < 20.0f) return "";
+                SceneObject* beam = gm->Elemental.get();
+                if (beam && beam->activeInHierarchy() && flat(beam->transform().position(), aim->position()) < 0.5f) return "";
+                Transform* field = aim->parent();
+                Vec3 lo(1e9f), hi(-1e9f);
+                for (int i = 0; i < field->childCount(); ++i) {
+                    lo = glm::min(lo, field->GetChild(i)->position());
+                    hi = glm::max(hi, field->GetChild(i)->position());
+                }
+                for (int i = 0; i < env()->transform().childCount(); ++i) {
+                    Transform* o = env()->transform().GetChild(i);
+                    if (!o->gameObject().activeInHierarchy() || !o->Find("Beam")) continue;
+                    const Vec3 p = o->position();
+                    if (p.x > lo.x - 15 && p.x < hi.x + 15 && p.z > lo.z - 15 && p.z < hi.z + 15) return "";
+                }
+                return "no marker at the field";
+            }
+            case Guide::Kind::None: break;
+        }
+        return "no target";
+    }
+};
+
+class EveryLevelGuided : public GuideTest, public ::testing::WithParamInterface<int> {};
+
+// The autopilot plays the level; each frame the level runs, the guidance is checked as a player
+// would see it.
+TEST_P(EveryLevelGuided, FromStartToEndEveryTargetIsMarkedPointedAtAndNamed) {
+    ASSERT_TRUE(LevelData::loaded() || LevelData::Load(LevelData::DefaultPath(), nullptr));
+    const int level = GetParam();
+    Autopilot::fromStart = true;
+    open(level);
+    auto* script = FindObjectOfType<LevelScriptBase>();
+    auto* pointer = FindObjectOfType<TargetPointer>();
+    Guide* guide = Guide::instance();
+    ASSERT_TRUE(script && pointer && guide);
+    SceneObject* disc = scene().Find("HUD/TargetPointer", true);
+    int gap = 0, worstGap = 0, checked = 0, awayFor = 0;
+    std::map<Guide::Kind, int> kinds;
+    std::string fault;
+    for (int i = 0; i < 60 * 600 && std::string(LeveLManager::Outcome()) == "running" && fault.empty(); ++i) {
+        Step();
+        if (Time::timeScale() <= 0.0f) continue;
+        const ScriptGoal goal = script->currentGoal();
+        if (goal.finished) continue;
+        ++checked;
+        const std::string at = "frame " + std::to_string(Time::frameCount()) + ": ";
+        // The help panel names the goal now.
+        if (goal.text < 0 || goal.text >= static_cast<int>(script->Objectives_Text.size()))
+            fault = at + "the goal has no text";
+        else if (GoalHelp::Line("") != "Now: " + script->Objectives_Text[static_cast<size_t>(goal.text)])
+            fault = at + "the help says '" + GoalHelp::Line("") + "'";
+        if (!guide->aim()) {
+            worstGap = std::max(worstGap, ++gap);
+            continue;
+        }
+        gap = 0;
+        kinds[guide->kind()] += 1;
+        if (!disc->activeSelf()) fault = at + "no pointer";
+        if (const std::string m = unmarked(*guide); !m.empty()) fault = at + m;
+        // The arrow over the cab points where the pointer does (a hitch that turns the
+        // vehicle about may leave it behind for the frame it happens).
+        bool away = false;
+        if (SceneObject* a = guide->arrow(); a && a->activeInHierarchy()) {
+            const Vec3 to = guide->aim()->position() - a->transform().position();
+            const Vec3 f = a->transform().forward();
+            away = glm::length(Vec2(to.x, to.z)) > 6.0f &&
+                   glm::dot(glm::normalize(Vec2(f.x, f.z)), glm::normalize(Vec2(to.x, to.z))) < 0.98f;
+        }
+        awayFor = away ? awayFor + 1 : 0;
+        if (awayFor > 1) fault = at + "the arrow points away from the aim";
+    }
+    Autopilot::fromStart = false;
+    EXPECT_EQ(fault, "");
+    EXPECT_STREQ(LeveLManager::Outcome(), "completed");
+    EXPECT_GT(checked, 600);
+    // Hand-overs (a step met, a vehicle switched) may leave a frame or two without a target.
+    EXPECT_LE(worstGap, 10) << "frames in a row with nothing to head for";
+    EXPECT_GT(kinds.size(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EveryLevelGuided, ::testing::Range(0, LevelData::kLevels),
+                         [](const auto& info) { return "Index" + std::to_string(info.param); });
+
+// Level index 4: once the field is sprayed the route to the shop shows its gates, then the shop
+// itself carries the beam; a patch sprayed on the way out does not end that route.
+TEST_F(GuideTest, AfterTheSprayedFieldTheGatesAndThenTheShopAreTheTarget) {
+    Autopilot::fromStart = true;
+    open(4);
+    auto* script = FindObjectOfType<LevelScriptBase>();
+    Guide* guide = Guide::instance();
+    std::vector<Guide::Kind> after;  // kinds after the field step, each change once
+    for (int i = 0; i < 60 * 190 && std::string(LeveLManager::Outcome()) == "running"; ++i) {
+        Step();
+        if (script->Objectives.size() < 3 || !script->Objectives[1] || script->Objectives[2]) continue;
+        if (after.empty() || after.back() != guide->kind()) after.push_back(guide->kind());
+    }
+    Autopilot::fromStart = false;
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(after.front(), Guide::Kind::Gate) << "the shop's route shows at once";
+    EXPECT_EQ(after.back(), Guide::Kind::Spot) << "and ends at the shop";
+    EXPECT_STREQ(LeveLManager::Outcome(), "completed");
+}
+
+// Past a gate it missed, once nearer the next gate than the missed one is, the route goes on
+// from the next: nothing points back. Before the gate, or beside it, nothing is skipped.
+TEST_F(GuideTest, AGateDrivenPastIsLeftBehindOnceTheNextIsNearer) {
+    open(8);  // the road to town: gates from the start
+    ASSERT_TRUE(Input::Click("PanelsCanvas/MissionPanel/Card/Ok"));
+    Step();
+    if (VHUD_Managera* hud = VHUD_Managera::instance()) hud->controlMessage();
+    SceneObject* tractor = gm->playerVehicles[0].get();
+    auto* ps = tractor->GetComponent<PathSystem>();
+    const int first = PathSystem::currpoint;
+    ASSERT_LT(first + 2, PathSystem::temp);
+    const Vec3 a = ps->waypoints[static_cast<size_t>(first)]->position();
+    const Vec3 b = ps->waypoints[static_cast<size_t>(first + 1)]->position();
+    const Vec3 along = glm::normalize(Vec3(b.x - a.x, 0, b.z - a.z));
+    const Vec3 side(along.z, 0, -along.x);
+    struct Case {
+        float ahead, aside;  // metres from gate `first` along the way to the next, and across
+        bool skipped;
+        const char* where;
+    } cases[] = {{-12, 0, false, "before the gate"},
+                 {-2, 14, false, "beside the gate, not yet past"},
+                 {2, 14, false, "just past and wide: the next is no nearer yet"},
+                 {12, 12, true, "well past the gate, off to the side"}};
+    for (const Case& c : cases) {
+        PathSystem::currpoint = first;
+        ps->waypoints[static_cast<size_t>(first)]->gameObject().SetActive(true);
+        ps->waypoints[static_cast<size_t>(first + 1)]->gameObject().SetActive(false);
+        const Vec3 at = a + along * c.ahead + side * c.aside + Vec3(0, 0.3f, 0);
+        tractor->transform().SetPositionAndRotation(at, QuatFromEuler({0, std::atan2(along.x, along.z) * 57.29578f, 0}));
+        Step(2);
+        EXPECT_EQ(PathSystem::currpoint, first + (c.skipped ? 1 : 0)) << c.where;
+        Guide* guide = Guide::instance();
+        ASSERT_TRUE(guide->aim()) << c.where;
+        EXPECT_EQ(guide->aim(), ps->waypoints[static_cast<size_t>(PathSystem::currpoint)].get()) << c.where;
+        if (c.skipped) {
+            EXPECT_FALSE(ps->waypoints[static_cast<size_t>(first)]->gameObject().activeSelf()) << c.where;
+            EXPECT_TRUE(ps->waypoints[static_cast<size_t>(first + 1)]->gameObject().activeSelf()) << c.where;
+            // The next gate lies ahead: no card asks to turn back.
+            EXPECT_EQ(FindObjectOfType<TargetPointer>()->shownTurn(), 0) << c.where;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace hm
