@@ -99,8 +99,8 @@ int IdleObjects(int level, int repeats) {
     SetDataDir(dir);
     PlayerPrefs::Open(dir / "prefs.db");
     std::string err;
-    if (!ServiceSettings::Load().empty() || !VehicleTuningTable::Load(VehicleTuningTable::DefaultPath(), &err) ||
-        !content::LevelData::Load(content::LevelData::DefaultPath(), &err)) {
+    if (!ServiceSettings::LoadDefault().empty() || !VehicleTuningTable::LoadDefault(&err) ||
+        !content::LevelData::LoadDefault(&err)) {
         std::fprintf(stderr, "cannot read the game's data: %s\n", err.c_str());
         return 1;
     }

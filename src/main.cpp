@@ -54,17 +54,17 @@ int main(int argc, char** argv) {
 
     if (!o.today.empty()) LocalDate::SetOverride({o.todayYear, o.todayMonth, o.todayDay});
     // Page addresses and the app identifier: the game never starts on half-read settings.
-    if (const std::string err = ServiceSettings::Load(); !err.empty()) {
+    if (const std::string err = ServiceSettings::LoadDefault(); !err.empty()) {
         std::cerr << "harrowmere: " << err << '\n';
         return 2;
     }
 
     // Vehicle tuning and the input script are read whole before anything starts.
-    if (std::string err; !content::LoadVehicleTuning(VehicleTuningTable::DefaultPath(), &err)) {
+    if (std::string err; !content::LoadVehicleTuning(&err)) {
         std::cerr << "harrowmere: " << err << '\n';
         return 2;
     }
-    if (std::string err; !AutopilotTuning::Load(AutopilotTuning::DefaultPath(), &err)) {
+    if (std::string err; !AutopilotTuning::LoadDefault(&err)) {
         std::cerr << "harrowmere: " << err << '\n';
         return 2;
     }
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (std::string err; !content::LevelData::Load(content::LevelData::DefaultPath(), &err)) {
+    if (std::string err; !content::LevelData::LoadDefault(&err)) {
         std::cerr << "harrowmere: " << err << '\n';
         return 2;
     }

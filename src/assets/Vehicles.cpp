@@ -7,6 +7,7 @@
 
 #include "farming/Farm_Machinery.h"
 #include "farming/Harvester_Visuals.h"
+#include "platform/files/Assets.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/VehicleController.h"
@@ -218,15 +219,25 @@ SceneObject* BuildPickupPoint(Scene& s, Transform* parent, MachineType implement
 
 namespace hm::content {
 
-bool LoadVehicleTuning(const std::filesystem::path& file, std::string* error) {
-    if (!VehicleTuningTable::Load(file, error)) return false;
+namespace {
+bool everyVehicleTuned(const std::string& source, std::string* error) {
     for (VehicleKind k : {VehicleKind::Tractor, VehicleKind::WheatHarvester, VehicleKind::CornHarvester})
         if (!VehicleTuningTable::Find(tuningOf(k))) {
             if (error)
-                *error = file.string() + ": vehicles." + tuningOf(k) + ": missing (every drivable vehicle needs its tuning)";
+                *error = source + ": vehicles." + tuningOf(k) + ": missing (every drivable vehicle needs its tuning)";
             return false;
         }
     return true;
+}
+}  // namespace
+
+bool LoadVehicleTuning(const std::filesystem::path& file, std::string* error) {
+    return VehicleTuningTable::Load(file, error) && everyVehicleTuned(file.string(), error);
+}
+
+bool LoadVehicleTuning(std::string* error) {
+    return VehicleTuningTable::LoadDefault(error) &&
+           everyVehicleTuned(Assets::Where(VehicleTuningTable::kAsset), error);
 }
 
 }  // namespace hm::content

@@ -38,5 +38,7 @@ namespace hm::content {
 // Loads the vehicle tuning and refuses a file that leaves out a vehicle the game drives; the
 // error is one line naming the file and the vehicle.
 bool LoadVehicleTuning(const std::filesystem::path& file, std::string* error);
+// The same for the game's own vehicles.json, read through the asset reader.
+bool LoadVehicleTuning(std::string* error);
 
 }  // namespace hm::content

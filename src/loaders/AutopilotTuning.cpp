@@ -9,6 +9,7 @@
 
 #include "platform/base/FileRead.h"
 #include "platform/base/GameData.h"
+#include "platform/files/Assets.h"
 
 namespace hm {
 
@@ -58,7 +59,13 @@ Store& store() {
 
 }  // namespace
 
-std::filesystem::path AutopilotTuning::DefaultPath() { return GameDataFile("autopilot.json"); }
+std::filesystem::path AutopilotTuning::DefaultPath() { return GameDataFile(kAsset); }
+
+bool AutopilotTuning::LoadDefault(std::string* error) {
+    std::string text;
+    if (!Assets::ReadText(kAsset, &text, error)) return false;
+    return Parse(text, Assets::Where(kAsset), error);
+}
 
 bool AutopilotTuning::Load(const std::filesystem::path& file, std::string* error) {
     std::string text;
@@ -114,7 +121,7 @@ const AutopilotTuning* AutopilotTuning::Get() {
     Store& s = store();
     if (!s.tried) {
         s.tried = true;
-        if (std::string err; !Load(DefaultPath(), &err)) spdlog::error("autopilot tuning: {}", err);
+        if (std::string err; !LoadDefault(&err)) spdlog::error("autopilot tuning: {}", err);
     }
     return s.tuning ? &*s.tuning : nullptr;
 }

@@ -36,10 +36,13 @@ struct AutopilotTuning {
     // the file and the key (every missing key at once).
     static bool Load(const std::filesystem::path& file, std::string* error);
     static bool Parse(const std::string& text, const std::string& source, std::string* error);
+    // The game's own autopilot.json, through the asset reader.
+    static bool LoadDefault(std::string* error);
     // The loaded tuning; loads the default file on first use (a fault is logged once, and then
     // there is none: the autopilot holds the vehicle).
     static const AutopilotTuning* Get();
-    static std::filesystem::path DefaultPath();  // <data>/autopilot.json
+    static constexpr const char* kAsset = "autopilot.json";
+    static std::filesystem::path DefaultPath();  // <data>/autopilot.json as a plain file
 };
 
 }  // namespace hm

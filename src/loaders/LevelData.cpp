@@ -10,6 +10,7 @@
 #include "farming/Farm_Machinery.h"
 #include "platform/base/FileRead.h"
 #include "platform/base/GameData.h"
+#include "platform/files/Assets.h"
 #include "guidance/PathSystem.h"
 
 namespace hm::content {
@@ -337,7 +338,13 @@ LevelInfo parseLevel(const J& e, const std::string& at, int idx, const RouteTabl
 const char* CropStatusName(CropStatus s) { return kCrop[static_cast<int>(s)]; }
 const char* MachineTypeName(MachineType t) { return kMachine[static_cast<int>(t)]; }
 
-std::filesystem::path LevelData::DefaultPath() { return GameDataFile("levels.json"); }
+std::filesystem::path LevelData::DefaultPath() { return GameDataFile(kAsset); }
+
+bool LevelData::LoadDefault(std::string* error) {
+    std::string text;
+    if (!Assets::ReadText(kAsset, &text, error)) return false;
+    return Parse(text, Assets::Where(kAsset), error);
+}
 
 bool LevelData::Load(const std::filesystem::path& file, std::string* error) {
     std::string text;

@@ -76,13 +76,16 @@ public:
     // the field, and nothing changes.
     static bool Load(const std::filesystem::path& file, std::string* error);
     static bool Parse(const std::string& text, const std::string& source, std::string* error);
+    // The game's own levels.json, through the asset reader.
+    static bool LoadDefault(std::string* error);
     static bool loaded();
     static const std::vector<LevelInfo>& levels();
     static const LevelInfo* level(int index);
     static const RouteTable& routes();
     // The practice farm's level ("practice" in the file; its index is -1).
     static const LevelInfo& practice();
-    static std::filesystem::path DefaultPath();
+    static constexpr const char* kAsset = "levels.json";
+    static std::filesystem::path DefaultPath();  // the asset as a plain file under the data dir
 };
 
 const char* CropStatusName(CropStatus s);

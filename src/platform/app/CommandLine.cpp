@@ -1,6 +1,7 @@
 #include "platform/app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <SDL.h>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -12,11 +13,29 @@
 
 namespace hm {
 
-std::filesystem::path DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "harrowmere";
-    if (const char* home = std::getenv("HOME"); home && *home)
+std::filesystem::path DefaultDataDir(const std::function<const char*(const char*)>& env,
+                                     const std::function<std::optional<std::filesystem::path>()>& prefPath) {
+    if (const char* xdg = env("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "harrowmere";
+    if (const char* home = env("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "harrowmere";
+    if (auto pref = prefPath(); pref && !pref->empty()) {
+        std::string dir = pref->string();  // SDL ends it with a separator
+        while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+        return dir;
+    }
     return std::filesystem::current_path() / "harrowmere-data";
+}
+
+std::filesystem::path DefaultDataDir() {
+    return DefaultDataDir([](const char* name) { return std::getenv(name); },
+                          []() -> std::optional<std::filesystem::path> {
+                              // No organisation: the folder is named for the game alone.
+                              char* p = SDL_GetPrefPath("", "harrowmere");
+                              if (!p) return std::nullopt;
+                              std::filesystem::path dir(p);
+                              SDL_free(p);
+                              return dir;
+                          });
 }
 
 std::string CheckInputPath(const std::filesystem::path& p) {

@@ -1,6 +1,7 @@
 #pragma once
 // The harrowmere command line, parsed and validated in one place.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,8 +45,13 @@ struct SceneChoices {
 ParseResult ParseCommandLine(int argc, const char* const* argv, const SceneChoices& scenes);
 
 // Where saved progress, analytics and logs live: --data-dir, else $XDG_DATA_HOME/harrowmere,
-// else ~/.local/share/harrowmere.
+// else ~/.local/share/harrowmere, else the folder SDL gives the app for its own files (a phone's
+// private storage, where neither variable is set), else harrowmere-data in the working dir.
 std::filesystem::path DefaultDataDir();
+// The same choice from `env` (getenv's contract) and `prefPath` (SDL_GetPrefPath's folder, none
+// where SDL cannot give one).
+std::filesystem::path DefaultDataDir(const std::function<const char*(const char*)>& env,
+                                     const std::function<std::optional<std::filesystem::path>()>& prefPath);
 
 // Path checks for the options; empty when fine, else the reason. An input must be a readable
 // regular file; an output an existing regular file or a new one in an existing folder; a data

@@ -3,16 +3,17 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/os/ExecutablePath.h"
+
 namespace hm {
 
 namespace {
 
 std::filesystem::path find() {
     if (const char* env = std::getenv("HARROWMERE_DATA"); env && *env) return env;
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        const auto installed = exe.parent_path().parent_path() / "share" / "harrowmere";
+    if (const auto exe = os::ExecutablePath()) {
+        std::error_code ec;
+        const auto installed = exe->parent_path().parent_path() / "share" / "harrowmere";
         if (std::filesystem::is_regular_file(installed / "levels.json", ec)) return installed;
     }
     return HM_DATA_DIR;

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <fstream>
-#include <iterator>
-#include <string>
 #include <time.h>
 #include <unistd.h>
+
+#include "platform/os/ProcessStart.h"
 
 namespace hm {
 
@@ -25,26 +24,6 @@ double nowMs(clockid_t id) {
     timespec ts{};
     clock_gettime(id, &ts);
     return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
-
-// The process start on CLOCK_BOOTTIME, from /proc/self/stat (field 22, in clock ticks); NaN
-// when it cannot be read.
-double kernelStartMs() {
-    std::ifstream in("/proc/self/stat");
-    std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto close = s.rfind(')');
-    if (close == std::string::npos) return NAN;
-    // Fields after the command name start at field 3.
-    std::size_t pos = close + 2;
-    for (int field = 3; field < 22 && pos < s.size(); ++field) {
-        pos = s.find(' ', pos);
-        if (pos == std::string::npos) return NAN;
-        ++pos;
-    }
-    const double ticks = std::strtod(s.c_str() + pos, nullptr);
-    const long hz = sysconf(_SC_CLK_TCK);
-    if (ticks <= 0 || hz <= 0) return NAN;
-    return ticks * 1000.0 / static_cast<double>(hz);
 }
 
 // Taken while the program's statics are set up, after the loader mapped every library.
@@ -69,7 +48,7 @@ double FrameStats::MsSinceProcessStart() {
     const double now = nowMs(CLOCK_BOOTTIME);
     // The kernel's start time is truncated to a clock tick, so this errs by at most one tick
     // (10 ms) on the long side; without /proc the static-init clock stands in.
-    const double kernel = kernelStartMs();
+    const double kernel = os::ProcessStartBootMs();
     const double start = std::isnan(kernel) ? gStaticInitBootMs : kernel;
     return now - start;
 }

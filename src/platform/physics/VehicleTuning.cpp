@@ -10,6 +10,7 @@
 
 #include "platform/base/FileRead.h"
 #include "platform/base/GameData.h"
+#include "platform/files/Assets.h"
 
 namespace hm {
 
@@ -247,7 +248,7 @@ std::string lineOf(const std::string& text, std::size_t byte) {
 }
 }  // namespace
 
-std::filesystem::path VehicleTuningTable::DefaultPath() { return GameDataFile("vehicles.json"); }
+std::filesystem::path VehicleTuningTable::DefaultPath() { return GameDataFile(kAsset); }
 
 bool VehicleTuningTable::Parse(const std::string& text, const std::string& source, std::string* error) {
     json doc;
@@ -278,6 +279,12 @@ bool VehicleTuningTable::Parse(const std::string& text, const std::string& sourc
     return true;
 }
 
+bool VehicleTuningTable::LoadDefault(std::string* error) {
+    std::string text;
+    if (!Assets::ReadText(kAsset, &text, error)) return false;
+    return Parse(text, Assets::Where(kAsset), error);
+}
+
 bool VehicleTuningTable::Load(const std::filesystem::path& file, std::string* error) {
     std::string text;
     if (!ReadWholeFile(file, &text, error)) return false;
@@ -289,7 +296,7 @@ const VehicleTuning* VehicleTuningTable::Find(std::string_view name) {
     if (!t.loaded) {
         t.loaded = true;  // one attempt: a broken file is reported once
         std::string error;
-        if (!Load(DefaultPath(), &error)) spdlog::error("vehicle tuning: {}", error);
+        if (!LoadDefault(&error)) spdlog::error("vehicle tuning: {}", error);
     }
     auto it = t.vehicles.find(name);
     return it == t.vehicles.end() ? nullptr : &it->second;

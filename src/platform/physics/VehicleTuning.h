@@ -80,10 +80,13 @@ public:
     // naming the file and the field.
     static bool Load(const std::filesystem::path& file, std::string* error);
     static bool Parse(const std::string& text, const std::string& source, std::string* error);
+    // The game's own vehicles.json, through the asset reader.
+    static bool LoadDefault(std::string* error);
     // Loads the default file on first use (a fault is logged and nothing is found).
     static const VehicleTuning* Find(std::string_view name);
     static std::vector<std::string> Names();
-    static std::filesystem::path DefaultPath();  // <data>/vehicles.json
+    static constexpr const char* kAsset = "vehicles.json";
+    static std::filesystem::path DefaultPath();  // <data>/vehicles.json as a plain file
 };
 
 }  // namespace hm

@@ -2,14 +2,13 @@
 
 #include <SDL.h>
 #include <cstdlib>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <epoxy/gl.h>
 #include <spdlog/spdlog.h>
 
 #include "platform/engine/Screen.h"
 #include "platform/engine/SdlEvents.h"
+#include "platform/os/GlDriverHints.h"
+#include "platform/os/MallocTuning.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/base/Texture.h"
 #include "platform/render/gl/GlResources.h"
@@ -67,20 +66,11 @@ std::shared_ptr<GlRenderer> GlRenderer::Create(const WindowOptions& o, std::stri
         return nullptr;
     };
     // Mesa runs GL calls on a thread of its own when asked (before its display opens): our main
-    // thread only queues them, and on a software GL the vertex work leaves it. A player's own
-    // setting of the variable wins.
-    setenv("mesa_glthread", "true", 0);
+    // thread only queues them, and on a software GL the vertex work leaves it.
+    os::AskForThreadedGlDispatch();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("no video device: ") + SDL_GetError());
-#ifdef __GLIBC__
-    // A software GL allocates and frees its vertex buffers every draw, on the thread that runs
-    // its GL calls; left to its defaults malloc hands those pages back and the kernel zeroes
-    // fresh ones each frame (a third of a frame's GL time on llvmpipe). Keep freed memory.
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    // The driver's thread frees what it allocates into the heap it shares with ours, not into
-    // an arena of its own that would keep a second set of those buffers.
-    mallopt(M_ARENA_MAX, 1);
-#endif
+    // A software GL churns its vertex buffers on the thread that runs its GL calls.
+    os::KeepFreedMemoryForDriverBuffers();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, o.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, o.gles ? 0 : 3);

@@ -7,6 +7,7 @@
 
 #include "platform/base/FileRead.h"
 #include "platform/base/GameData.h"
+#include "platform/files/Assets.h"
 
 namespace hm {
 
@@ -174,7 +175,24 @@ std::optional<ServiceSettings> ServiceSettings::LoadFile(const std::filesystem::
     return s;
 }
 
-std::filesystem::path ServiceSettings::DefaultFile() { return GameDataFile("services.json"); }
+std::optional<ServiceSettings> ServiceSettings::LoadAsset(std::string& error) {
+    std::string text;
+    if (!Assets::ReadText(kAsset, &text, &error)) return std::nullopt;
+    std::string why;
+    auto s = Parse(text, why);
+    if (!s) error = Assets::Where(kAsset) + ": " + why;
+    return s;
+}
+
+std::filesystem::path ServiceSettings::DefaultFile() { return GameDataFile(kAsset); }
+
+std::string ServiceSettings::LoadDefault() {
+    std::string error;
+    auto s = LoadAsset(error);
+    if (!s) return error;
+    gCurrent = std::move(s);
+    return {};
+}
 
 std::string ServiceSettings::Load(const std::filesystem::path& file) {
     std::string error;
@@ -191,7 +209,7 @@ void ServiceSettings::SetCurrent(const ServiceSettings& s) {
 const ServiceSettings& ServiceSettings::Current() {
     if (!gCurrent) {
         std::string error;
-        gCurrent = LoadFile(DefaultFile(), error);
+        gCurrent = LoadAsset(error);
         if (!gCurrent) {
             spdlog::error("services: {}; no page will open and house ads are off", error);
             ServiceSettings none;

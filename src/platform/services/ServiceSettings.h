@@ -20,14 +20,19 @@ struct ServiceSettings {
     // nullopt and one clear line in `error` when the text is not valid settings.
     static std::optional<ServiceSettings> Parse(std::string_view json, std::string& error);
     static std::optional<ServiceSettings> LoadFile(const std::filesystem::path& file, std::string& error);
+    // The game's own services.json, through the asset reader.
+    static std::optional<ServiceSettings> LoadAsset(std::string& error);
 
-    // The settings in force. Until Load succeeds they come from DefaultFile() on first use;
+    // The settings in force. Until a load succeeds they come from the game's asset on first use;
     // if that fails too, every page is empty (nothing opens) and house ads are off.
     static const ServiceSettings& Current();
     static void SetCurrent(const ServiceSettings& s);
     // Loads `file` into Current(); returns an empty string or the error line.
-    static std::string Load(const std::filesystem::path& file = DefaultFile());
-    static std::filesystem::path DefaultFile();
+    static std::string Load(const std::filesystem::path& file);
+    // Loads the game's own asset into Current(), the same way.
+    static std::string LoadDefault();
+    static constexpr const char* kAsset = "services.json";
+    static std::filesystem::path DefaultFile();  // the asset as a plain file under the data dir
 };
 
 // [A-Za-z][A-Za-z0-9_]* joined by dots, at least two parts.

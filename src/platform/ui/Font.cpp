@@ -1,64 +1,55 @@
 #include "platform/ui/Font.h"
 
 #include <cmath>
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <spdlog/spdlog.h>
 #include <stb_truetype.h>
 
 namespace hm {
 
-Font::~Font() {
-    if (data_) ::munmap(const_cast<unsigned char*>(data_), bytes_);
-}
+Font::~Font() = default;
 
-std::unique_ptr<Font> Font::Load(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        spdlog::error("font: cannot open {}", file.string());
-        return nullptr;
-    }
-    struct stat st {};
-    const bool sized = ::fstat(fd, &st) == 0 && st.st_size > 0;
-    // Mapped, not read: text needs only the few tables and glyphs it touches, and a copy of a
-    // 700 kB face would cost the first frame that shows text milliseconds of page faults.
-    void* mem = sized ? ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
-    ::close(fd);
-    if (mem == MAP_FAILED) {
-        spdlog::error("font: cannot read {}", file.string());
-        return nullptr;
-    }
+std::unique_ptr<Font> Font::FromBytes(AssetBytes bytes, std::string name) {
     std::unique_ptr<Font> f(new Font());
-    f->data_ = static_cast<const unsigned char*>(mem);
-    f->bytes_ = static_cast<size_t>(st.st_size);
+    f->bytes_ = std::move(bytes);
     f->info_ = std::make_unique<stbtt_fontinfo>();
+    const unsigned char* data = f->bytes_.data();
     // The table directory alone is 12 bytes: stb_truetype reads that far without a check.
-    const int offset = f->bytes_ < 12 ? -1 : stbtt_GetFontOffsetForIndex(f->data_, 0);
-    if (offset < 0 || !stbtt_InitFont(f->info_.get(), f->data_, offset)) {
-        spdlog::error("font: {} is not a TrueType font", file.string());
+    const int offset = f->bytes_.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(data, 0);
+    if (offset < 0 || !stbtt_InitFont(f->info_.get(), data, offset)) {
+        spdlog::error("font: {} is not a TrueType font", name);
         return nullptr;
     }
     stbtt_GetFontVMetrics(f->info_.get(), &f->ascent_, &f->descent_, &f->lineGap_);
-    f->name_ = file.stem().string();
+    f->name_ = std::move(name);
+    return f;
+}
+
+std::unique_ptr<Font> Font::LoadAsset(std::string_view asset) {
+    AssetBytes bytes;
+    std::string error;
+    if (!Assets::Read(asset, &bytes, &error)) {
+        spdlog::error("font: {}", error);
+        return nullptr;
+    }
+    const std::string where = Assets::Where(asset);
+    auto f = FromBytes(std::move(bytes), where);
+    if (f) f->name_ = std::filesystem::path(asset).stem().string();
     return f;
 }
 
 Font* Font::Default(bool bold) {
     static std::unique_ptr<Font> regular, boldFont;
     static bool triedRegular = false, triedBold = false;
-    const char* dir = "/usr/share/fonts/truetype/dejavu/";
     if (bold) {
         if (!triedBold) {
             triedBold = true;
-            boldFont = Load(std::string(dir) + "DejaVuSans-Bold.ttf");
+            boldFont = LoadAsset(kBoldAsset);
         }
         if (boldFont) return boldFont.get();
     }
     if (!triedRegular) {
         triedRegular = true;
-        regular = Load(std::string(dir) + "DejaVuSans.ttf");
+        regular = LoadAsset(kRegularAsset);
     }
     return regular.get();
 }

@@ -1,14 +1,16 @@
 #pragma once
-// TrueType fonts through stb_truetype (DejaVu Sans and its bold cut by default) and the glyph
-// atlas the interface draws text from. Layout needs only metrics, so headless runs never
+// TrueType fonts through stb_truetype (DejaVu Sans and its bold cut, shipped in the game's data)
+// and the glyph atlas the interface draws text from. Layout needs only metrics, so headless runs never
 // rasterize; glyphs are rasterized at their on-screen pixel size the first time they are drawn.
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/base/Texture.h"
+#include "platform/files/Assets.h"
 #include "platform/ui/Rect.h"
 
 struct stbtt_fontinfo;
@@ -18,9 +20,16 @@ namespace hm {
 class Font {
 public:
     ~Font();
-    // Null and a log line when the file is missing or not a font.
-    static std::unique_ptr<Font> Load(const std::filesystem::path& file);
-    // DejaVu Sans (regular, bold); null when fonts-dejavu-core is not installed.
+    // The game's faces, shipped with its data.
+    static constexpr const char* kRegularAsset = "fonts/DejaVuSans.ttf";
+    static constexpr const char* kBoldAsset = "fonts/DejaVuSans-Bold.ttf";
+    // A face from the bytes of a TrueType file; null and a log line (naming `name`) when they
+    // are not one.
+    static std::unique_ptr<Font> FromBytes(AssetBytes bytes, std::string name);
+    // A face shipped with the game, read through the asset reader; null and a log line when it
+    // is missing or not a font.
+    static std::unique_ptr<Font> LoadAsset(std::string_view asset);
+    // DejaVu Sans (regular, bold) from the game's data; null when it cannot be read.
     static Font* Default(bool bold = false);
 
     const std::string& name() const { return name_; }
@@ -37,8 +46,7 @@ public:
 private:
     Font() = default;
     std::string name_;
-    const unsigned char* data_ = nullptr;  // the file, mapped read-only
-    size_t bytes_ = 0;
+    AssetBytes bytes_;  // the whole file (mapped where the reader maps it)
     std::unique_ptr<stbtt_fontinfo> info_;
     int ascent_ = 0, descent_ = 0, lineGap_ = 0;
     mutable std::unordered_map<int, int> advanceCache_;  // font units

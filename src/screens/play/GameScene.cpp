@@ -536,7 +536,7 @@ void BuildPlayScene(Scene& s, const PlayKind& kind) {
     const bool practice = kind.practice;
     if (!LevelData::loaded()) {
         std::string error;
-        if (!LevelData::Load(LevelData::DefaultPath(), &error)) spdlog::error("{}", error);
+        if (!LevelData::LoadDefault(&error)) spdlog::error("{}", error);
     }
     BuildPlayWorld(s);
 

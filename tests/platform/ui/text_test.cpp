@@ -70,7 +70,7 @@ class TextLayoutTest : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        if (!Font::Default()) GTEST_SKIP() << "DejaVu Sans is missing (fonts-dejavu-core)";
+        ASSERT_TRUE(Font::Default()) << "DejaVu Sans cannot be read from the game's data (fonts/)";
     }
     Text* MakeText(const std::string& s, Vec2 size, TextAnchor a = TextAnchor::UpperLeft) {
         Text* t = nullptr;
