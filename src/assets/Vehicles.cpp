@@ -3,6 +3,7 @@
 #include "assets/Crops.h"
 #include "assets/PaintSchemes.h"
 #include "assets/Sounds.h"
+#include "assets/VehicleSounds.h"
 #include "controls/PlayerDriver.h"
 
 #include "farming/Farm_Machinery.h"

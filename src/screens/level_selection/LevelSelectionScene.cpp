@@ -2,6 +2,7 @@
 #include "screens/FrontendScenes.h"
 #include "uikit/MenuKit.h"
 #include "assets/Sounds.h"
+#include "platform/audio/AudioSource.h"
 #include "controls/BackKey.h"
 #include "screens/level_selection/LevelHandelers.h"
 #include "uikit/PanelToggle.h"

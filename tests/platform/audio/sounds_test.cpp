@@ -5,6 +5,8 @@
 #include <complex>
 
 #include "assets/Sounds.h"
+#include "platform/audio/AudioSource.h"
+#include "assets/VehicleSounds.h"
 #include "platform/audio/AudioListener.h"
 #include "support/SceneFixture.h"
 #include "AudioTestSupport.h"
