@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "camera/CameraBlocker.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/Time.h"
 
@@ -57,6 +59,16 @@ void CameraController::SetFollowTarget(SceneObject* vehicle, Transform* cabView)
     snapBehindTarget();
 }
 
+Vec3 CameraController::clear(const Vec3& pivot, const Vec3& wanted) {
+    // The scenery stands for the scene's life: looked up once.
+    // Not while the scene is still being built: its scenery may come after the camera.
+    if (!m_blockersFound && SceneManager::GetActiveScene() == &scene()) {
+        m_blockersFound = true;
+        for (CameraBlocker* b : scene().FindObjectsOfType<CameraBlocker>()) m_blockers.emplace_back(b);
+    }
+    return ClearOfBlockers(m_blockers, pivot, wanted, kBlockerMargin);
+}
+
 void CameraController::snapBehindTarget() {
     Transform* t = target.get();
     if (!t) return;
@@ -65,8 +77,11 @@ void CameraController::snapBehindTarget() {
     const Vec3 targetPos = t->position();
     Vec3 p = targetPos - (QuatFromEuler({0.0f, m_smoothTargetAngle, 0.0f}) * Vec3(0, 0, 1)) * s.distance;
     p.y = targetPos.y + s.height;
-    m_transform->setPosition(p);
-    m_transform->LookAt(targetPos + Vec3(0, 1, 0) * s.height * s.viewHeightRatio);
+    m_chaseY = p.y;
+    m_hasChaseY = true;
+    const Vec3 pivot = targetPos + Vec3(0, 1, 0) * s.height * s.viewHeightRatio;
+    m_transform->setPosition(clear(pivot, p));
+    m_transform->LookAt(pivot);
 }
 
 void CameraController::ChangeCamera() {
@@ -89,6 +104,7 @@ void CameraController::ResetSmoothFollow() {
     m_smoothLastPos = t->position();
     m_smoothVelocity = t->forward() * 2.0f;
     m_smoothTargetAngle = t->eulerAngles().y;
+    m_hasChaseY = false;
 }
 
 void CameraController::DoFixedCamera() {
@@ -124,11 +140,14 @@ void CameraController::DoSmoothFollow() {
     }
     if (!s.followVelocity) m_smoothTargetAngle = t->eulerAngles().y;
     const float yaw = lerpAngle(m_transform->eulerAngles().y, m_smoothTargetAngle, s.rotationDamping * dt);
-    const float y = lerp(m_transform->position().y, targetPos.y + s.height, s.heightDamping * dt);
+    const float y = lerp(m_hasChaseY ? m_chaseY : m_transform->position().y, targetPos.y + s.height, s.heightDamping * dt);
+    m_chaseY = y;
+    m_hasChaseY = true;
     Vec3 p = targetPos - (QuatFromEuler({0.0f, yaw, 0.0f}) * Vec3(0, 0, 1)) * s.distance;
     p.y = y;
-    m_transform->setPosition(p);
-    m_transform->LookAt(targetPos + Vec3(0, 1, 0) * s.height * s.viewHeightRatio);
+    const Vec3 pivot = targetPos + Vec3(0, 1, 0) * s.height * s.viewHeightRatio;
+    m_transform->setPosition(clear(pivot, p));
+    m_transform->LookAt(pivot);
 }
 
 void CameraController::DoMouseOrbit() {
@@ -145,7 +164,7 @@ void CameraController::DoMouseOrbit() {
     const Quat rot = glm::slerp(m_transform->rotation(), QuatFromEuler({m_orbitY, m_orbitX, 0.0f}),
                                 std::clamp(dt * o.orbitDamping, 0.0f, 1.0f));
     m_transform->setRotation(rot);
-    m_transform->setPosition(t->position() + rot * Vec3(0, 0, -m_orbitDistance));
+    m_transform->setPosition(clear(t->position(), t->position() + rot * Vec3(0, 0, -m_orbitDistance)));
 }
 
 void CameraController::ResetCamToForward() {

@@ -1,11 +1,17 @@
 #pragma once
 // The play camera: a fixed view from a marker, a smooth chase view that swings toward the
 // direction of travel, and a free orbit on the look axes and the scroll wheel. C cycles them.
+// The chase and orbit views never go through a roof or a wall (a CameraBlocker): they pull in
+// toward the vehicle, in front of it.
+#include <vector>
+
 #include "platform/camera/VehicleFollowCamera.h"
 #include "platform/input/Input.h"
 #include "core/PlayParts.h"
 
 namespace hm {
+
+class CameraBlocker;
 
 struct CameraOrbitSettings {
     float distance = 10.0f;
@@ -67,9 +73,13 @@ public:
 
     // A jump of the target farther than this in one frame re-seats the chase view behind it.
     static constexpr float kJumpDistance = 20.0f;
+    // Metres the camera keeps in front of a blocker it would go through.
+    static constexpr float kBlockerMargin = 0.5f;
 
 private:
     void snapBehindTarget();
+    // `wanted`, or short of the first blocker on the way from `pivot` to it.
+    Vec3 clear(const Vec3& pivot, const Vec3& wanted);
     void cycleMode();
     void runMode();
 
@@ -81,6 +91,11 @@ private:
     float m_orbitX = 0.0f;
     float m_orbitY = 0.0f;
     float m_orbitDistance = 0.0f;
+    // The chase height before any pull-in, so a pulled-in frame does not drag the next one down.
+    float m_chaseY = 0.0f;
+    bool m_hasChaseY = false;
+    std::vector<Ref<CameraBlocker>> m_blockers;
+    bool m_blockersFound = false;
 };
 
 }  // namespace hm

@@ -1,6 +1,7 @@
 // The play camera's modes, chase threshold, orbit limits and reset.
 #include <gtest/gtest.h>
 
+#include "camera/CameraBlocker.h"
 #include "camera/CameraController.h"
 #include "support/SceneFixture.h"
 
@@ -142,6 +143,100 @@ TEST_F(Camera, AFrozenFrameDoesNotBreakTheChase) {
     Time::setTimeScale(1.0f);
     Step();
     EXPECT_NEAR(cam->smoothTargetAngle(), 0.0f, 1e-4);  // the jump happened while frozen
+}
+
+}  // namespace
+}  // namespace hm
+
+namespace hm {
+namespace {
+
+// A roof on posts and a wall: the chase and orbit views pull in toward the vehicle in front of
+// whatever they would go through, and stay out where nothing is in the way.
+class CameraAmongBuildings : public test::SceneTest {
+protected:
+    CameraController* cam = nullptr;
+    SceneObject* vehicle = nullptr;
+    std::vector<CameraBlocker*> blockers;
+    void SetUp() override {
+        SceneTest::SetUp();
+        Load([&](Scene& s) {
+            auto block = [&](const char* name, Vec3 at, Vec3 size) {
+                SceneObject* o = s.CreateObject(name);
+                o->transform().setPosition(at);
+                blockers.push_back(o->AddComponent<CameraBlocker>());
+                blockers.back()->size = size;
+            };
+            block("Roof", {0, 4.6f, 0}, {15, 1.1f, 9});     // 4.05 to 5.15 m up, z -4.5 to 4.5
+            block("Wall", {40, 3, -6}, {20, 6, 1});         // across the way behind x = 40
+            vehicle = s.CreateObject("Tractor");
+            SceneObject* rig = s.CreateObject("CameraRig");
+            auto* follow = rig->AddComponent<VehicleFollowCamera>();
+            cam = rig->AddComponent<CameraController>();
+            follow->Follow(vehicle);
+        });
+        Step();
+    }
+    Vec3 pivot() const {
+        const auto& s = cam->smoothFollowSettings;
+        return vehicle->transform().position() + Vec3(0, s.height * s.viewHeightRatio, 0);
+    }
+};
+
+TEST_F(CameraAmongBuildings, TheCameraStaysInFrontOfRoofsAndWalls) {
+    struct Case {
+        Vec3 at;         // the vehicle, facing +z; the chase view 10 m behind and 5 m up
+        bool pulledIn;   // something stands where the camera would be
+        const char* where;
+    } cases[] = {{{0, 0, 7}, true, "driving out from under the roof: the camera would sit in it"},
+                 {{40, 0, 0}, true, "a wall 6 m behind"},
+                 {{-40, 0, 0}, false, "open ground"},
+                 {{0, 0, 20}, false, "well clear of the roof"}};
+    for (const Case& c : cases) {
+        vehicle->transform().SetPositionAndRotation(c.at, QuatFromEuler({0, 0, 0}));
+        cam->ResetCamera();
+        for (int i = 0; i < 120; ++i) Step();
+        for (CameraController::Mode m : {CameraController::Mode::SmoothFollow, CameraController::Mode::MouseOrbit}) {
+            cam->mode = m;
+            cam->orbitSettings.distance = 10.0f;
+            for (int i = 0; i < 120; ++i) Step();
+            const Vec3 from = m == CameraController::Mode::SmoothFollow ? pivot() : vehicle->transform().position();
+            const Vec3 p = cam->transform().position();
+            for (CameraBlocker* b : blockers)
+                EXPECT_GE(b->Entry(from, p), 1.0f) << c.where << ": through " << b->name() << " in mode " << static_cast<int>(m);
+            if (m == CameraController::Mode::SmoothFollow) {
+                const float d = glm::distance(p, from);
+                if (c.pulledIn) {
+                    EXPECT_LT(d, 9.0f) << c.where;
+                    EXPECT_GT(d, 0.5f) << c.where << ": still behind the vehicle";
+                } else {
+                    EXPECT_GT(d, 9.5f) << c.where << ": nothing in the way, the full distance";
+                }
+            }
+        }
+        cam->mode = CameraController::Mode::SmoothFollow;
+    }
+    // Under the roof, the view stays under it.
+    vehicle->transform().SetPositionAndRotation({0, 0, 2}, QuatFromEuler({0, 0, 0}));
+    cam->ResetCamera();
+    for (int i = 0; i < 120; ++i) Step();
+    EXPECT_LT(cam->transform().position().y, 4.05f);
+}
+
+// A box turned about the vertical: the segment is met in the box's own axes.
+TEST_F(CameraAmongBuildings, ATurnedBoxIsMetInItsOwnAxes) {
+    CameraBlocker* wall = blockers[1];  // 20 wide, 1 deep, at x 40, z -6
+    wall->transform().setRotation(QuatFromEuler({0, 90, 0}));  // now 1 wide along x, 20 along z
+    struct Case {
+        Vec3 from, to;
+        float entry;
+        const char* what;
+    } cases[] = {{{30, 3, -6}, {50, 3, -6}, 0.475f, "across its thin side"},
+                 {{40, 3, -30}, {40, 3, -20}, 1.0f, "short of its end"},
+                 {{40, 3, -30}, {40, 3, 0}, 0.466667f, "into its end"},
+                 {{40, 3, -6}, {60, 3, -6}, 1.0f, "from inside"},
+                 {{30, 7, -6}, {50, 7, -6}, 1.0f, "over its top"}};
+    for (const Case& c : cases) EXPECT_NEAR(wall->Entry(c.from, c.to), c.entry, 1e-4f) << c.what;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "assets/Models.h"
 #include "uikit/UiKit.h"
 #include "platform/base/Texture.h"
+#include "camera/CameraBlocker.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Light.h"
 #include "platform/render/StaticBatching.h"
@@ -51,6 +52,13 @@ void staticBox(Scene& s, Transform* parent, const std::string& name, const Vec3&
     o->AddComponent<BoxCollider>(size);
 }
 
+// What the play camera stays out of: a building's walls and roof as one box.
+void cameraBlock(Scene& s, Transform* parent, const std::string& name, const Vec3& center, const Vec3& size, float yaw = 0) {
+    SceneObject* o = s.CreateObject(name, parent);
+    o->transform().SetPositionAndRotation(center, QuatFromEuler({0, yaw, 0}));
+    o->AddComponent<CameraBlocker>()->size = size;
+}
+
 }  // namespace
 
 void BuildPlayWorld(Scene& s) {
@@ -86,6 +94,12 @@ void BuildPlayWorld(Scene& s) {
     staticBox(s, y, "SiloCollider", {-44, 6, 30}, {5.2f, 12, 5.2f});
     staticBox(s, y, "Silo2Collider", {-50, 6, 22}, {5.2f, 12, 5.2f});
     AddModel(s, y, "Shed", Shed(), {-30, 0, -12});
+    // The barn to its ridge, the silos to their tops, the open shed's sloping roof (a vehicle
+    // drives under it; the camera stays under it too).
+    cameraBlock(s, y, "BarnCameraBlock", {-30, 4.3f, 14}, {12.4f, 8.6f, 17.0f}, 90);
+    cameraBlock(s, y, "SiloCameraBlock", {-44, 6.9f, 30}, {5.6f, 13.8f, 5.6f});
+    cameraBlock(s, y, "Silo2CameraBlock", {-50, 6.9f, 22}, {5.6f, 13.8f, 5.6f});
+    cameraBlock(s, y, "ShedRoofCameraBlock", {-30, 4.6f, -12}, {15.4f, 1.1f, 8.8f});
     for (int i = 0; i < 6; ++i) AddModel(s, y, "HayBale", HayBale(), {-20.0f + (i % 3) * 1.6f, 0, 24.0f + (i / 3) * 1.5f});
     // Fence around the yard with an opening toward the road.
     for (int i = 0; i < 7; ++i) AddModel(s, y, "Fence", FenceSegment(10), {-38.0f + i * 10, 0, -46});
@@ -105,6 +119,7 @@ void BuildPlayWorld(Scene& s) {
     SceneObject* town = s.CreateObject("Town", w);
     AddModel(s, &town->transform(), "Market", Market(), {270, 0, 175});
     staticBox(s, &town->transform(), "MarketCollider", {270, 2.5f, 175}, {14, 5, 8});
+    cameraBlock(s, &town->transform(), "MarketCameraBlock", {270, 3.0f, 175}, {14.4f, 6.0f, 8.4f});
     AddModel(s, &town->transform(), "AnimalPen", AnimalPen(), {220, 0, 185});
     // None of the farm's scenery moves: a few merged meshes draw it.
     CombineStaticRenderers(s, *w);

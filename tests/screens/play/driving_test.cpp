@@ -1,5 +1,5 @@
 // How the tractor drives for a player at the keys: a tap turns a little, a hold turns more the
-// longer it lasts, and at walking pace the tractor turns inside the yard.
+// longer it lasts, at walking pace the tractor turns inside the yard, and W takes off briskly.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -85,6 +85,26 @@ TEST_F(Driving, AtWalkingPaceTheTractorTurnsInsideTheYard) {
     EXPECT_LT(hi.x - lo.x, 9.0f) << "a circle that fits between the yard's buildings";
     EXPECT_LT(hi.z - lo.z, 9.0f);
     EXPECT_GT(std::abs(car->steerAngle()), 34.0f) << "near full lock at walking pace";
+}
+
+// From rest, W alone gets the tractor going at once: a player holding it for a moment sees it
+// move off, not creep.
+TEST_F(Driving, FromRestHoldingWTakesOffBriskly) {
+    Step(120);  // settled, at rest
+    ASSERT_LT(car->speedKmh(), 0.5f);
+    const Vec3 from = tractor->transform().position();
+    struct Moment {
+        float seconds, metres, kmh;  // at least this far and this fast
+    } moments[] = {{0.5f, 0.2f, 4.0f}, {1.5f, 2.5f, 13.0f}, {4.0f, 15.0f, 24.0f}};
+    Input::FeedKey(KeyCode::W, true);
+    float t = 0.0f;
+    for (const Moment& m : moments) {
+        for (; t < m.seconds - 1e-4f; t += 1.0f / 60.0f) Step();
+        const float d = glm::distance(Vec2(from.x, from.z), Vec2(tractor->transform().position().x, tractor->transform().position().z));
+        EXPECT_GE(d, m.metres) << "after " << m.seconds << " s";
+        EXPECT_GE(car->speedKmh(), m.kmh) << "after " << m.seconds << " s";
+    }
+    Input::FeedKey(KeyCode::W, false);
 }
 
 }  // namespace

@@ -1,0 +1,25 @@
+#pragma once
+// A box of scenery that the play camera never goes through (a roof, a wall): the chase and orbit
+// views pull in toward the vehicle in front of it. Boxes of their own, not physics: a roof the
+// camera must stay under need not stop a vehicle, and the camera never waits on a physics step.
+#include <vector>
+
+#include "platform/scene/Component.h"
+
+namespace hm {
+
+class CameraBlocker : public Behaviour {
+    HM_COMPONENT(CameraBlocker, Behaviour)
+public:
+    Vec3 size{1.0f};  // the box, centred on the object, in its own axes
+
+    // The share (0..1) of the way from `from` to `to` where the segment first enters this box;
+    // 1 when it does not, and when `from` is inside (nothing to pull in front of).
+    float Entry(const Vec3& from, const Vec3& to) const;
+};
+
+// Where a camera wanted at `to`, looking from `from`, may stand: `to` itself, or `margin` metres
+// short of the first blocker on the way.
+Vec3 ClearOfBlockers(const std::vector<Ref<CameraBlocker>>& blockers, const Vec3& from, const Vec3& to, float margin);
+
+}  // namespace hm
