@@ -1,0 +1,86 @@
+# Turns the GL backend's shader files into a C++ header of raw strings, so the program reads no
+# shader files at run time.
+#   cmake -DDIR=<shader dir> -DOUT=<header> -P EmbedShaders.cmake
+# Every <name>.<vert|frag>.glsl of DIR becomes a constant k<Name><Vert|Frag>; other .glsl files
+# are only included. A line `#include "file.glsl"` is replaced by that file of DIR, framed by
+# #line directives so the compiler's messages name lines of the file they are on (source 0 the
+# shader's own file, source 1 the included one). Included files include nothing themselves.
+cmake_minimum_required(VERSION 3.20)
+
+if(NOT DIR OR NOT OUT)
+  message(FATAL_ERROR "usage: cmake -DDIR=<shader dir> -DOUT=<header> -P ${CMAKE_CURRENT_LIST_FILE}")
+endif()
+
+get_filename_component(DIR ${DIR} ABSOLUTE)
+set(delimiter "glsl")
+
+file(GLOB stages RELATIVE ${DIR} ${DIR}/*.vert.glsl ${DIR}/*.frag.glsl)
+list(SORT stages)
+if(NOT stages)
+  message(FATAL_ERROR "${DIR} holds no .vert.glsl or .frag.glsl shader")
+endif()
+
+set(header "// Made by cmake/EmbedShaders.cmake from the .glsl files of src/platform/render/gl/shaders.\n")
+string(APPEND header "#pragma once\n\nnamespace hm::gl::shader_text {\n")
+foreach(stage IN LISTS stages)
+  file(READ ${DIR}/${stage} rest)
+  set(body "#line 1 0\n")
+  set(line 1)  # the line of the file that `rest` starts on
+  while(rest MATCHES "(^|\n)([ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"[^\n]*)(\n|$)")
+    set(directive "${CMAKE_MATCH_2}")
+    set(inc "${CMAKE_MATCH_3}")
+    string(FIND "${rest}" "${directive}" at)
+    string(SUBSTRING "${rest}" 0 ${at} before)
+    string(LENGTH "${directive}" len)
+    math(EXPR after "${at} + ${len}")
+    string(SUBSTRING "${rest}" ${after} -1 rest)
+    string(REGEX REPLACE "[^\n]" "" newlines "${before}")
+    string(LENGTH "${newlines}" skipped)
+    math(EXPR line "${line} + ${skipped}")
+    if(NOT EXISTS ${DIR}/${inc})
+      message(FATAL_ERROR "${stage}:${line}: includes \"${inc}\", which is not in ${DIR}")
+    endif()
+    file(READ ${DIR}/${inc} included)
+    if(included MATCHES "(^|\n)[ \t]*#[ \t]*include")
+      message(FATAL_ERROR "${inc}: an included file includes nothing itself (${stage}:${line} includes it)")
+    endif()
+    if(NOT included MATCHES "\n$")
+      string(APPEND included "\n")
+    endif()
+    # The directive's own line ends `rest`'s first line: drop that newline, the next line follows.
+    string(SUBSTRING "${rest}" 0 1 first)
+    if(first STREQUAL "\n")
+      string(SUBSTRING "${rest}" 1 -1 rest)
+    endif()
+    math(EXPR line "${line} + 1")
+    string(APPEND body "${before}#line 1 1\n${included}#line ${line} 0\n")
+  endwhile()
+  string(APPEND body "${rest}")
+  if(body MATCHES "\\)${delimiter}\"")
+    message(FATAL_ERROR "${stage}: holds the text ')${delimiter}\"', which would end its C++ raw string")
+  endif()
+  # lit.vert.glsl -> kLitVert
+  string(REGEX REPLACE "\\.glsl$" "" base ${stage})
+  string(REPLACE "." ";" parts ${base})
+  set(name "k")
+  foreach(p IN LISTS parts)
+    string(SUBSTRING ${p} 0 1 first)
+    string(TOUPPER ${first} first)
+    string(SUBSTRING ${p} 1 -1 others)
+    string(APPEND name "${first}${others}")
+  endforeach()
+  if(NOT name MATCHES "^k[A-Za-z0-9]+$")
+    message(FATAL_ERROR "${stage}: name a shader file with letters and digits (<name>.vert.glsl or <name>.frag.glsl)")
+  endif()
+  string(APPEND header "inline constexpr const char* ${name} = R\"${delimiter}(${body})${delimiter}\";\n")
+endforeach()
+string(APPEND header "}  // namespace hm::gl::shader_text\n")
+
+# Rewritten only when it changes, so an untouched shader rebuilds nothing.
+set(old "")
+if(EXISTS ${OUT})
+  file(READ ${OUT} old)
+endif()
+if(NOT old STREQUAL header)
+  file(WRITE ${OUT} "${header}")
+endif()

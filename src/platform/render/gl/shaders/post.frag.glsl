@@ -1,0 +1,44 @@
+#include "common.glsl"
+
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform vec2 uTexel;  // one pixel of the view
+uniform int uFxaa;
+uniform float uVignette;
+
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+
+// Edge smoothing from luminance: where neighbours differ, blend along the edge direction.
+vec3 smoothEdges(vec2 uv) {
+    vec3 nw = texture(uScene, uv + vec2(-1.0, -1.0) * uTexel).rgb;
+    vec3 ne = texture(uScene, uv + vec2(1.0, -1.0) * uTexel).rgb;
+    vec3 sw = texture(uScene, uv + vec2(-1.0, 1.0) * uTexel).rgb;
+    vec3 se = texture(uScene, uv + vec2(1.0, 1.0) * uTexel).rgb;
+    vec3 m = texture(uScene, uv).rgb;
+    float lnw = luma(nw), lne = luma(ne), lsw = luma(sw), lse = luma(se), lm = luma(m);
+    float lo = min(lm, min(min(lnw, lne), min(lsw, lse)));
+    float hi = max(lm, max(max(lnw, lne), max(lsw, lse)));
+    if (hi - lo < max(0.04, hi * 0.12)) return m;
+    vec2 dir = vec2(-((lnw + lne) - (lsw + lse)), (lnw + lsw) - (lne + lse));
+    float reduce = max((lnw + lne + lsw + lse) * 0.03125, 1.0 / 128.0);
+    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
+    vec3 a = 0.5 * (texture(uScene, uv - dir / 6.0).rgb + texture(uScene, uv + dir / 6.0).rgb);
+    vec3 b = a * 0.5 + 0.25 * (texture(uScene, uv - dir * 0.5).rgb + texture(uScene, uv + dir * 0.5).rgb);
+    float lb = luma(b);
+    return (lb < lo || lb > hi) ? a : b;
+}
+
+void main() {
+    vec3 c = uFxaa != 0 ? smoothEdges(vUv) : texture(uScene, vUv).rgb;
+    // A gentle shoulder instead of hard clipping, and a touch more saturation.
+    c = c / (1.0 + max(c - 0.85, 0.0) * 1.4);
+    float l = luma(c);
+    c = mix(vec3(l), c, 1.08);
+    vec2 q = vUv - 0.5;
+    c *= 1.0 - uVignette * dot(q, q) * 1.6;
+    // Half a step of noise hides the banding of 8-bit gradients (sky, vignette).
+    float n = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453);
+    c += (n - 0.5) / 255.0;
+    fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
+}
