@@ -21,3 +21,8 @@ set(ENV{PKG_CONFIG_PATH} "")
 
 # Test programs found by gtest_discover_tests run under the emulator.
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64-static -L /usr/${HM_TRIPLE})
+
+# g++ fuses a*b+c into one rounding on aarch64 unless told not to; x86-64's baseline has no
+# fused multiply-add, so without this the same physics step rounds differently on the two.
+set(CMAKE_C_FLAGS_INIT -ffp-contract=off)
+set(CMAKE_CXX_FLAGS_INIT -ffp-contract=off)
