@@ -1,5 +1,7 @@
 #include "hud/GoalHelp.h"
 
+#include "core/Prompts.h"
+
 #include "farming/LevelGoals.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Text.h"
@@ -12,7 +14,7 @@ std::string GoalHelp::Line(const std::string& tip) {
     if (!s) return tip;
     const ScriptGoal g = s->currentGoal();
     const std::string text = g.finished ? "" : s->goalText(g.text);
-    return text.empty() ? tip : "Now: " + text;
+    return text.empty() ? tip : "Now: " + prompts::Expand(text);
 }
 
 void GoalHelp::OnEnable() {

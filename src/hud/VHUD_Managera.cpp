@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "core/GameManager.h"
+#include "core/Prompts.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/VehicleController.h"
 #include "platform/scene/SceneManager.h"
@@ -77,7 +78,11 @@ void VHUD_Managera::StartFading(const std::string& msg, int index) {
     m.mainObject->SetActive(true);
     messageCount = index;
     if (!present(bool(m.msg), op, "the banner's text")) return;
-    m.msg->text = msg;
+    // Its prompts in the words of the device in use, and kept so when the player changes device.
+    if (auto* p = m.msg->gameObject().GetComponent<PromptText>())
+        p->Show(msg);
+    else
+        m.msg->text = prompts::Expand(msg);
     if (!present(bool(m.anim), op, "the banner's animator")) return;
     m.anim->SetBool("Animate", true);
     m.used = true;

@@ -1,5 +1,7 @@
 #include "loaders/LevelData.h"
 
+#include "core/Prompts.h"
+
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -70,7 +72,14 @@ MachineType machine(const J& o, const char* key, const std::string& at) {
     return static_cast<MachineType>(value);
 }
 std::vector<std::string> texts(const J& o, const char* key, const std::string& at) {
-    return checked::Texts(o, key, at, kMaxTexts, 256);
+    std::vector<std::string> out = checked::Texts(o, key, at, kMaxTexts, 256);
+    // A control named in braces is filled in for the player's device; a misspelt one would
+    // show its braces.
+    for (size_t i = 0; i < out.size(); ++i)
+        if (std::string bad = prompts::UnknownPlace(out[i]); !bad.empty())
+            throw Bad{at + ": field \"" + key + "\"[" + std::to_string(i) + "]: " + bad + " names no control (" +
+                      "{Mount}, {Work}, {OK}, ... or {Press Mount})"};
+    return out;
 }
 
 // `placed`: the groups may name the level whose environment holds them (the wheat harvester's,

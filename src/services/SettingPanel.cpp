@@ -7,7 +7,10 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Sprites.h"
 #include "platform/ui/Text.h"
 #include "services/AudioManager.h"
 #include "core/SavedKeys.h"
@@ -22,6 +25,7 @@ void SettingPanel::RegisterMessages(MessageTable& t) {
     t.add("SteeringFun", &SettingPanel::SteeringFun);
     t.add("RenderScaleFun", &SettingPanel::RenderScaleFun);
     t.add("FrameCapFun", &SettingPanel::FrameCapFun);
+    t.add("ScreenEdgeFun", &SettingPanel::ScreenEdgeFun);
 }
 
 namespace {
@@ -45,7 +49,20 @@ void applyRenderScale(int percent) { QualitySettings::SetRenderScaleOverride(sta
 int SettingPanel::renderScale() { return stepOf(renderScaleKey, kRenderScales); }
 std::string SettingPanel::RenderScaleName(int p) { return p == 0 ? "Auto" : std::to_string(p) + " %"; }
 int SettingPanel::frameCap() { return stepOf(frameCapKey, kFrameCaps); }
-std::string SettingPanel::FrameCapName(int fps) { return fps == 0 ? "No cap" : std::to_string(fps) + " fps"; }
+std::string SettingPanel::FrameCapName(int fps) { return fps == 0 ? "Unlimited" : std::to_string(fps); }
+
+int SettingPanel::screenEdge() { return stepOf(screenEdgeKey, kScreenEdges); }
+std::string SettingPanel::ScreenEdgeLabel(int units) {
+    const char* name = units == 0 ? "None" : units <= 24 ? "Small" : units <= 48 ? "Medium" : "Large";
+    return std::string("Screen edge : ") + name;
+}
+
+void SettingPanel::ScreenEdgeFun() {
+    const int next = nextStep(screenEdge(), kScreenEdges);
+    PlayerPrefs::SetInt(screenEdgeKey, next);
+    SafeArea::SetPlayerMargin(static_cast<float>(next));
+    showLabels();
+}
 
 void SettingPanel::RenderScaleFun() {
     const int next = nextStep(renderScale(), kRenderScales);
@@ -92,6 +109,7 @@ void SettingPanel::ApplySaved() {
     Text::SetTextScale(TextScaleFor(textSize()));
     applyRenderScale(renderScale());
     Engine::instance().SetFrameCap(frameCap());
+    SafeArea::SetPlayerMargin(static_cast<float>(screenEdge()));
     ismusic = !AudioManager::musicIsOn();
 }
 
@@ -111,15 +129,22 @@ void SettingPanel::OnEnable() {
 }
 
 void SettingPanel::showLabels() {
-    if (Text* t = musicText.get()) t->text = AudioManager::musicIsOn() ? "Music : On" : "Music : Off";
+    const bool music = AudioManager::musicIsOn();
+    if (Text* t = musicText.get()) t->text = music ? "Music : On" : "Music : Off";
+    if (Image* i = musicIcon.get()) i->sprite = Sprites::Get(music ? "music" : "music_off");
+    const auto names = QualitySettings::names();
+    const int level = QualitySettings::GetQualityLevel();
+    if (Text* t = qualityText.get(); t && level >= 0 && level < static_cast<int>(names.size()))
+        t->text = "Graphics : " + names[static_cast<size_t>(level)];
     // The size in force, whatever the store says.
     int inForce = Normal;
     for (int k = Small; k <= Large; ++k)
         if (TextScaleFor(k) == Text::textScale()) inForce = k;
     if (Text* t = textSizeText.get()) t->text = std::string("Text : ") + TextSizeName(inForce);
     if (Text* t = steeringText.get()) t->text = std::string("Steering : ") + SteeringName(steeringMode());
-    if (Text* t = renderScaleText.get()) t->text = RenderScaleName(renderScale());
-    if (Text* t = frameCapText.get()) t->text = FrameCapName(frameCap());
+    if (Text* t = renderScaleText.get()) t->text = RenderScaleLabel(renderScale());
+    if (Text* t = frameCapText.get()) t->text = FrameCapLabel(frameCap());
+    if (Text* t = screenEdgeText.get()) t->text = ScreenEdgeLabel(screenEdge());
 }
 
 void SettingPanel::QualityFun() {
@@ -127,6 +152,7 @@ void SettingPanel::QualityFun() {
     if (!s) return;
     QualitySettings::SetQualityLevel(static_cast<int>(std::trunc(s->value())));
     PlayerPrefs::SetInt(qualityKey, QualitySettings::GetQualityLevel());
+    showLabels();
 }
 
 void SettingPanel::Soundfun() {

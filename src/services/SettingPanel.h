@@ -11,6 +11,7 @@
 
 namespace hm {
 
+class Image;
 class Slider;
 class Text;
 
@@ -22,10 +23,13 @@ public:
     static inline bool ismusic = false;  // the music is switched off
     Ref<SceneObject> soundON, soundOFF;
     Ref<Text> musicText;     // "Music : On" / "Music : Off"
+    Ref<Image> musicIcon;    // a note, struck through while the music is off
+    Ref<Text> qualityText;   // "Graphics : Medium": the quality step by name
     Ref<Text> textSizeText;  // "Text : Normal" ...
     Ref<Text> steeringText;  // "Steering : Arrows" / "Steering : Stick"
-    Ref<Text> renderScaleText;  // "Auto" / "75 %"
-    Ref<Text> frameCapText;     // "No cap" / "30 fps"
+    Ref<Text> renderScaleText;  // "Resolution : Auto" / "Resolution : 75 %"
+    Ref<Text> frameCapText;     // "Frame rate : Unlimited" / "Frame rate : 30"
+    Ref<Text> screenEdgeText;   // "Screen edge : None" / "Screen edge : Small" ...
 
     // Keys of their own; the game's older keys keep their meaning.
     static inline const std::string qualityKey = keys::quality;
@@ -45,11 +49,20 @@ public:
     static constexpr int kRenderScales[] = {0, 50, 75, 100};
     static int renderScale();
     static std::string RenderScaleName(int percent);
+    static std::string RenderScaleLabel(int percent) { return "Resolution : " + RenderScaleName(percent); }
     // Frames a second at most in a window; 0: no cap.
     static inline const std::string frameCapKey = keys::frameCap;
     static constexpr int kFrameCaps[] = {0, 30, 60};
     static int frameCap();
     static std::string FrameCapName(int fps);
+    static std::string FrameCapLabel(int fps) { return "Frame rate : " + FrameCapName(fps); }
+
+    // A margin kept clear along every edge of the screen, for a phone whose cut-out or
+    // rounded corners the system does not report (reference units; 0 none).
+    static inline const std::string screenEdgeKey = "screenEdge";
+    static constexpr int kScreenEdges[] = {0, 24, 48, 72};
+    static int screenEdge();
+    static std::string ScreenEdgeLabel(int units);
 
     // Quality and text size as saved (or the defaults), applied at start.
     static void ApplySaved();
@@ -58,6 +71,7 @@ public:
     void Start() override;
     void OnEnable() override;
     void QualityFun();
+    void ScreenEdgeFun();
     void Soundfun();
     void Musicfun();
     // Small, normal, large, then small again.

@@ -97,10 +97,8 @@ Button* ButtonAt(SceneObject* root, std::string_view path) {
 Transform* CardOf(SceneObject* dialog) { return dialog->transform().Find("Card"); }
 
 Button* CloseButton(Scene& s, Transform* card, const std::string& name) {
-    Button* b = MakeButton(s, card, name, "X", TopRight, {26, 26}, {84, 84}, palette::red);
-    b->gameObject().GetComponent<Image>()->sprite = Sprites::Get("circle");
-    b->gameObject().GetComponent<Image>()->type = ImageType::Simple;
-    return b;
+    // Over the card's corner, clear of the title ribbon.
+    return MakeIconButton(s, card, name, "cross", "CLOSE", TopRight, {30, 30}, {124, kTarget}, palette::red);
 }
 
 SceneObject* PillTrack(Scene& s, SceneObject* rect, const Color& trackColor) {
@@ -149,7 +147,7 @@ Loading LoadingOverlay(Scene& s, Transform* canvas, const std::string& caption) 
     Text* title = MakeLabel(s, t, "Title", "HARROWMERE", 84, palette::gold, Center, {0, 150}, {1000, 110},
                             TextAnchor::MiddleCenter, true);
     title->shadow = true;
-    MakeLabel(s, t, "Caption", caption, 32, palette::paper, Center, {0, 70}, {900, 50}, TextAnchor::MiddleCenter, true);
+    MakeLabel(s, t, "Caption", caption, kReadSize, palette::paper, Center, {0, 70}, {1000, 56}, TextAnchor::MiddleCenter, true);
     // The little tractor drives while the bar fills.
     AddLoadingRunner(s, t, {0, -10});
     SceneObject* sl = MakeRect(s, t, "Bar", Center, {0, -110}, {700, 38});
@@ -161,8 +159,8 @@ Loading LoadingOverlay(Scene& s, Transform* canvas, const std::string& caption) 
     l.bar->SetValueWithoutNotify(0.0f);
     l.label = MakeLabel(s, t, "Percent", LeveLManager::LoadingLabel(0), 28, palette::paper, Center, {0, -175},
                         {300, 60}, TextAnchor::MiddleCenter, true);
-    MakeLabel(s, t, "Tip", "Tip: coins from every level buy new paint in the garage.", 24, Color(1, 1, 1, 0.75f),
-              Bottom, {0, 40}, {1000, 40}, TextAnchor::MiddleCenter);
+    MakeLabel(s, t, "Tip", "Tip: coins from every level buy new paint in the garage.", kReadSize, Color(1, 1, 1, 0.85f),
+              Bottom, {0, 30}, {1200, 100}, TextAnchor::MiddleCenter);
     l.root->SetActive(false);
     return l;
 }

@@ -24,18 +24,18 @@ More_Rate_Script* BuildRatePanel(Scene& s, Transform* canvas, AudioManager* audi
     shade->color = palette::shade;
     auto* rate = root->AddComponent<More_Rate_Script>();
     rate->RateUsPanel = root;
-    Image* card = MakePanel(s, &root->transform(), "Card", Center, {0, 0}, {720, 440}, palette::panelLight);
+    Image* card = MakePanel(s, &root->transform(), "Card", Center, {0, 0}, {800, 500}, palette::panelLight);
     Transform* c = &card->transform();
     Image* ribbon = MakePanel(s, c, "Ribbon", Top, {0, 30}, {500, 86}, palette::gold);
     MakeLabel(s, &ribbon->transform(), "Title", "RATE US", 44, palette::paper, Center, {0, 2}, {500, 80},
               TextAnchor::MiddleCenter, true)
         ->shadow = true;
-    MakeLabel(s, c, "Question", "How do you like Harrowmere?", 30, palette::ink, Top, {0, -78}, {640, 44},
+    MakeLabel(s, c, "Question", "How do you like Harrowmere?", kReadSize, palette::ink, Top, {0, -76}, {720, 50},
               TextAnchor::MiddleCenter, true);
-    SceneObject* stars = MakeRect(s, c, "Stars", Center, {0, 30}, {600, 110});
+    SceneObject* stars = MakeRect(s, c, "Stars", Center, {0, 44}, {620, 110});
     for (int i = 0; i < 5; ++i) {
-        const Vec2 at{(i - 2) * 112.0f, 0};
-        SceneObject* star = MakeRect(s, &stars->transform(), "Star" + std::to_string(i + 1), Center, at, {100, 100});
+        const Vec2 at{(i - 2) * (kTarget + kGap), 0};
+        SceneObject* star = MakeRect(s, &stars->transform(), "Star" + std::to_string(i + 1), Center, at, {kTarget, kTarget});
         Image* hit = star->AddComponent<Image>();
         hit->sprite = Sprites::Get("white");
         hit->color = Color::clear();
@@ -49,16 +49,16 @@ More_Rate_Script* BuildRatePanel(Scene& s, Transform* canvas, AudioManager* audi
         rate->EmptyStars.push_back(&empty->gameObject());
         rate->FilledStars.push_back(&filled->gameObject());
     }
-    Text* thanks = MakeLabel(s, c, "Thanks", "Thank you! We will keep making the farm better.", 26, palette::greenDark,
-                             Center, {0, -52}, {640, 40}, TextAnchor::MiddleCenter, true);
+    Text* thanks = MakeLabel(s, c, "Thanks", "Thank you! We will keep making the farm better.", kReadSize,
+                             palette::greenDark, Center, {0, -66}, {740, 96}, TextAnchor::MiddleCenter, true);
     thanks->gameObject().SetActive(false);
     rate->ThanksText = &thanks->gameObject();
-    Button* submit = MakeButton(s, c, "Submit", "SUBMIT", Bottom, {-130, 36}, {230, 80}, palette::green, "star");
+    Button* submit = MakeButton(s, c, "Submit", "SUBMIT", Bottom, {-140, 28}, {240, kTarget}, palette::green, "star");
     click(submit, audio);
     submit->onClick.AddPersistentListener(rate, "OnSubmit");
     submit->gameObject().SetActive(false);
     rate->submitButton = &submit->gameObject();
-    Button* close = MakeButton(s, c, "Close", "CLOSE", Bottom, {130, 36}, {230, 80}, palette::blue, "cross");
+    Button* close = MakeButton(s, c, "Close", "CLOSE", Bottom, {140, 28}, {240, kTarget}, palette::blue, "cross");
     click(close, audio);
     close->onClick.AddPersistentListener(rate, "OnReset");
     close->onClick.AddPersistentListener(rate, "OnCancel");

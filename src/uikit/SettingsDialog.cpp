@@ -16,20 +16,21 @@ namespace {
 
 // A switch with an "On" and an "Off" face inside `row`; the faces go to `on` and `off`.
 Button* switchButton(Scene& s, Transform* row, const std::string& name, SceneObject** on, SceneObject** off) {
-    Button* b = MakeButton(s, row, name, "", Left, {0, 0}, {200, 60}, palette::blue);
+    const Vec2 size(SettingsUi::kCellWidth, SettingsUi::kCellHeight);
+    Button* b = MakeButton(s, row, name, "", Center, {0, 0}, size, palette::blue);
     Transform* bt = &b->transform();
     bt->Find("Label")->gameObject().SetActive(false);
     auto face = [&](const char* faceName, const char* word, const Color& c) {
-        Image* f = MakeImage(s, bt, faceName, Center, {0, 0}, {200, 60}, "button", c);
+        Image* f = MakeImage(s, bt, faceName, Center, {0, 0}, size, "button", c);
         f->type = ImageType::Sliced;
         f->raycastTarget = false;
-        MakeLabel(s, &f->transform(), "Label", word, 28, palette::paper, Center, {0, 0}, {180, 56},
+        MakeLabel(s, &f->transform(), "Label", word, 30, palette::paper, Center, {0, 0}, size - Vec2(16, 8),
                   TextAnchor::MiddleCenter, true)
             ->shadow = true;
         return &f->gameObject();
     };
-    *on = face("On", "On", palette::green);
-    *off = face("Off", "Off", palette::red);
+    *on = face("On", "All audio : On", palette::green);
+    *off = face("Off", "All audio : Off", palette::red);
     (*off)->SetActive(false);
     return b;
 }
@@ -37,16 +38,18 @@ Button* switchButton(Scene& s, Transform* row, const std::string& name, SceneObj
 }  // namespace
 
 SceneObject* BuildSettingsDialog(Scene& s, Transform* canvas, AudioManager* audio) {
-    SceneObject* dialog = menu::Dialog(s, canvas, "SettingsDialog", {720, 560}, "Settings", palette::blue);
+    // Three columns of cells: the ones the pause panel has too, and the switch for all audio.
+    constexpr float kMargin = 40.0f, kTop = 100.0f;
+    const float width = kMargin * 2 + 3 * SettingsUi::kCellWidth + 2 * SettingsUi::kGap;
+    const float height = kTop + 4 * SettingsUi::kCellHeight + 3 * SettingsUi::kGap + kMargin;
+    SceneObject* dialog = menu::Dialog(s, canvas, "SettingsDialog", {width, height}, "Settings", palette::blue);
     auto* toggle = dialog->AddComponent<PanelToggle>();
     Transform* card = menu::CardOf(dialog);
-    // The rows the pause panel has too: sound, music, graphics, text size, steering, render scale
-    // and frame cap; rows a little closer than the pause panel's, so the card clears the banner.
-    SettingsUi ui = BuildSettingsControls(s, dialog, card, audio, {90, -80}, 68.0f);
+    SettingsUi ui = BuildSettingsControls(s, dialog, card, audio, {kMargin, -kTop});
     SettingPanel* panel = ui.panel;
 
     // And the switch that pauses all audio at once, with its on and off faces.
-    SceneObject* row = AddSettingsRow(s, ui, "AllAudio", "All audio");
+    SceneObject* row = AddSettingsCell(s, ui, "AllAudio");
     SceneObject *on = nullptr, *off = nullptr;
     Button* all = switchButton(s, &row->transform(), "Switch", &on, &off);
     panel->soundON = on;

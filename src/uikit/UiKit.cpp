@@ -82,23 +82,29 @@ Button* MakeButton(Scene& s, Transform* parent, const std::string& name, const s
     Text* t = MakeLabel(s, &o->transform(), "Label", label, std::min(34.0f, size.y * 0.42f), palette::paper, Center,
                         {textLeft * 0.5f, 0}, {size.x - textLeft - 16.0f, size.y}, TextAnchor::MiddleCenter, true);
     t->shadow = true;
-    // One line; a long label shrinks to fit rather than wrapping.
-    t->wrap = false;
+    // A long label shrinks to fit down to the caption size, then takes a second line.
+    t->wrap = true;
     t->bestFit = true;
-    t->bestFitMinSize = 16.0f;
+    t->bestFitMinSize = kLabelSize;
     return b;
 }
 
-Button* MakeIconButton(Scene& s, Transform* parent, const std::string& name, const std::string& icon, Vec2 anchor,
-                       Vec2 offset, float size, const Color& color) {
-    SceneObject* o = MakeRect(s, parent, name, anchor, offset, {size, size});
+Button* MakeIconButton(Scene& s, Transform* parent, const std::string& name, const std::string& icon,
+                       const std::string& caption, Vec2 anchor, Vec2 offset, Vec2 size, const Color& color) {
+    SceneObject* o = MakeRect(s, parent, name, anchor, offset, size);
     auto* img = o->AddComponent<Image>();
-    img->sprite = Sprites::Get("circle");
+    img->sprite = Sprites::Get("button");
+    img->type = ImageType::Sliced;
     img->color = color;
     auto* b = o->AddComponent<Button>();
-    Image* ic = MakeImage(s, &o->transform(), "Icon", Center, {0, 0}, {size * 0.55f, size * 0.55f}, icon,
-                          palette::paper);
+    const float iconSize = std::min(size.x, size.y) * 0.46f;
+    Image* ic = MakeImage(s, &o->transform(), "Icon", Top, {0, -size.y * 0.1f}, {iconSize, iconSize}, icon, palette::paper);
     ic->raycastTarget = false;
+    Text* t = MakeLabel(s, &o->transform(), "Label", caption, kLabelSize, palette::paper, Bottom, {0, size.y * 0.06f},
+                        {size.x - 8.0f, kLabelSize * 1.3f}, TextAnchor::MiddleCenter, true);
+    t->gameObject().GetComponent<RectTransform>()->setPivot({0.5f, 0});
+    t->shadow = true;
+    t->wrap = false;
     return b;
 }
 

@@ -26,6 +26,13 @@ inline const Color gold = Color::Hex(0xffc83d);
 inline const Color shade = Color(0.0f, 0.0f, 0.0f, 0.55f);
 }  // namespace palette
 
+// Sizes for a thumb and an eye on a phone. A unit of the 1280x720 layout is about 0.093 mm
+// on a 6.5-inch 20:9 screen: a thumb's 9 mm is 97 units.
+inline constexpr float kTarget = 104.0f;   // the least side of anything that takes a tap
+inline constexpr float kGap = 20.0f;       // between two things that take taps
+inline constexpr float kReadSize = 37.0f;  // running text: caps 27 units high (DejaVu's are 0.73 em)
+inline constexpr float kLabelSize = 26.0f; // the least size of a caption, a number or a badge
+
 // Anchors (fractions of the parent).
 inline constexpr Vec2 TopLeft{0, 1}, Top{0.5f, 1}, TopRight{1, 1}, Left{0, 0.5f}, Center{0.5f, 0.5f},
     Right{1, 0.5f}, BottomLeft{0, 0}, Bottom{0.5f, 0}, BottomRight{1, 0};
@@ -47,8 +54,8 @@ Text* MakeLabel(Scene& s, Transform* parent, const std::string& name, const std:
 // A rounded button with a label (and an icon sprite left of it when given).
 Button* MakeButton(Scene& s, Transform* parent, const std::string& name, const std::string& label, Vec2 anchor,
                    Vec2 offset, Vec2 size, const Color& color, const std::string& icon = "");
-// A round icon button.
-Button* MakeIconButton(Scene& s, Transform* parent, const std::string& name, const std::string& icon, Vec2 anchor,
-                       Vec2 offset, float size, const Color& color);
+// A square icon button (kTarget by default) with its caption under the icon.
+Button* MakeIconButton(Scene& s, Transform* parent, const std::string& name, const std::string& icon,
+                       const std::string& caption, Vec2 anchor, Vec2 offset, Vec2 size, const Color& color);
 
 }  // namespace hm::content::ui

@@ -54,7 +54,7 @@ TEST_F(SteeringChoiceTest, ThePausePanelSwitchesBetweenArrowsAndStickWhileTheLev
         SCOPED_TRACE(SettingPanel::SteeringName(expected));
         LeveLManager::instance()->OnPauseClick();
         Step();
-        ASSERT_TRUE(Input::Click("PanelsCanvas/PausePanel/Card/SteeringRow/Steering"));
+        ASSERT_TRUE(Input::Click("PanelsCanvas/PausePanel/Card/Steering"));
         Step();
         LeveLManager::instance()->OnResumeClick();
         Step(2);

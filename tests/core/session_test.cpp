@@ -199,7 +199,7 @@ TEST_F(Session, ThePausePanelSwitchesSoundAndSetsTheGraphicsQuality) {
     play(1);
     startLevel();
     ASSERT_TRUE(click("HUD/HudButtons/Pause"));
-    Text* label = scene().Find("PanelsCanvas/PausePanel/Card/SoundLabel")->GetComponent<Text>();
+    Text* label = scene().Find("PanelsCanvas/PausePanel/Card/Sound/Label")->GetComponent<Text>();
     EXPECT_EQ(label->text, "Sounds : On");
     ASSERT_TRUE(click("PanelsCanvas/PausePanel/Card/Sound"));
     EXPECT_EQ(PlayerPrefs::GetInt("soundStatus"), 1);

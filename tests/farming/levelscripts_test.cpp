@@ -2,6 +2,7 @@
 // targets, the route home, and the two harvest levels with their vehicle switches.
 #include <gtest/gtest.h>
 
+#include "core/Prompts.h"
 #include "core/LeveLManager.h"
 #include "farming/Farm_Machinery.h"
 #include "farming/Field_Controller.h"
@@ -282,7 +283,7 @@ TEST_F(LevelScripts, TheHarvestLevelSwitchesVehiclesAndItsPaymentsGrow) {
     EXPECT_FALSE(s->Activities[1]->activeSelf());
     EXPECT_TRUE(trolleyMarker->activeSelf()) << "the trolley's point lights up";
     VHUD_Managera* hud = VHUD_Managera::instance();
-    EXPECT_EQ(hud->banners[0].msg->text, s->Objectives_Text[1]);
+    EXPECT_EQ(hud->banners[0].msg->text, prompts::Expand(s->Objectives_Text[1]));
     g = s->currentGoal();
     EXPECT_EQ(g.vehicle, 0);
     EXPECT_EQ(g.machine, MachineType::Trolly);

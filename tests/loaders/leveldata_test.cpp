@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "core/Prompts.h"
 #include "loaders/LevelData.h"
 #include "farming/scripts/LevelScriptTable.h"
 #include "support/LevelDataCases.h"
@@ -36,6 +37,7 @@ TEST(LevelDataFile, BadValuesAreRefusedNamingTheLevelAndTheField) {
         {"implement by a wrong name", [](auto& j) { j["levels"][2]["script"]["machineType"] = "Harvestor_Corn"; }, "level 2: script: field \"machineType\""},
         {"too few steps", [](auto& j) { j["levels"][0]["script"]["objectives"] = 1; }, "level 0: script: field \"objectives\""},
         {"too few texts", [](auto& j) { j["levels"][3]["script"]["texts"] = {"only one"}; }, "level 3: script: field \"texts\""},
+        {"a control misspelt in a text", [](auto& j) { j["levels"][3]["script"]["texts"][0] = "{Press Mont} first"; }, "level 3: script: field \"texts\"[0]: {Press Mont} names no control"},
         {"no activities", [](auto& j) { j["levels"][0]["script"]["activities"] = nlohmann::json::array(); }, "level 0: script: field \"activities\""},
         {"a field flag without its field", [](auto& j) { j["levels"][1]["script"]["checkWheat"] = true; }, "level 1: script: field \"checkWheat\""},
         {"unknown crop state", [](auto& j) { j["levels"][2]["fields"][0]["state"] = "Mowed"; }, "level 2: fields[0]: field \"state\""},
@@ -102,7 +104,11 @@ TEST(LevelDataFile, BannersThatSendThePlayerToAnImplementSayHowToDropOne) {
         for (const std::string& t : L.script->texts)
             if (t.find("Drive into the glowing") != std::string::npos) {
                 sends = true;
-                EXPECT_NE(t.find("Press Mount (E)"), std::string::npos) << "level " << L.index << ": " << t;
+                // In the words of each device: the key, or the on-screen button's label.
+                for (auto [device, says] : {std::pair{InputDevice::KeysAndMouse, "Press Mount (E)"},
+                                            std::pair{InputDevice::Touch, "Tap DROP"},
+                                            std::pair{InputDevice::Controller, "Press Mount (X)"}})
+                    EXPECT_NE(prompts::Expand(t, device).find(says), std::string::npos) << "level " << L.index << ": " << t;
             }
         // Scripts whose first step waits for an implement (or a gate on the way to one).
         const std::string& type = L.script->type;

@@ -162,7 +162,7 @@ TEST_F(MainMenu, PracticeGoesToThePracticeFarmAndSettingsOpensTheDialog) {
     // The sound bank's own switch is there as on the pause panel.
     ASSERT_TRUE(press("Canvas/SettingsDialog/Card/Sound"));
     EXPECT_EQ(PlayerPrefs::GetInt("soundStatus"), 1);
-    EXPECT_EQ(text("Canvas/SettingsDialog/Card/SoundLabel"), "Sounds : Off");
+    EXPECT_EQ(text("Canvas/SettingsDialog/Card/Sound/Label"), "Sounds : Off");
     ASSERT_TRUE(press("Canvas/SettingsDialog/Card/Close"));
     EXPECT_FALSE(shown("Canvas/SettingsDialog"));
     ASSERT_TRUE(press("Practice"));

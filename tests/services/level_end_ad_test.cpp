@@ -70,7 +70,8 @@ TEST_F(LevelEndAd, EveryLevelEndShowsTheHouseAdOverTheEndPanelThatWorksOnceTheAd
 
         // Under the ad the end panel takes no touch.
         const std::string restart = std::string(c.panel) + "/Card/Restart";
-        tapOn(std::string(c.panel) + "/Card/Review");
+        tapOn(std::string(c.panel) + "/Card/Main Menu");
+        EXPECT_EQ(scene().name(), "Game");
         EXPECT_FALSE(scene().Find("PanelsCanvas/RateUsPanel", true)->activeInHierarchy());
         EXPECT_EQ(LeveLManager::instance(), lm);
         EXPECT_TRUE(panel->activeInHierarchy());

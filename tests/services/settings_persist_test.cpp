@@ -62,34 +62,34 @@ TEST_F(SettingsThatStay, EachSettingIsAppliedAgainAtTheNextStart) {
     // Music off, text from normal to large, graphics to the lowest level (a tap on the slider's
     // left end, the card 40 below the middle), steering from the arrows to the stick, render scale from auto to 75 %, a cap of
     // 30 frames a second.
-    auto first = run({R"("click": ")" + card + R"(Music")", R"("click": ")" + card + R"(TextSizeRow/TextSize")",
-                      R"("tap": [400, 370])", R"("click": ")" + card + R"(SteeringRow/Steering")",
-                      R"("click": ")" + card + R"(DisplayRow/RenderScale")",
-                      R"("click": ")" + card + R"(DisplayRow/RenderScale")",
-                      R"("click": ")" + card + R"(DisplayRow/FrameCap")"});
+    auto first = run({R"("click": ")" + card + R"(Music")", R"("click": ")" + card + R"(TextSize")",
+                      R"("tap": [818, 616])", R"("click": ")" + card + R"(Steering")",
+                      R"("click": ")" + card + R"(Resolution")",
+                      R"("click": ")" + card + R"(Resolution")",
+                      R"("click": ")" + card + R"(FrameRate")"});
     // Defaults at first, then the changes this run made.
-    EXPECT_EQ(component(findObject(first, card + "MusicLabel"), "Text").value("text", ""), "Music : Off");
-    EXPECT_EQ(component(findObject(first, card + "TextSizeRow/TextSize/Label"), "Text").value("text", ""), "Text : Large");
+    EXPECT_EQ(component(findObject(first, card + "Music/Label"), "Text").value("text", ""), "Music : Off");
+    EXPECT_EQ(component(findObject(first, card + "TextSize/Label"), "Text").value("text", ""), "Text : Large");
     EXPECT_EQ(component(findObject(first, card + "Quality"), "Slider").value("value", -1.0), 0.0);
-    EXPECT_EQ(component(findObject(first, card + "SteeringRow/Steering/Label"), "Text").value("text", ""),
+    EXPECT_EQ(component(findObject(first, card + "Steering/Label"), "Text").value("text", ""),
               "Steering : Stick");
-    EXPECT_EQ(component(findObject(first, card + "DisplayRow/RenderScale/Label"), "Text").value("text", ""),
-              "75 %");
-    EXPECT_EQ(component(findObject(first, card + "DisplayRow/FrameCap/Label"), "Text").value("text", ""),
-              "30 fps");
+    EXPECT_EQ(component(findObject(first, card + "Resolution/Label"), "Text").value("text", ""),
+              "Resolution : 75 %");
+    EXPECT_EQ(component(findObject(first, card + "FrameRate/Label"), "Text").value("text", ""),
+              "Frame rate : 30");
 
     // A new start on the same data dir: the dialog opens on the settings in force.
     auto second = run({});
-    EXPECT_EQ(component(findObject(second, card + "MusicLabel"), "Text").value("text", ""), "Music : Off");
-    EXPECT_EQ(component(findObject(second, card + "TextSizeRow/TextSize/Label"), "Text").value("text", ""),
+    EXPECT_EQ(component(findObject(second, card + "Music/Label"), "Text").value("text", ""), "Music : Off");
+    EXPECT_EQ(component(findObject(second, card + "TextSize/Label"), "Text").value("text", ""),
               "Text : Large");
     EXPECT_EQ(component(findObject(second, card + "Quality"), "Slider").value("value", -1.0), 0.0);
-    EXPECT_EQ(component(findObject(second, card + "SteeringRow/Steering/Label"), "Text").value("text", ""),
+    EXPECT_EQ(component(findObject(second, card + "Steering/Label"), "Text").value("text", ""),
               "Steering : Stick");
-    EXPECT_EQ(component(findObject(second, card + "DisplayRow/RenderScale/Label"), "Text").value("text", ""),
-              "75 %");
-    EXPECT_EQ(component(findObject(second, card + "DisplayRow/FrameCap/Label"), "Text").value("text", ""),
-              "30 fps");
+    EXPECT_EQ(component(findObject(second, card + "Resolution/Label"), "Text").value("text", ""),
+              "Resolution : 75 %");
+    EXPECT_EQ(component(findObject(second, card + "FrameRate/Label"), "Text").value("text", ""),
+              "Frame rate : 30");
 }
 
 }  // namespace

@@ -50,6 +50,8 @@ struct State {
     Vec2 pedals{0.0f};
     std::vector<InputBinding> bindings = Input::DefaultBindings();
     std::function<bool(SceneObject&)> click;
+    InputDevice device = Input::DefaultDevice();
+    unsigned deviceSwitches = 0;
 };
 State& st() {
     static State s;
@@ -208,8 +210,28 @@ void Input::NewFrame() {
     }
 }
 
+InputDevice Input::DefaultDevice() {
+#if defined(__ANDROID__)
+    return InputDevice::Touch;
+#else
+    return InputDevice::KeysAndMouse;
+#endif
+}
+
+InputDevice Input::lastDevice() { return st().device; }
+
+unsigned Input::deviceSwitches() { return st().deviceSwitches; }
+
+void Input::SetLastDevice(InputDevice d) {
+    auto& s = st();
+    if (s.device == d) return;
+    s.device = d;
+    ++s.deviceSwitches;
+}
+
 void Input::FeedKey(KeyCode k, bool down) {
     if (k == KeyCode::None) return;
+    if (down) SetLastDevice(InputDevice::KeysAndMouse);
     holdKey(static_cast<int>(k), kByKeyboard, down);
 }
 
@@ -224,30 +246,38 @@ void Input::FeedAxis(std::string_view name, float value, int frames) {
 }
 
 void Input::FeedMouseDelta(float dx, float dy) {
+    if (dx != 0 || dy != 0) SetLastDevice(InputDevice::KeysAndMouse);
     st().mouseDx += dx;
     st().mouseDy += dy;
 }
 
-void Input::FeedScroll(float notches) { st().scroll += notches; }
+void Input::FeedScroll(float notches) {
+    if (notches != 0) SetLastDevice(InputDevice::KeysAndMouse);
+    st().scroll += notches;
+}
 
 void Input::FeedTouchPad(float dx, float dy) {
+    if (dx != 0 || dy != 0) SetLastDevice(InputDevice::Touch);
     st().padDx += dx;
     st().padDy += dy;
 }
 
 void Input::SetStick(Vec2 v) {
     if (!std::isfinite(v.x) || !std::isfinite(v.y)) return;
+    if (v != Vec2(0.0f)) SetLastDevice(InputDevice::Touch);
     st().stick = glm::clamp(v, Vec2(-1.0f), Vec2(1.0f));
 }
 
 void Input::SetPedals(float gas, float brake) {
     if (!std::isfinite(gas) || !std::isfinite(brake)) return;
+    if (gas > 0 || brake > 0) SetLastDevice(InputDevice::Touch);
     st().pedals = Vec2(std::clamp(gas, 0.0f, 1.0f), std::clamp(brake, 0.0f, 1.0f));
 }
 
 void Input::FeedPointer(const PointerEvent& e) {
     auto& s = st();
     s.pointers.push_back(e);
+    if (e.phase == PointerEvent::Phase::Down) SetLastDevice(e.id == 0 ? InputDevice::KeysAndMouse : InputDevice::Touch);
     if (e.id == 0) {
         if (!e.referencePixels) s.mouse = e.position;
         if (e.phase == PointerEvent::Phase::Down && s.mouseButtons.insert(0).second) s.mouseDown.insert(0);
@@ -260,6 +290,7 @@ void Input::FeedPointer(const PointerEvent& e) {
 
 void Input::FeedMouseButton(int button, bool down) {
     auto& s = st();
+    if (down) SetLastDevice(InputDevice::KeysAndMouse);
     if (down && s.mouseButtons.insert(button).second) s.mouseDown.insert(button);
     if (!down && s.mouseButtons.erase(button)) s.mouseUp.insert(button);
 }
@@ -270,6 +301,7 @@ void Input::FeedPadButton(int button, bool down) {
     auto& s = st();
     const bool was = s.padButtons.count(button) > 0;
     if (was == down) return;
+    if (down) SetLastDevice(InputDevice::Controller);
     if (down)
         s.padButtons.insert(button);
     else
@@ -283,6 +315,8 @@ void Input::FeedPadButton(int button, bool down) {
 
 void Input::FeedPadAxis(int axis, float value) {
     if (!std::isfinite(value)) return;
+    // A resting stick drifts a little; only a deliberate push says the controller is in use.
+    if (std::abs(value) > 0.5f) SetLastDevice(InputDevice::Controller);
     st().padAxes[axis] = std::clamp(value, -1.0f, 1.0f);
 }
 

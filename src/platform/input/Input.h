@@ -63,6 +63,12 @@ struct PointerEvent {
     bool referencePixels = false;
 };
 
+// The kind of device the player used last: what the game's prompts name ("tap DROP", "press
+// Mount (E)"). A key, the mouse, a controller's button or a stick past half way, and a touch
+// (or a use of the on-screen controls) each switch it; the input script's named buttons,
+// axes and clicks leave it.
+enum class InputDevice { Touch, KeysAndMouse, Controller };
+
 // "Horizontal" and "Vertical" from keys and buttons ramp (GetAxis) at 3 units per second
 // toward the pressed value and snap to 0 when reversed; sticks, pedals and held axes are analog
 // and added unsmoothed. "Mouse X" and "Mouse Y" (right and up positive) take 1 unit per 10
@@ -127,6 +133,14 @@ public:
     // the handler. Returns false when nothing was pressed.
     static void SetClickHandler(std::function<bool(SceneObject&)> handler);
     static bool Click(std::string_view path);
+
+    // The device used last; before any input, the one the platform is played with (a
+    // phone's touch screen, a computer's keys).
+    static InputDevice lastDevice();
+    static void SetLastDevice(InputDevice d);
+    static InputDevice DefaultDevice();
+    // Counts the switches of lastDevice, so a label can tell it must say something else.
+    static unsigned deviceSwitches();
 
     static void Reset();
 };

@@ -1,5 +1,7 @@
 #include "platform/render/GlRenderer.h"
 
+#include "platform/ui/SafeArea.h"
+
 #include <SDL.h>
 #include <cstdlib>
 #include <epoxy/gl.h>
@@ -156,8 +158,25 @@ void GlRenderer::refreshSize() {
     SDL_GetWindowSize(window_, &ww, &wh);
     if (dw <= 0 || dh <= 0) return;
     Screen::SetSize(dw, dh);
-    EventSystem::SetWindowScale(Vec2(ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f,
-                                     wh > 0 ? static_cast<float>(dh) / static_cast<float>(wh) : 1.0f));
+    const Vec2 scale(ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f,
+                     wh > 0 ? static_cast<float>(dh) / static_cast<float>(wh) : 1.0f);
+    EventSystem::SetWindowScale(scale);
+    // What of a full-screen window the display keeps for itself (a phone's system bars, a task
+    // bar over it): the usable bounds, where SDL knows them. A window that is not full screen
+    // is the player's to place.
+    Insets hidden;
+    SDL_Rect usable{};
+    int wx = 0, wy = 0;
+    SDL_GetWindowPosition(window_, &wx, &wy);
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (full && display >= 0 && SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        hidden.left = static_cast<float>(std::max(0, usable.x - wx)) * scale.x;
+        hidden.top = static_cast<float>(std::max(0, usable.y - wy)) * scale.y;
+        hidden.right = static_cast<float>(std::max(0, (wx + ww) - (usable.x + usable.w))) * scale.x;
+        hidden.bottom = static_cast<float>(std::max(0, (wy + wh) - (usable.y + usable.h))) * scale.y;
+    }
+    SafeArea::SetDeviceInsets(hidden);
 }
 
 void GlRenderer::SetFullScreen(bool on) {

@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/services/ServiceSettings.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/time/Time.h"
 
 namespace hm {
@@ -34,6 +35,7 @@ void AdService::SetEnabled(bool on) {
     if (!on && bannerVisible_) {
         presenter_->HideBanner();
         bannerVisible_ = false;
+        SafeArea::SetTopStrip(0);
     }
 }
 
@@ -59,6 +61,7 @@ void AdService::ShowBanner(AdPosition position, AdSize size) {
         bannerPosition_ = position;
         bannerSize_ = size;
         c.shown = true;
+        SafeArea::SetTopStrip(kBannerHeight);
     }
     record(c);
 }
@@ -67,6 +70,7 @@ void AdService::HideBanner() {
     AdCall c{AdCallKind::HideBanner, {}, {}, bannerVisible_};
     if (bannerVisible_) presenter_->HideBanner();
     bannerVisible_ = false;
+    SafeArea::SetTopStrip(0);
     record(c);
 }
 
@@ -96,6 +100,7 @@ void AdService::Reset() {
     enabledOverride_ = -1;
     initialized_ = false;
     bannerVisible_ = false;
+    SafeArea::SetTopStrip(0);
     interstitials_ = 0;
 }
 

@@ -49,6 +49,9 @@ public:
 class AdService {
 public:
     static AdService& instance();
+    // The smart banner's height in reference units: the interface keeps clear of it while it
+    // is up (SafeArea's top strip), shown or recorded alike.
+    static constexpr float kBannerHeight = 100.0f;
 
     void Initialize();
     void ShowBanner(AdPosition position = AdPosition::Top, AdSize size = AdSize::SmartBanner);

@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/input/Input.h"
+#include "platform/services/AdService.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/OsServices.h"
 #include "platform/ui/Button.h"
@@ -54,6 +55,7 @@ SceneObject* canvas(Scene& s, const char* name, int order) {
     auto* c = o->AddComponent<Canvas>();
     c->sortingOrder = order;
     c->scaleMode = CanvasScaleMode::Expand;  // the whole ad on any screen shape
+    c->area = CanvasArea::SafeWithStrip;     // the strip itself, clear only of the cut-outs
     return o;
 }
 
@@ -105,18 +107,18 @@ void HouseAds::placeBanner() {
     rt->setAnchorMin(Vec2(0.0f, 1.0f));
     rt->setAnchorMax(Vec2(1.0f, 1.0f));
     rt->setPivot(Vec2(0.5f, 1.0f));
-    rt->setSizeDelta(Vec2(0.0f, 64.0f));
+    rt->setSizeDelta(Vec2(0.0f, AdService::kBannerHeight));
     rt->setAnchoredPosition(Vec2(0.0f));
     image(strip, "white", kGreen);
     strip->AddComponent<Button>()->onClick.AddListener(openStore);
     Transform* t = &strip->transform();
-    auto* star = image(rect(*s, t, "Icon", Vec2(0.0f, 0.5f), Vec2(20.0f, 0.0f), Vec2(40.0f, 40.0f)), "star_gold", Color::white());
+    auto* star = image(rect(*s, t, "Icon", Vec2(0.0f, 0.5f), Vec2(24.0f, 0.0f), Vec2(64.0f, 64.0f)), "star_gold", Color::white());
     star->raycastTarget = false;
-    label(*s, t, "Message", "<b>Harrowmere</b>  \xc2\xb7  22 levels, 3 machines, one farm  \xc2\xb7  Rate us on the store!", 26.0f,
-          kPaper, Vec2(0.5f, 0.5f), Vec2(0.0f, 0.0f), Vec2(1000.0f, 56.0f), TextAnchor::MiddleCenter, false);
-    auto* tag = image(rect(*s, t, "AdTag", Vec2(1.0f, 0.5f), Vec2(-16.0f, 0.0f), Vec2(44.0f, 26.0f)), "pill", kGold);
+    label(*s, t, "Message", "<b>Harrowmere</b>  \xc2\xb7  22 levels, 3 machines  \xc2\xb7  Rate us on the store!", 30.0f,
+          kPaper, Vec2(0.5f, 0.5f), Vec2(0.0f, 0.0f), Vec2(960.0f, 90.0f), TextAnchor::MiddleCenter, false);
+    auto* tag = image(rect(*s, t, "AdTag", Vec2(1.0f, 0.5f), Vec2(-20.0f, 0.0f), Vec2(70.0f, 44.0f)), "pill", kGold);
     tag->raycastTarget = false;
-    label(*s, &tag->gameObject().transform(), "Label", "AD", 16.0f, kInk, Vec2(0.5f, 0.5f), Vec2(0.0f), Vec2(44.0f, 26.0f),
+    label(*s, &tag->gameObject().transform(), "Label", "AD", 26.0f, kInk, Vec2(0.5f, 0.5f), Vec2(0.0f), Vec2(70.0f, 44.0f),
           TextAnchor::MiddleCenter, true);
     banner_ = root;
 }
@@ -141,35 +143,38 @@ bool HouseAds::ShowInterstitial() {
     SceneObject* shade = s->CreateObject("Shade", &root->transform());
     shade->AddComponent<RectTransform>()->Stretch();
     image(shade, "white", Color(0.0f, 0.0f, 0.0f, 0.75f));
-    Transform* card = &rect(*s, &root->transform(), "Card", Vec2(0.5f), Vec2(0.0f), Vec2(760.0f, 440.0f))->transform();
+    Transform* card = &rect(*s, &root->transform(), "Card", Vec2(0.5f), Vec2(0.0f), Vec2(940.0f, 600.0f))->transform();
     image(&card->gameObject(), "panel", kPaper, true);
-    label(*s, card, "Title", "Thanks for farming with us!", 40.0f, kInk, Vec2(0.5f, 1.0f), Vec2(0.0f, -50.0f),
-          Vec2(680.0f, 60.0f), TextAnchor::MiddleCenter, true);
+    label(*s, card, "Title", "Thanks for farming with us!", 40.0f, kInk, Vec2(0.0f, 1.0f), Vec2(40.0f, -150.0f),
+          Vec2(680.0f, 60.0f), TextAnchor::MiddleLeft, true);
     label(*s, card, "Body",
           "Harrowmere is made by a small team. If the fields have treated you well, a few stars on the store "
           "help us grow the next harvest.",
-          26.0f, kInk, Vec2(0.5f, 0.5f), Vec2(0.0f, 10.0f), Vec2(640.0f, 150.0f), TextAnchor::MiddleCenter, false);
+          37.0f, kInk, Vec2(0.5f, 0.5f), Vec2(0.0f, -10.0f), Vec2(860.0f, 200.0f), TextAnchor::MiddleCenter, false);
 
     std::weak_ptr<HouseAds> self = weak_from_this();
     auto close = [self] {
         if (auto a = self.lock()) a->CloseInterstitial();
     };
-    SceneObject* rate = rect(*s, card, "Rate", Vec2(0.5f, 0.0f), Vec2(0.0f, 50.0f), Vec2(320.0f, 80.0f));
+    SceneObject* rate = rect(*s, card, "Rate", Vec2(0.5f, 0.0f), Vec2(0.0f, 40.0f), Vec2(380.0f, 104.0f));
     image(rate, "button", kGreenLight, true);
     rate->AddComponent<Button>()->onClick.AddListener([close] {
         openStore();
         close();
     });
-    label(*s, &rate->transform(), "Label", "Rate Harrowmere", 30.0f, kPaper, Vec2(0.5f), Vec2(0.0f), Vec2(300.0f, 80.0f),
+    label(*s, &rate->transform(), "Label", "Rate Harrowmere", 34.0f, kPaper, Vec2(0.5f), Vec2(0.0f), Vec2(360.0f, 100.0f),
           TextAnchor::MiddleCenter, true);
-    SceneObject* x = rect(*s, card, "Close", Vec2(1.0f, 1.0f), Vec2(-16.0f, -16.0f), Vec2(56.0f, 56.0f));
-    image(x, "circle", kInk);
+    // A thumb-sized close with its word on it, clear of the title.
+    SceneObject* x = rect(*s, card, "Close", Vec2(1.0f, 1.0f), Vec2(-20.0f, -20.0f), Vec2(190.0f, 104.0f));
+    image(x, "button", kInk, true);
     x->AddComponent<Button>()->onClick.AddListener(close);
-    image(rect(*s, &x->transform(), "Icon", Vec2(0.5f), Vec2(0.0f), Vec2(30.0f, 30.0f)), "cross", kPaper)->raycastTarget =
-        false;
-    auto* tag = image(rect(*s, card, "AdTag", Vec2(0.0f, 1.0f), Vec2(20.0f, -20.0f), Vec2(44.0f, 26.0f)), "pill", kGold);
+    image(rect(*s, &x->transform(), "Icon", Vec2(0.0f, 0.5f), Vec2(20.0f, 0.0f), Vec2(40.0f, 40.0f)), "cross", kPaper)
+        ->raycastTarget = false;
+    label(*s, &x->transform(), "Label", "Close", 32.0f, kPaper, Vec2(1.0f, 0.5f), Vec2(-16.0f, 0.0f), Vec2(110.0f, 100.0f),
+          TextAnchor::MiddleCenter, true);
+    auto* tag = image(rect(*s, card, "AdTag", Vec2(0.0f, 1.0f), Vec2(24.0f, -24.0f), Vec2(70.0f, 44.0f)), "pill", kGold);
     tag->raycastTarget = false;
-    label(*s, &tag->gameObject().transform(), "Label", "AD", 16.0f, kInk, Vec2(0.5f), Vec2(0.0f), Vec2(44.0f, 26.0f),
+    label(*s, &tag->gameObject().transform(), "Label", "AD", 26.0f, kInk, Vec2(0.5f), Vec2(0.0f), Vec2(70.0f, 44.0f),
           TextAnchor::MiddleCenter, true);
     interstitial_ = root;
     return true;

@@ -20,7 +20,10 @@ bool Button::Press() {
     return true;
 }
 
-void Button::OnPointerClick(const PointerEventData&) { Press(); }
+void Button::OnPointerClick(const PointerEventData&) {
+    if (Press()) return;
+    if (gameObject().activeInHierarchy() && enabled()) onRefused.Invoke();
+}
 
 void Button::DumpFields(nlohmann::json& out) const {
     Super::DumpFields(out);

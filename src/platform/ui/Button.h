@@ -12,6 +12,8 @@ public:
     Button();
 
     UiEvent<> onClick;
+    // A tap on the button while it cannot act (shown but not interactable): the screen says why.
+    UiEvent<> onRefused;
 
     // Fires onClick when active and interactable; false otherwise.
     bool Press();

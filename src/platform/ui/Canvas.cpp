@@ -5,6 +5,7 @@
 #include "platform/engine/Screen.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/UiTree.h"
 
 namespace hm {
@@ -17,18 +18,24 @@ float Canvas::ScaleFor(const Vec2& screen, const Vec2& ref, float match) {
     return std::exp2(lw + (lh - lw) * m);
 }
 
+Rect Canvas::screenRect() const {
+    if (area == CanvasArea::WholeScreen)
+        return Rect(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    return SafeArea::ScreenRect(area == CanvasArea::Safe);
+}
+
 float Canvas::scaleFactor() const {
     if (scaleMode == CanvasScaleMode::ConstantPixelSize) return std::max(constantScale, 1e-3f);
+    const Rect r = screenRect();
     if (scaleMode == CanvasScaleMode::Expand && referenceResolution.x > 0 && referenceResolution.y > 0)
-        return std::min(static_cast<float>(Screen::width()) / referenceResolution.x,
-                        static_cast<float>(Screen::height()) / referenceResolution.y);
-    return ScaleFor(Vec2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())), referenceResolution,
-                    matchWidthOrHeight);
+        return std::max(std::min(r.width / referenceResolution.x, r.height / referenceResolution.y), 1e-3f);
+    return ScaleFor(Vec2(r.width, r.height), referenceResolution, matchWidthOrHeight);
 }
 
 Vec2 Canvas::size() const {
     const float s = scaleFactor();
-    return Vec2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())) / s;
+    const Rect r = screenRect();
+    return Vec2(r.width, r.height) / s;
 }
 
 bool Canvas::isRootCanvas() const {
@@ -47,7 +54,8 @@ void Canvas::Layout() {
     rt->setPivot(Vec2(0.5f));
     rt->setSizeDelta(sz);
     Transform& t = transform();
-    const Vec3 pos(static_cast<float>(Screen::width()) * 0.5f, static_cast<float>(Screen::height()) * 0.5f, 0.0f);
+    const Rect area = screenRect();
+    const Vec3 pos(area.x + area.width * 0.5f, area.y + area.height * 0.5f, 0.0f);
     if (t.localPosition() != pos) t.setLocalPosition(pos);
     if (t.localScale() != Vec3(s, s, 1.0f)) t.setLocalScale(Vec3(s, s, 1.0f));
     if (t.localRotation() != Quat(1, 0, 0, 0)) t.setLocalRotation(Quat(1, 0, 0, 0));

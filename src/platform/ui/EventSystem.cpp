@@ -17,6 +17,9 @@ namespace hm {
 
 namespace {
 
+// How far a finger may move, as a fraction of the screen's height, and still make a tap.
+constexpr float kTapSlop = 0.03f;
+
 struct PointerState {
     Ref<Component> pressed;  // the target that took the press
     Ref<Component> hovered;  // the mouse's target under it
@@ -135,7 +138,12 @@ void EventSystem::Process(Scene& scene) {
                 ps.pressed = nullptr;
                 if (auto* t = asTarget(pressed)) {
                     t->OnPointerUp(data);
-                    if (pressed == under) t->OnPointerClick(data);
+                    // A finger that did not move taps what it came down on, even when that
+                    // slid or shrank from under it in between (a panel sliding in, the press
+                    // look): the player aimed at it.
+                    const float slop = kTapSlop * static_cast<float>(std::max(Screen::height(), 1));
+                    const bool still = glm::length(pos - data.pressPosition) <= slop;
+                    if (pressed == under || still) t->OnPointerClick(data);
                 }
                 // A finger that lifts is gone: nothing stays hovered.
                 if (e.id != 0) {

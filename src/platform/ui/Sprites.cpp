@@ -253,6 +253,33 @@ const std::map<std::string, std::function<SpritePtr()>, std::less<>>& makers() {
                  }, Color::white());
              });
          }},
+        {"music_off", [] {
+             return icon("music_off", [](SpriteCanvas& c) {
+                 c.Fill([](const Vec2& p) {
+                     float d = Union(Circle(p, {40, 34}, 16), Circle(p, {92, 44}, 16));
+                     d = Union(d, Segment(p, {54, 36}, {54, 104}, 5));
+                     d = Union(d, Segment(p, {106, 46}, {106, 114}, 5));
+                     d = Union(d, Segment(p, {54, 100}, {106, 110}, 8));
+                     return d;
+                 }, Color(1, 1, 1, 0.55f));
+                 // Struck through: music is off.
+                 c.Erase([](const Vec2& p) { return Segment(p, {16, 16}, {112, 112}, 12); });
+                 c.Fill([](const Vec2& p) { return Segment(p, {16, 16}, {112, 112}, 6); }, Color::white());
+             });
+         }},
+        {"camera", [] {
+             return icon("camera", [](SpriteCanvas& c) {
+                 // A camera body with its lens and viewfinder hump: a different shape from the
+                 // circular arrow of Restart.
+                 c.Fill([](const Vec2& p) {
+                     float d = Box(p, {64, 58}, {50, 32}, 10);
+                     d = Union(d, Box(p, {64, 94}, {20, 10}, 4));
+                     return d;
+                 }, Color::white());
+                 c.Erase([](const Vec2& p) { return Circle(p, {64, 58}, 22); });
+                 c.Fill([](const Vec2& p) { return Circle(p, {64, 58}, 13); }, Color::white());
+             });
+         }},
         {"cart", [] {
              return icon("cart", [](SpriteCanvas& c) {
                  c.Fill([](const Vec2& p) {

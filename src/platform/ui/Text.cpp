@@ -98,6 +98,20 @@ void Text::SetTextScale(float k) { textScale_ = std::clamp(k, 0.5f, 2.0f); }
 
 float Text::preferredWidth() const { return PreferredWidth(parsed()); }
 
+float Text::preferredHeight(float width) const {
+    TextStyle base;
+    base.size = fontSize * textScale_;
+    base.color = color;
+    base.bold = bold;
+    base.italic = italic;
+    TextLayoutSettings st;
+    st.rect = Rect(0, 0, width, 1e6f);
+    st.alignment = TextAnchor::UpperLeft;
+    st.wrap = wrap;
+    st.lineSpacing = lineSpacing;
+    return LayoutText(ParseRichText(text, base, richText), st).contentSize.y;
+}
+
 int Text::linkAt(const Vec2& local) const {
     const TextLayoutResult& l = layout();
     for (const LaidGlyph& g : l.glyphs) {

@@ -48,6 +48,9 @@ public:
     const RichText& parsed() const;
     // Width of the text on one line at the current size.
     float preferredWidth() const;
+    // Height the text takes wrapped in `width` at its own size times the text scale: what a
+    // box that grows to hold it must give it.
+    float preferredHeight(float width) const;
     // The size used after best fit.
     float effectiveFontSize() const;
 

@@ -88,25 +88,28 @@ SceneObject* schemeRow(Scene& s, Transform* c, int v, VehicalSelection* g, Audio
     // row sits a little left of the middle, clear of Select.
     SceneObject* row = menu::Band(s, c, std::string("Schemes") + std::to_string(v), 0, 0, 28, 190);
     Transform* r = &row->transform();
-    constexpr float kLeft = -120.0f;
-    Image* plate = MakePanel(s, r, "Plate", Center, {kLeft, 0}, {720, 190}, palette::panel);
+    // Thumb-sized swatches a thumb apart, clear of Select.
+    constexpr float kLeft = -110.0f, kSwatch = 150.0f, kStep = kSwatch + kGap;
+    Image* plate = MakePanel(s, r, "Plate", Center, {kLeft, 0}, {5 * kStep + 20, 190}, palette::panel);
     plate->raycastTarget = false;
     MakeLabel(s, r, "Name", kVehicleNames[v], 34, palette::gold, Top, {kLeft, -8}, {600, 44}, TextAnchor::MiddleCenter,
               true)
         ->shadow = true;
     const auto kind = static_cast<VehicleKind>(v);
     for (int j = 0; j < paint::kSchemes; ++j) {
-        const float x = kLeft - 2.0f * 132.0f + j * 132.0f;
-        Button* b = MakeButton(s, r, paint::SchemeName(j), paint::SchemeName(j), Center, {x, -20}, {120, 124},
+        const float x = kLeft - 2.0f * kStep + j * kStep;
+        Button* b = MakeButton(s, r, paint::SchemeName(j), paint::SchemeName(j), Center, {x, -20}, {kSwatch, 124},
                                palette::panelLight);
         Transform* bt = &b->transform();
         // The label sits under the swatch.
         Text* label = bt->Find("Label")->gameObject().GetComponent<Text>();
-        label->fontSize = 20;
+        label->fontSize = 24;
+        label->bold = false;
+        label->bestFit = false;
         label->color = palette::ink;
         label->shadow = false;
         auto* lrt = label->gameObject().GetComponent<RectTransform>();
-        lrt->AnchorAt(Bottom, {0, 6}, {112, 28}, {0.5f, 0});
+        lrt->AnchorAt(Bottom, {0, 4}, {kSwatch - 6, 32}, {0.5f, 0});
         SceneObject* sw = MakeRect(s, bt, "Swatch", Top, {0, -10}, {88, 72}, {0.5f, 1});
         Image* swatch = sw->AddComponent<Image>();
         swatch->sprite = Sprite::Create(paint::Albedo(kind, j));
@@ -183,7 +186,7 @@ void BuildGarageScene(Scene& s) {
     coins->transform().parent()->gameObject().GetComponent<RectTransform>()->setPivot({1, 1});
     g->moneyText.push_back(coins);
 
-    Button* back = MakeButton(s, c, "Back", "Back", TopLeft, {24, -80}, {200, 86}, palette::red, "arrow_left");
+    Button* back = MakeButton(s, c, "Back", "Back", TopLeft, {24, -76}, {220, kTarget}, palette::red, "arrow_left");
     back->gameObject().GetComponent<RectTransform>()->setPivot({0, 1});
     back->onClick.AddPersistentListener(g, "selectionBack");
 
@@ -191,13 +194,10 @@ void BuildGarageScene(Scene& s) {
     for (int side = 0; side < 2; ++side) {
         const bool right = side == 1;
         SceneObject* holder = MakeRect(s, c, right ? "NextVehicle" : "PreviousVehicle", right ? Right : Left,
-                                       {right ? -30.0f : 30.0f, 40}, {130, 170}, {right ? 1.0f : 0.0f, 0.5f});
-        Button* arrow = MakeIconButton(s, &holder->transform(), "Arrow", right ? "arrow_right" : "arrow_left", Top,
-                                       {0, 0}, 120, palette::orange);
+                                       {right ? -24.0f : 24.0f, 40}, {170, 130}, {right ? 1.0f : 0.0f, 0.5f});
+        Button* arrow = MakeIconButton(s, &holder->transform(), "Arrow", right ? "arrow_right" : "arrow_left",
+                                       right ? "NEXT" : "PREVIOUS", Top, {0, 0}, {170, 130}, palette::orange);
         arrow->gameObject().GetComponent<RectTransform>()->setPivot({0.5f, 1});
-        MakeLabel(s, &arrow->transform(), "Label", right ? "Next" : "Previous", 24, palette::paper, Bottom, {0, -40},
-                  {130, 34}, TextAnchor::MiddleCenter, true)
-            ->shadow = true;
         arrow->onClick.AddPersistentListener(g, right ? "ClickRight" : "ClickLeft");
     }
 
@@ -208,13 +208,13 @@ void BuildGarageScene(Scene& s) {
     select->gameObject().GetComponent<RectTransform>()->setPivot({1, 0});
     select->onClick.AddPersistentListener(g, "selectButton");
     g->selectBtn = &select->gameObject();
-    Image* buy = MakePanel(s, c, "BuyPanel", BottomRight, {-30, 40}, {300, 190}, palette::panel);
+    Image* buy = MakePanel(s, c, "BuyPanel", BottomRight, {-30, 40}, {300, 200}, palette::panel);
     buy->gameObject().GetComponent<RectTransform>()->setPivot({1, 0});
     Transform* bp = &buy->transform();
     MakeImage(s, bp, "Coin", Top, {-100, -18}, {52, 52}, "coin", Color::white())->raycastTarget = false;
     g->vehicleTexturesPrizeText = MakeLabel(s, bp, "Price", "0", 40, palette::gold, Top, {20, -16}, {170, 56},
                                             TextAnchor::MiddleLeft, true);
-    Button* buyButton = MakeButton(s, bp, "Buy", "Buy", Bottom, {0, 16}, {260, 96}, palette::orange, "cart");
+    Button* buyButton = MakeButton(s, bp, "Buy", "Buy", Bottom, {0, 16}, {260, kTarget}, palette::orange, "cart");
     buyButton->onClick.AddPersistentListener(g, "buyButton");
     buy->gameObject().SetActive(false);
     g->buyPanel = &buy->gameObject();

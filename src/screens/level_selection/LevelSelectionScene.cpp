@@ -1,6 +1,8 @@
 // "Level Selection": the two farms to choose from, then the chosen farm's grid of levels.
 #include "screens/FrontendScenes.h"
 #include "uikit/MenuKit.h"
+#include "uikit/ReasonNote.h"
+#include "core/Prompts.h"
 #include "assets/Sounds.h"
 #include "platform/audio/AudioSource.h"
 #include "controls/BackKey.h"
@@ -20,7 +22,7 @@ namespace {
 constexpr int kLevelsPerMode = 11;
 
 Button* backButton(Scene& s, Transform* parent, Component* target, const char* op) {
-    Button* b = MakeButton(s, parent, "Back", "Back", TopLeft, {24, -80}, {200, 86}, palette::red, "arrow_left");
+    Button* b = MakeButton(s, parent, "Back", "Back", TopLeft, {24, -76}, {220, kTarget}, palette::red, "arrow_left");
     b->gameObject().GetComponent<RectTransform>()->setPivot({0, 1});
     b->onClick.AddPersistentListener(target, op);
     return b;
@@ -38,7 +40,7 @@ Text* heading(Scene& s, Transform* parent, const std::string& text) {
 // over it all as child 1.
 Button* modeCard(Scene& s, Transform* parent, const std::string& name, const std::string& what, const Color& crop,
                  float x) {
-    Button* b = MakeButton(s, parent, name, name, Center, {x, 10}, {440, 330}, palette::panelLight);
+    Button* b = MakeButton(s, parent, name, name, Center, {x, -10}, {440, 330}, palette::panelLight);
     b->interactable = false;
     Transform* bt = &b->transform();
     Text* label = bt->Find("Label")->gameObject().GetComponent<Text>();
@@ -56,18 +58,21 @@ Button* modeCard(Scene& s, Transform* parent, const std::string& name, const std
     for (int r = 0; r < 5; ++r)
         MakeImage(s, &pic->transform(), "Row", Center, {0, -60.0f + r * 30.0f}, {360, 10}, "pill",
                   Color(0, 0, 0, 0.16f))->raycastTarget = false;
-    Image* lock = MakeImage(s, bt, "Lock", Center, {0, 0}, {440, 330}, "button", Color(0.1f, 0.1f, 0.12f, 0.62f));
+    // Over the picture, clear of the farm's name, which stays as readable as on an open card.
+    Image* lock = MakeImage(s, bt, "Lock", Top, {0, -12}, {416, 196}, "panel", Color(0.1f, 0.1f, 0.12f, 0.9f));
     lock->type = ImageType::Sliced;
     lock->raycastTarget = false;
-    // On the picture, clear of the farm's name.
-    MakeImage(s, &lock->transform(), "Padlock", Center, {0, 95}, {90, 90}, "lock", palette::paper)->raycastTarget = false;
-    MakeLabel(s, &lock->transform(), "Why", "Finish level 11 to open", 26, palette::paper, Center, {0, 20}, {380, 40},
-              TextAnchor::MiddleCenter, true);
+    MakeImage(s, &lock->transform(), "Padlock", Left, {24, 0}, {96, 96}, "lock", palette::gold)
+        ->gameObject().GetComponent<RectTransform>()->setPivot({0, 0.5f});
+    lock->transform().Find("Padlock")->gameObject().GetComponent<Image>()->raycastTarget = false;
+    MakeLabel(s, &lock->transform(), "Why", "Finish level 11 to open", kReadSize, palette::paper, Left, {132, 0}, {270, 180},
+              TextAnchor::MiddleCenter, true)
+        ->gameObject().GetComponent<RectTransform>()->setPivot({0, 0.5f});
     return b;
 }
 
 SceneObject* levelGrid(Scene& s, Transform* c, const std::string& name, const std::string& title, int first,
-                       LevelHandelers* lh, AudioManager* audio) {
+                       LevelHandelers* lh, AudioManager* audio, ReasonNote* note) {
     SceneObject* panel = MakeFill(s, c, name);
     Transform* p = &panel->transform();
     heading(s, p, title);
@@ -87,6 +92,12 @@ SceneObject* levelGrid(Scene& s, Transform* c, const std::string& name, const st
         label->fontSize = 56;
         label->bestFit = false;
         b->onClick.AddPersistentListener(lh, "Onlevel_click", level);
+        // A locked level shows a padlock and, tapped, says what opens it.
+        Image* lock = MakeImage(s, &b->transform(), "Lock", TopRight, {-8, -8}, {48, 48}, "lock", palette::paper);
+        lock->raycastTarget = false;
+        auto* look = b->gameObject().AddComponent<LockedLook>();
+        look->padlock = &lock->gameObject();
+        SayWhy(b, note, "Finish level " + std::to_string(level) + " to open");
         lh->levelsContent.push_back(&b->gameObject());
     }
     menu::SlideIn(grid);  // each time the farm's levels are opened
@@ -117,44 +128,47 @@ void BuildLevelSelectionScene(Scene& s) {
     Transform* m = &modes->transform();
     heading(s, m, "Choose a Farm");
     backButton(s, m, lh, "levelBack");
+    ReasonNote* note = MakeReasonNote(s, c);
     Button* corn = modeCard(s, m, "Corn Farm", "Levels 1 - 11", Color::Hex(0xd7b84a), -250);
     corn->onClick.AddPersistentListener(lh, "modeSelection1");
     Button* wheat = modeCard(s, m, "Wheat Farm", "Levels 12 - 22", Color::Hex(0xc9a44a), 250);
     wheat->onClick.AddPersistentListener(lh, "modeSelection2");
+    SayWhy(wheat, note, "Finish level 11 to open");
     lh->modeLocks = {&corn->gameObject(), &wheat->gameObject()};
     lh->ModePanel = modes;
 
     // Farm tips, one at a time, under the cards.
-    SceneObject* tips = MakeRect(s, m, "Tips", Bottom, {0, 30}, {900, 80}, {0.5f, 0});
+    SceneObject* tips = MakeRect(s, m, "Tips", Bottom, {0, 24}, {1040, 136}, {0.5f, 0});
     auto* changer = tips->AddComponent<LevelChanger>();
     changer->buttonSound = sounds::Button();
     tips->AddComponent<AudioSource>();
-    Image* tipsBg = MakePanel(s, &tips->transform(), "Plate", Center, {0, 0}, {900, 80}, palette::panel);
+    Image* tipsBg = MakePanel(s, &tips->transform(), "Plate", Center, {0, 0}, {1040, 136}, palette::panel);
     tipsBg->raycastTarget = false;
     const char* tipTexts[] = {"Drive into a glowing implement in the yard to hitch it.",
                               "Follow the blue gates: each one pays 10 coins.",
-                              "Press F to switch the implement's working part on.",
+                              "{Press Work} to switch the implement's working part on.",
                               "Spend your coins on new paint in the garage."};
     for (const char* t : tipTexts) {
-        Text* tip = MakeLabel(s, &tips->transform(), "Tip", t, 26, palette::paper, Center, {0, 0}, {640, 70},
+        Text* tip = MakeLabel(s, &tips->transform(), "Tip", "", kReadSize, palette::paper, Center, {0, 0}, {760, 130},
                               TextAnchor::MiddleCenter, true);
+        tip->gameObject().AddComponent<PromptText>()->prompt = t;
         tip->gameObject().SetActive(false);
         changer->levels.push_back(&tip->gameObject());
     }
-    Button* prev = MakeButton(s, &tips->transform(), "PreviousTip", "<", Left, {44, 0}, {76, 64}, palette::orange);
+    Button* prev = MakeButton(s, &tips->transform(), "PreviousTip", "<", Left, {16, 0}, {112, kTarget}, palette::orange);
     prev->onClick.AddPersistentListener(changer, "ClickLeft");
-    Button* next = MakeButton(s, &tips->transform(), "NextTip", ">", Right, {-44, 0}, {76, 64}, palette::orange);
+    Button* next = MakeButton(s, &tips->transform(), "NextTip", ">", Right, {-16, 0}, {112, kTarget}, palette::orange);
     next->onClick.AddPersistentListener(changer, "ClickRight");
 
-    lh->levelPanel1 = levelGrid(s, c, "LevelPanel1", "Corn Farm", 0, lh, audio);
-    lh->levelPanel2 = levelGrid(s, c, "LevelPanel2", "Wheat Farm", 11, lh, audio);
+    lh->levelPanel1 = levelGrid(s, c, "LevelPanel1", "Corn Farm", 0, lh, audio, note);
+    lh->levelPanel2 = levelGrid(s, c, "LevelPanel2", "Wheat Farm", 11, lh, audio, note);
 
     // The notice for a farm that is still closed.
-    SceneObject* lock = menu::Dialog(s, c, "LockPanel", {640, 360}, "Locked", palette::red);
+    SceneObject* lock = menu::Dialog(s, c, "LockPanel", {660, 400}, "Locked", palette::red);
     auto* lockToggle = lock->AddComponent<PanelToggle>();
-    MakeLabel(s, menu::CardOf(lock), "Why", "Finish the levels before it to play this one.", 32, palette::ink, Center,
-              {0, 30}, {540, 100}, TextAnchor::MiddleCenter, true);
-    Button* ok = MakeButton(s, menu::CardOf(lock), "Ok", "OK", Bottom, {0, 40}, {220, 90}, palette::green);
+    MakeLabel(s, menu::CardOf(lock), "Why", "Finish the levels before it to play this one.", kReadSize, palette::ink, Center,
+              {0, 30}, {560, 120}, TextAnchor::MiddleCenter, true);
+    Button* ok = MakeButton(s, menu::CardOf(lock), "Ok", "OK", Bottom, {0, 36}, {240, kTarget}, palette::green);
     menu::Clicks(ok, audio);
     ok->onClick.AddPersistentListener(lockToggle, "Close");
     lh->lockPanel = lock;

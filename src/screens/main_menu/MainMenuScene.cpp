@@ -23,13 +23,13 @@ namespace {
 // The daily reward panel: seven tiles with their amounts and ticks, the claim button, the
 // notice for a second claim and the close button.
 SceneObject* rewardPanel(Scene& s, Transform* c, AudioManager* audio, MainMenuManager* menu) {
-    SceneObject* panel = menu::Dialog(s, c, "DailyRewardPanel", {1060, 540}, "Daily Reward", palette::orange);
+    SceneObject* panel = menu::Dialog(s, c, "DailyRewardPanel", {1060, 600}, "Daily Reward", palette::orange);
     auto* reward = panel->AddComponent<Check_Daily_Reward>();
     auto* toggle = panel->AddComponent<PanelToggle>();
     Transform* card = menu::CardOf(panel);
-    MakeLabel(s, card, "Hint", "Come back every day: the reward grows for seven days.", 28, palette::ink, Top,
-              {0, -96}, {900, 44}, TextAnchor::MiddleCenter, true);
-    SceneObject* row = MakeRect(s, card, "Days", Center, {0, 40}, {980, 190});
+    MakeLabel(s, card, "Hint", "Come back every day: the reward grows for seven days.", kReadSize, palette::ink, Top,
+              {0, -92}, {940, 92}, TextAnchor::MiddleCenter, true);
+    SceneObject* row = MakeRect(s, card, "Days", Center, {0, 2}, {980, 190});
     for (int i = 0; i < 7; ++i) {
         const float x = -3.0f * 140.0f + i * 140.0f;
         SceneObject* tile = MakeRect(s, &row->transform(), "Day" + std::to_string(i + 1), Center, {x, 0}, {128, 176});
@@ -56,11 +56,11 @@ SceneObject* rewardPanel(Scene& s, Transform* c, AudioManager* audio, MainMenuMa
         due->gameObject().SetActive(false);
         reward->dueHighlight.push_back(&due->gameObject());
     }
-    Button* claim = MakeButton(s, card, "Claim", "Claim", Bottom, {0, 30}, {320, 100}, palette::green, "coin");
+    Button* claim = MakeButton(s, card, "Claim", "Claim", Bottom, {0, 28}, {320, kTarget}, palette::green, "coin");
     claim->onClick.AddPersistentListener(audio, "PlayButtonSound");
     claim->onClick.AddPersistentListener(reward, "ClaimReward");
-    Text* notice = MakeLabel(s, card, "Notice", "Already collected today. Come back tomorrow!", 28, palette::red, Bottom,
-                             {0, 150}, {900, 44}, TextAnchor::MiddleCenter, true);
+    Text* notice = MakeLabel(s, card, "Notice", "Already collected today. Come back tomorrow!", kReadSize, palette::red,
+                             Bottom, {0, 150}, {940, 50}, TextAnchor::MiddleCenter, true);
     notice->gameObject().SetActive(false);
     reward->messaege = notice;
     Button* back = menu::CloseButton(s, card, "Back");
@@ -75,11 +75,11 @@ SceneObject* rewardPanel(Scene& s, Transform* c, AudioManager* audio, MainMenuMa
 SceneObject* exitDialog(Scene& s, Transform* c, MainMenuManager* m) {
     SceneObject* d = menu::Dialog(s, c, "ExitDialog", {700, 400}, "Exit", palette::red);
     Transform* card = menu::CardOf(d);
-    MakeLabel(s, card, "Question", "Leave the farm for now?\nYour progress is saved.", 34, palette::ink, Center,
+    MakeLabel(s, card, "Question", "Leave the farm for now?\nYour progress is saved.", kReadSize, palette::ink, Center,
               {0, 30}, {600, 120}, TextAnchor::MiddleCenter, true);
-    Button* yes = MakeButton(s, card, "Yes", "Yes", Bottom, {-140, 44}, {240, 96}, palette::red, "check");
+    Button* yes = MakeButton(s, card, "Yes", "Yes", Bottom, {-140, 40}, {240, kTarget}, palette::red, "check");
     yes->onClick.AddPersistentListener(m, "OnYes");
-    Button* no = MakeButton(s, card, "No", "No", Bottom, {140, 44}, {240, 96}, palette::green, "cross");
+    Button* no = MakeButton(s, card, "No", "No", Bottom, {140, 40}, {240, kTarget}, palette::green, "cross");
     no->onClick.AddPersistentListener(m, "OnNo");
     return d;
 }
@@ -110,12 +110,12 @@ void BuildMainMenuScene(Scene& s) {
     Transform* b = &buttons->transform();
     Button* play = MakeButton(s, b, "Play", "Play", TopLeft, {60, 0}, {400, 130}, palette::green, "play");
     play->onClick.AddPersistentListener(m, "playButton");
-    Button* practice = MakeButton(s, b, "Practice", "Practice", TopLeft, {60, -150}, {400, 100}, palette::orange, "home");
-    Button* settings = MakeButton(s, b, "Settings", "Settings", TopLeft, {60, -270}, {400, 100}, palette::blue, "gear");
+    Button* practice = MakeButton(s, b, "Practice", "Practice", TopLeft, {60, -150}, {400, kTarget}, palette::orange, "home");
+    Button* settings = MakeButton(s, b, "Settings", "Settings", TopLeft, {60, -274}, {400, kTarget}, palette::blue, "gear");
     menu::SlideIn(buttons);
 
     // The store and privacy pages and the way out, along the bottom.
-    SceneObject* links = MakeRect(s, c, "LinkPanel", BottomRight, {-24, 24}, {872, 90}, {1, 0});
+    SceneObject* links = MakeRect(s, c, "LinkPanel", BottomRight, {-24, 20}, {4 * 214.0f + 3 * kGap, kTarget}, {1, 0});
     Transform* l = &links->transform();
     struct Link {
         const char* name;
@@ -128,7 +128,7 @@ void BuildMainMenuScene(Scene& s) {
                         {"Exit", "Exit", palette::red}};
     Button* exit = nullptr;
     for (int i = 0; i < 4; ++i) {
-        Button* lb = MakeButton(s, l, row[i].name, row[i].name, Left, {i * 222.0f, 0}, {206, 86}, row[i].color);
+        Button* lb = MakeButton(s, l, row[i].name, row[i].name, Left, {i * (214.0f + kGap), 0}, {214, kTarget}, row[i].color);
         lb->onClick.AddPersistentListener(m, row[i].op);
         exit = lb;
     }

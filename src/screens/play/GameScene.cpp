@@ -19,6 +19,8 @@
 #include "assets/Sounds.h"
 #include "uikit/UiKit.h"
 #include "assets/Vehicles.h"
+#include "uikit/GrowToText.h"
+#include "core/Prompts.h"
 #include "controls/KeyShortcuts.h"
 #include "controls/MachineButtonIcon.h"
 #include "controls/MobileControlsUI.h"
@@ -78,6 +80,10 @@ Animator* addAnimator(SceneObject* o, ControllerPtr c, AnimatorUpdateMode mode) 
 
 constexpr float kSlideSeconds = 0.3f;
 
+constexpr float kBannerWidth = 900.0f;       // at 1280 wide, clear of the corner buttons
+constexpr float kBannerHintHeight = 46.0f;  // "Tap OK to drive"
+constexpr float kHudButtonWidth = 136.0f;   // "CAMERA" under its icon
+
 // "Hidden" by default; "Animate" slides the slot in from the left.
 ControllerPtr slideInController(float fromX, float toX) {
     auto clip = AnimationClip::Create("SlideIn");
@@ -115,26 +121,32 @@ void holdControls(SceneObject* dialog, Hub& h) {
     shown->onHidden.AddPersistentListener(h.gm->playerMobileControls.get(), "ShowControls");
 }
 
+// The banners stack down the left below the top row; each grows with its text (it never
+// shrinks it) and says how to take the wheel again under it.
 void buildBanners(Scene& s, Transform* hudT, Hub& h) {
     SceneObject* banners = MakeFill(s, hudT, "Banners");
+    auto* stack = banners->AddComponent<StackDown>();
+    stack->top = -(16.0f + kTarget + kGap);
     for (int i = 0; i < 4; ++i) {
         SceneObject* slot = MakeRect(s, &banners->transform(), "Banner" + std::to_string(i), TopLeft,
-                                     {16, -96.0f - i * 104.0f}, {560, 92});
-        auto* group = slot->AddComponent<CanvasGroup>();
-        (void)group;
+                                     {16, stack->top - i * 180.0f}, {kBannerWidth, 180});
+        slot->AddComponent<CanvasGroup>();
         Image* bg = slot->AddComponent<Image>();
         bg->sprite = Sprites::Get("panel");
         bg->type = ImageType::Sliced;
         bg->color = palette::panelLight;
-        Image* strip = MakeImage(s, &slot->transform(), "Icon", Left, {14, 0}, {60, 60}, "circle", palette::green);
-        strip->gameObject().GetComponent<RectTransform>()->setPivot({0, 0.5f});
+        Image* strip = MakeImage(s, &slot->transform(), "Icon", TopLeft, {14, -18}, {60, 60}, "circle", palette::green);
         MakeImage(s, &strip->transform(), "Glyph", Center, {0, 0}, {34, 34}, "info", palette::paper);
-        Text* msg = MakeLabel(s, &slot->transform(), "Text", "", 22, palette::ink, Left, {88, 0}, {340, 84},
-                              TextAnchor::MiddleLeft, true);
-        msg->bestFit = true;  // a long instruction shrinks to stay inside its banner
-        msg->bestFitMinSize = 14.0f;
-        msg->gameObject().GetComponent<RectTransform>()->setPivot({0, 0.5f});
-        Button* ok = MakeButton(s, &slot->transform(), "Ok", "OK", Right, {-12, 0}, {104, 64}, palette::green);
+        const float textWidth = kBannerWidth - 88.0f - kTarget - 48.0f;
+        Text* msg = MakeLabel(s, &slot->transform(), "Text", "", kReadSize, palette::ink, TopLeft, {88, -14},
+                              {textWidth, 50}, TextAnchor::UpperLeft, true);
+        msg->gameObject().AddComponent<PromptText>();
+        auto* grow = slot->AddComponent<GrowToText>();
+        grow->label = msg;
+        grow->extra = 14.0f + kBannerHintHeight + 18.0f;  // the hint under the text
+        grow->minHeight = kTarget + 36.0f;
+        Button* ok = MakeButton(s, &slot->transform(), "Ok", "OK", Right, {-16, 0}, {kTarget + 24.0f, kTarget},
+                                palette::green);
         ok->gameObject().GetComponent<RectTransform>()->setPivot({1, 0.5f});
         bindClick(ok, h.hud, "controlMessage", {}, h.audio);
         // The banner chimes when it comes up and types its text out.
@@ -146,28 +158,31 @@ void buildBanners(Scene& s, Transform* hudT, Hub& h) {
         m.mainObject = slot;
         m.img = strip;
         m.msg = msg;
-        m.anim = addAnimator(slot, slideInController(-600, 16), AnimatorUpdateMode::Normal);
+        m.anim = addAnimator(slot, slideInController(-kBannerWidth - 40.0f, 16), AnimatorUpdateMode::Normal);
         h.hud->banners.push_back(m);
         slot->SetActive(false);
     }
     SceneObject* counters = MakeFill(s, hudT, "Counters");
     for (int i = 0; i < 2; ++i) {
         SceneObject* slot = MakeRect(s, &counters->transform(), "Counter" + std::to_string(i), TopRight,
-                                     {-20, -110.0f - i * 72.0f}, {170, 60});
+                                     {-18, -(16.0f + 2 * (kTarget + kGap)) - i * 84.0f}, {210, 68});
         slot->AddComponent<CanvasGroup>();
         Image* bg = slot->AddComponent<Image>();
         bg->sprite = Sprites::Get("pill");
         bg->type = ImageType::Sliced;
         bg->color = palette::panel;
-        Image* ic = MakeImage(s, &slot->transform(), "Icon", Left, {12, 0}, {36, 36}, "check", palette::gold);
+        bg->raycastTarget = false;
+        Image* ic = MakeImage(s, &slot->transform(), "Icon", Left, {14, 0}, {40, 40}, "check", palette::gold);
         ic->gameObject().GetComponent<RectTransform>()->setPivot({0, 0.5f});
-        Text* t = MakeLabel(s, &slot->transform(), "Text", "00/00", 28, palette::paper, Center, {18, 0}, {110, 56},
+        ic->raycastTarget = false;
+        Text* t = MakeLabel(s, &slot->transform(), "Text", "00/00", 32, palette::paper, Left, {64, 0}, {136, 60},
                             TextAnchor::MiddleCenter, true);
+        t->gameObject().GetComponent<RectTransform>()->setPivot({0, 0.5f});
         Message m;
         m.mainObject = slot;
         m.img = ic;
         m.msg = t;
-        m.anim = addAnimator(slot, slideInController(200, -20), AnimatorUpdateMode::Normal);
+        m.anim = addAnimator(slot, slideInController(240, -18), AnimatorUpdateMode::Normal);
         h.hud->counter.push_back(m);
         slot->SetActive(false);
     }
@@ -175,28 +190,37 @@ void buildBanners(Scene& s, Transform* hudT, Hub& h) {
 
 SceneObject* indicator(Scene& s, Transform* parent, const std::string& name, const std::string& label,
                        const std::string& icon, const Color& color, Vec2 offset) {
-    Image* pill = MakeImage(s, parent, name, BottomRight, offset, {210, 54}, "pill", color);
+    Image* pill = MakeImage(s, parent, name, BottomRight, offset, {250, 60}, "pill", color);
     pill->type = ImageType::Sliced;
-    MakeImage(s, &pill->transform(), "Icon", Left, {32, 0}, {32, 32}, icon, palette::paper);
-    MakeLabel(s, &pill->transform(), "Label", label, 22, palette::paper, Center, {22, 0}, {140, 50}, TextAnchor::MiddleCenter,
-              true);
+    pill->raycastTarget = false;  // the look pad under it keeps its drags
+    MakeImage(s, &pill->transform(), "Icon", Left, {34, 0}, {34, 34}, icon, palette::paper)->raycastTarget = false;
+    MakeLabel(s, &pill->transform(), "Label", label, 28, palette::paper, Left, {60, 0}, {176, 56}, TextAnchor::MiddleCenter,
+              true)
+        ->gameObject().GetComponent<RectTransform>()->setPivot({0, 0.5f});
     pill->gameObject().SetActive(false);
     return &pill->gameObject();
 }
 
-TouchButton* touch(Scene& s, Transform* parent, const std::string& name, const std::string& icon, Vec2 anchor,
-                   Vec2 offset, Vec2 size, TouchButton::Role role, const std::string& button = "") {
+// An on-screen driving control: a translucent face, its icon and the caption the help and
+// the hints call it by.
+TouchButton* touch(Scene& s, Transform* parent, const std::string& name, const std::string& icon,
+                   const std::string& caption, Vec2 anchor, Vec2 offset, Vec2 size, TouchButton::Role role,
+                   const std::string& button = "") {
     SceneObject* o = MakeRect(s, parent, name, anchor, offset, size);
     Image* bg = o->AddComponent<Image>();
-    bg->sprite = Sprites::Get(size.x == size.y ? "circle" : "button");
-    bg->type = size.x == size.y ? ImageType::Simple : ImageType::Sliced;
+    bg->sprite = Sprites::Get("button");
+    bg->type = ImageType::Sliced;
     bg->color = Color(1, 1, 1, 0.28f);
-    MakeImage(s, &o->transform(), "Icon", Center, {0, 0}, {size.x * 0.5f, size.x * 0.5f}, icon, Color(1, 1, 1, 0.9f))
-        ->raycastTarget = false;
-    auto* t = o->AddComponent<TouchButton>();
-    t->role = role;
-    t->button = button;
-    return t;
+    const float icon_ = std::min(size.x, size.y) * 0.5f;
+    MakeImage(s, &o->transform(), "Icon", Center, {0, 14}, {icon_, icon_}, icon, Color(1, 1, 1, 0.9f))->raycastTarget = false;
+    Text* t = MakeLabel(s, &o->transform(), "Label", caption, kLabelSize, palette::paper, Bottom, {0, 8},
+                        {size.x - 8, kLabelSize * 1.3f}, TextAnchor::MiddleCenter, true);
+    t->shadow = true;
+    t->wrap = false;
+    auto* tb = o->AddComponent<TouchButton>();
+    tb->role = role;
+    tb->button = button;
+    return tb;
 }
 
 void buildDrivingControls(Scene& s, Transform* hudT, Hub& h) {
@@ -215,9 +239,11 @@ void buildDrivingControls(Scene& s, Transform* hudT, Hub& h) {
     SceneObject* dc = MakeFill(s, hudT, "DrivingControls");
     dc->AddComponent<TouchDrivingControls>();
     Transform* t = &dc->transform();
-    TouchButton* left = touch(s, t, "SteerLeft", "arrow_left", BottomLeft, {28, 28}, {128, 128}, TouchButton::Role::SteerLeft);
-    TouchButton* right =
-        touch(s, t, "SteerRight", "arrow_right", BottomLeft, {176, 28}, {128, 128}, TouchButton::Role::SteerRight);
+    constexpr float kEdge = 28.0f, kArrow = 136.0f;
+    TouchButton* left = touch(s, t, "SteerLeft", "arrow_left", "LEFT", BottomLeft, {kEdge, kEdge}, {kArrow, kArrow},
+                              TouchButton::Role::SteerLeft);
+    TouchButton* right = touch(s, t, "SteerRight", "arrow_right", "RIGHT", BottomLeft, {kEdge + kArrow + kGap, kEdge},
+                               {kArrow, kArrow}, TouchButton::Role::SteerRight);
     // The analogue stick, in the arrows' corner; the settings show one or the other.
     SceneObject* stick =
         &MakeImage(s, t, "Joystick", BottomLeft, {36, 24}, {236, 236}, "joystick_base", Color(1, 1, 1, 0.45f))->gameObject();
@@ -227,18 +253,25 @@ void buildDrivingControls(Scene& s, Transform* hudT, Hub& h) {
     auto* steering = dc->AddComponent<SteeringChoice>();
     steering->arrows = {&left->gameObject(), &right->gameObject()};
     steering->stick = stick;
+    // The pedals in the right corner; the machine's two buttons in a row left of them, a
+    // thumb's width clear, so reaching for one never lands on the other.
+    constexpr float kPedal = 124.0f;
     SceneObject* pedals = MakeFill(s, t, "Pedals");
-    touch(s, &pedals->transform(), "Gas", "arrow_up", BottomRight, {-28, 28}, {112, 164}, TouchButton::Role::Gas);
-    touch(s, &pedals->transform(), "Brake", "arrow_down", BottomRight, {-160, 28}, {112, 120}, TouchButton::Role::Brake);
-    // The "Mount" button drops the hitched implement; the work switch and the camera are buttons.
-    SceneObject* mount = &touch(s, t, "Mount", "cross", BottomRight, {-36, 214}, {92, 92}, TouchButton::Role::Button,
-                                "Mount")->gameObject();
-    MakeLabel(s, &mount->transform(), "Key", "DROP", 16, palette::paper, Bottom, {0, -22}, {92, 24}, TextAnchor::MiddleCenter,
-              true);
-    Button* work = MakeIconButton(s, t, "Work", "gear", BottomRight, {-36, 322}, 92, Color(0.3f, 0.69f, 0.31f, 0.85f));
+    touch(s, &pedals->transform(), "Gas", "arrow_up", "GAS", BottomRight, {-kEdge, kEdge}, {kPedal, 176}, TouchButton::Role::Gas);
+    touch(s, &pedals->transform(), "Brake", "arrow_down", "BRAKE", BottomRight, {-(kEdge + kPedal + kGap), kEdge},
+          {kPedal, 136}, TouchButton::Role::Brake);
+    const float pedalsLeft = kEdge + 2 * kPedal + kGap;
+    constexpr float kMachine = 124.0f;
+    const float workX = -(pedalsLeft + 2 * kGap);
+    // The "Mount" button drops the hitched implement; the work switch is a button.
+    TouchButton* mountT = touch(s, t, "Mount", "cross", "DROP", BottomRight, {workX - kMachine - kGap, kEdge},
+                                {kMachine, kMachine}, TouchButton::Role::Button, "Mount");
+    SceneObject* mount = &mountT->gameObject();
+    mount->transform().Find("Label")->gameObject().name = "Key";
+    Button* work = MakeIconButton(s, t, "Work", "gear", "WORK", BottomRight, {workX, kEdge}, {kMachine, kMachine},
+                                  Color(0.3f, 0.69f, 0.31f, 0.85f));
+    work->transform().Find("Label")->gameObject().name = "Key";
     bindClick(work, h.keys, "SwitchMachine", {}, h.audio);
-    MakeLabel(s, &work->transform(), "Key", "WORK", 16, palette::paper, Bottom, {0, -22}, {92, 24}, TextAnchor::MiddleCenter,
-              true);
 
     auto* mc = dc->AddComponent<MobileControlsUI>();
     mc->joystick = stick;
@@ -258,31 +291,37 @@ void buildHud(Scene& s, Hub& h, SceneObject* hudCanvas, SceneObject* cameraRig) 
     h.hud->hudCanvasGroup = hudCanvas->AddComponent<CanvasGroup>();
 
     // Coins and clock.
-    Image* coins = MakeImage(s, hudT, "Coins", TopLeft, {18, -16}, {220, 62}, "pill", palette::panel);
+    Image* coins = MakeImage(s, hudT, "Coins", TopLeft, {18, -16}, {220, 80}, "pill", palette::panel);
     coins->type = ImageType::Sliced;
     MakeImage(s, &coins->transform(), "Coin", Left, {8, 0}, {50, 50}, "coin", Color::white())
         ->gameObject().GetComponent<RectTransform>()->setPivot({0, 0.5f});
-    Text* score = MakeLabel(s, &coins->transform(), "Amount", "0000", 34, palette::gold, Center, {26, 0}, {150, 58},
+    Text* score = MakeLabel(s, &coins->transform(), "Amount", "0000", 36, palette::gold, Center, {26, 0}, {150, 72},
                             TextAnchor::MiddleCenter, true);
     h.lm->scoreText = score;
-    Image* clock = MakeImage(s, hudT, "Clock", Top, {0, -16}, {190, 62}, "pill", palette::panel);
+    Image* clock = MakeImage(s, hudT, "Clock", Top, {0, -16}, {200, 80}, "pill", palette::panel);
     clock->type = ImageType::Sliced;
-    Text* time = MakeLabel(s, &clock->transform(), "Time", "00:00", 36, palette::paper, Center, {0, 0}, {180, 58},
+    Text* time = MakeLabel(s, &clock->transform(), "Time", "00:00", 40, palette::paper, Center, {0, 0}, {190, 72},
                            TextAnchor::MiddleCenter, true);
     h.lm->timeText = time;
 
     SceneObject* hudButtons = MakeFill(s, hudT, "HudButtons");
-    Button* pause = MakeIconButton(s, &hudButtons->transform(), "Pause", "pause", TopRight, {-18, -14}, 78, palette::orange);
+    // The corner buttons, thumb-sized and a thumb apart, each with its word under its icon.
+    const Vec2 corner(kHudButtonWidth, kTarget);
+    const float step = kHudButtonWidth + kGap;
+    Button* pause = MakeIconButton(s, &hudButtons->transform(), "Pause", "pause", "PAUSE", TopRight, {-18, -16}, corner,
+                                   palette::orange);
     bindClick(pause, h.lm, "OnPauseClick", {}, h.audio);
-    Button* help = MakeIconButton(s, &hudButtons->transform(), "Help", "info", TopRight, {-106, -14}, 78, palette::blue);
+    Button* help = MakeIconButton(s, &hudButtons->transform(), "Help", "info", "HELP", TopRight, {-18 - step, -16}, corner,
+                                  palette::blue);
     bindClick(help, h.lm, "OnHelpClick", {}, h.audio);
-    Button* camera = MakeIconButton(s, &hudButtons->transform(), "Camera", "restart", TopRight, {-194, -14}, 78,
-                                    Color::Hex(0x6d5dd3));
+    Button* camera = MakeIconButton(s, &hudButtons->transform(), "Camera", "camera", "CAMERA", TopRight,
+                                    {-18 - 2 * step, -16}, corner, Color::Hex(0x6d5dd3));
     if (auto* cc = cameraRig->GetComponent<CameraController>()) bindClick(camera, cc, "ChangeCamera", {}, h.audio);
 
     buildBanners(s, hudT, h);
-    h.hud->machineMounted = indicator(s, hudT, "MachineMounted", "MOUNTED", "check", palette::blue, {-300, 96});
-    h.hud->machineReady = indicator(s, hudT, "MachineReady", "WORKING", "gear", palette::green, {-300, 30});
+    // Above the machine's buttons.
+    h.hud->machineMounted = indicator(s, hudT, "MachineMounted", "MOUNTED", "check", palette::blue, {-332, 250});
+    h.hud->machineReady = indicator(s, hudT, "MachineReady", "WORKING", "gear", palette::green, {-332, 176});
     buildDrivingControls(s, hudT, h);
 
     // Cinematic borders.
@@ -328,17 +367,23 @@ void buildHud(Scene& s, Hub& h, SceneObject* hudCanvas, SceneObject* cameraRig) 
     // canvas is hidden while the objective types.
     SceneObject* typed = MakeCanvas(s, "BannerCanvas", 2);
     Transform* typedT = &typed->transform();
-    Image* ob = MakePanel(s, typedT, "ObjectiveBanner", Top, {0, -96}, {780, 112}, palette::panel);
-    Text* obText = MakeLabel(s, &ob->transform(), "Text", "", 32, palette::paper, Center, {0, 0}, {740, 104},
+    Image* ob = MakePanel(s, typedT, "ObjectiveBanner", Top, {0, -96}, {900, 112}, palette::panel);
+    Text* obText = MakeLabel(s, &ob->transform(), "Text", "", kReadSize, palette::paper, Top, {0, -16}, {860, 60},
                              TextAnchor::MiddleCenter, true);
+    auto* obGrow = ob->gameObject().AddComponent<GrowToText>();
+    obGrow->label = obText;
+    obGrow->extra = 32.0f;
     auto* obb = ob->gameObject().AddComponent<ObjectiveBanner>();
     obb->timeDelay = 3.0f;
     obb->audio = h.audio;
     ob->gameObject().SetActive(false);
     h.gm->ObjBanner = {&ob->gameObject(), obText};
     Image* tb = MakePanel(s, typedT, "TutorialBanner", Bottom, {0, 200}, {720, 92}, palette::panelLight);
-    Text* tbText = MakeLabel(s, &tb->transform(), "Text", "", 28, palette::ink, Center, {0, 0}, {690, 86},
+    Text* tbText = MakeLabel(s, &tb->transform(), "Text", "", kReadSize, palette::ink, Top, {0, -14}, {680, 60},
                              TextAnchor::MiddleCenter, true);
+    auto* tbGrow = tb->gameObject().AddComponent<GrowToText>();
+    tbGrow->label = tbText;
+    tbGrow->extra = 28.0f;
     auto* tbb = tb->gameObject().AddComponent<ObjectiveBanner>();
     tbb->timeDelay = 4.0f;
     tbb->audio = h.audio;
@@ -372,96 +417,94 @@ void buildPanels(Scene& s, Hub& h, bool practice) {
     panels[LeveLManager::kBackdrop] = backdrop;
 
     // 8: the mission panel.
-    SceneObject* mission = menu::Dialog(s, c, "MissionPanel", {760, 440}, "MISSION", palette::green, false);
+    SceneObject* mission = menu::Dialog(s, c, "MissionPanel", {900, 500}, "MISSION", palette::green, false);
     Transform* mc = menu::CardOf(mission);
     MakeLabel(s, mc, "Level", practice ? std::string("PRACTICE FARM") : "LEVEL " + std::to_string(GameManager::levels + 1), 30,
               palette::orange, Top, {0, -80}, {600, 40}, TextAnchor::MiddleCenter, true);
-    Text* objective = MakeLabel(s, mc, "Objective", "", 34, palette::ink, Center, {0, 10}, {660, 150},
+    Text* objective = MakeLabel(s, mc, "Objective", "", kReadSize, palette::ink, Center, {0, 10}, {820, 220},
                                 TextAnchor::MiddleCenter, true);
     h.lm->objectiveText = objective;
     objective->gameObject().AddComponent<TypedText>()->audio = h.audio;
     h.lm->objectiveTexts = {"mission"};
-    Button* start = MakeButton(s, mc, "Ok", "START", Bottom, {0, 34}, {300, 86}, palette::green, "play");
+    Button* start = MakeButton(s, mc, "Ok", "START", Bottom, {0, 30}, {300, kTarget}, palette::green, "play");
     bindClick(start, h.lm, "OK_run", mission, h.audio);
     panels[LeveLManager::kMissionPanel] = mission;
 
-    // 0: pause, with the settings on the left and the way on at the right.
-    SceneObject* pause = menu::Dialog(s, c, "PausePanel", {980, 600}, "PAUSED", palette::orange, true);
+    // 0: pause: the way on in the first row, the settings in the rows under it.
+    constexpr float kMargin = 40.0f, kTop = 100.0f;
+    const float pauseW = kMargin * 2 + 3 * SettingsUi::kCellWidth + 2 * SettingsUi::kGap;
+    const float pauseH = kTop + 4 * SettingsUi::kCellHeight + 3 * SettingsUi::kGap + kMargin;
+    SceneObject* pause = menu::Dialog(s, c, "PausePanel", {pauseW, pauseH}, "PAUSED", palette::orange, true);
     Transform* pc = menu::CardOf(pause);
-    BuildSettingsControls(s, pause, pc, h.audio, {56, -96});
-    navButton(s, pc, h, "Resume", "play", {290, 330}, {300, 80}, palette::green, "PauseClick_LogEvent", "OnResumeClick");
-    navButton(s, pc, h, "Restart", "restart", {290, 230}, {300, 80}, palette::orange, "PauseClick_LogEvent",
-              "OnRestartClick", false);
-    navButton(s, pc, h, "Main Menu", "home", {290, 130}, {300, 80}, palette::blue, "PauseClick_LogEvent",
-              "OnMainMenuClick", false);
+    SettingsUi settings = BuildSettingsControls(s, pause, pc, h.audio, {kMargin, -kTop}, 3, 3);
+    const Vec2 cell(SettingsUi::kCellWidth, SettingsUi::kCellHeight);
+    auto wayOn = [&](int i, const std::string& label, const std::string& icon, const Color& color, const std::string& action,
+                     MessageArg arg) {
+        Button* b = MakeButton(s, pc, label, label, TopLeft, settings.cellAt(i), cell, color, icon);
+        b->gameObject().GetComponent<RectTransform>()->setPivot({0, 1});
+        b->onClick.AddPersistentListener(h.audio, "PlayButtonSound");
+        b->onClick.AddPersistentListener(h.lm, "PauseClick_LogEvent", std::string(label));
+        b->onClick.AddPersistentListener(h.lm, action, std::move(arg));
+    };
+    wayOn(0, "Resume", "play", palette::green, "OnResumeClick", {});
+    wayOn(1, "Restart", "restart", palette::orange, "OnRestartClick", false);
+    wayOn(2, "Main Menu", "home", palette::blue, "OnMainMenuClick", false);
     holdControls(pause, h);
     panels[LeveLManager::kPausePanel] = pause;
 
-    // 4: help.
-    SceneObject* help = menu::Dialog(s, c, "HelpPanel", {860, 560}, "HOW TO PLAY", palette::blue, true);
+    // 4: help: the controls of the device in use, one a line, and what the level wants now.
+    SceneObject* help = menu::Dialog(s, c, "HelpPanel", {1180, 640}, "HOW TO PLAY", palette::blue, true);
     Transform* hc = menu::CardOf(help);
-    MakeLabel(s, hc, "Keys",
-              "<b>W / Up</b>  throttle\n<b>S / Down</b>  brake, reverse\n<b>A D / Left Right</b>  steer\n"
-              "<b>Space</b>  handbrake\n<b>E</b>  drop the implement",
-              25, palette::ink, TopLeft, {50, -90}, {380, 330}, TextAnchor::UpperLeft);
-    MakeLabel(s, hc, "More",
-              "<b>F</b>  working part on / off\n<b>C</b>  camera: chase, orbit, cab\n<b>Esc</b>  pause\n"
-              "<b>Mouse drag</b>  look around\n<b>Wheel</b>  zoom",
-              25, palette::ink, TopRight, {-50, -90}, {380, 330}, TextAnchor::UpperLeft);
-    MakeLabel(s, hc, "Touch",
-              "Touch: the stick or the arrows steer (Settings), the pedals drive, <b>DROP</b> and <b>WORK</b>\n"
-              "are E and F, drag on the right half to look around. <b>AUTO</b> hands over to the farm hand.",
-              22, palette::ink, Center, {0, -40}, {780, 70}, TextAnchor::MiddleCenter);
+    Text* keys = MakeLabel(s, hc, "Keys", "", kReadSize, palette::ink, TopLeft, {50, -76}, {1080, 304}, TextAnchor::UpperLeft);
+    keys->gameObject().AddComponent<PromptText>()->help = true;
     const std::string tip = "Drive into a glowing implement in the yard to hitch it.";
-    Text* now = MakeLabel(s, hc, "Tip", tip, 23, palette::greenDark, Bottom, {0, 150}, {760, 64}, TextAnchor::MiddleCenter,
-                          true);
-    now->bestFit = true;  // a long goal shrinks to stay above the Close button
-    now->bestFitMinSize = 15.0f;
+    Text* now = MakeLabel(s, hc, "Tip", tip, kReadSize, palette::greenDark, TopLeft, {50, -386}, {1080, 132},
+                          TextAnchor::UpperLeft, true);
     auto* goal = help->AddComponent<GoalHelp>();
     goal->label = now;
     goal->tip = tip;
-    navButton(s, hc, h, "Close", "check", {0, 34}, {280, 80}, palette::green, "", "OnHelpClick");
+    navButton(s, hc, h, "Close", "check", {0, 18}, {300, kTarget}, palette::green, "", "OnHelpClick");
     holdControls(help, h);
     panels[LeveLManager::kHelpPanel] = help;
 
     // 5: level complete.
-    SceneObject* complete = menu::Dialog(s, c, "LevelCompletePanel", {760, 480}, "LEVEL COMPLETE!", palette::green, true);
+    SceneObject* complete = menu::Dialog(s, c, "LevelCompletePanel", {960, 560}, "LEVEL COMPLETE!", palette::green, true);
     Transform* cc = menu::CardOf(complete);
     for (int i = 0; i < 3; ++i)
         MakeImage(s, cc, "Star", Top, {(i - 1) * 120.0f, i == 1 ? -80.0f : -100.0f}, {i == 1 ? 130.0f : 104.0f, i == 1 ? 130.0f : 104.0f},
                   "star_gold", Color::white());
-    Text* note = MakeLabel(s, cc, "Well done", "", 28, palette::ink, Center, {0, -20}, {680, 60},
+    Text* note = MakeLabel(s, cc, "Well done", "", kReadSize, palette::ink, Center, {0, 0}, {880, 56},
                            TextAnchor::MiddleCenter, true);
     canvas->AddComponent<CompletionNote>()->note = note;
-    navButton(s, cc, h, "Main Menu", "home", {-240, 40}, {210, 80}, palette::blue, "LevelComplete_LogEvent",
+    navButton(s, cc, h, "Main Menu", "home", {-300, 30}, {270, kTarget}, palette::blue, "LevelComplete_LogEvent",
               "OnMainMenuClick", false);
-    navButton(s, cc, h, "Restart", "restart", {0, 40}, {210, 80}, palette::orange, "LevelComplete_LogEvent",
+    navButton(s, cc, h, "Restart", "restart", {0, 30}, {270, kTarget}, palette::orange, "LevelComplete_LogEvent",
               "OnRestartClick", false);
-    navButton(s, cc, h, "Next", "play", {240, 40}, {210, 80}, palette::green, "LevelComplete_LogEvent", "OnNextCLilck");
+    navButton(s, cc, h, "Next", "play", {300, 30}, {270, kTarget}, palette::green, "LevelComplete_LogEvent", "OnNextCLilck");
     h.lm->Next = &cc->Find("Next")->gameObject();
-    Button* reviewC = MakeButton(s, cc, "Review", "Rate us", TopRight, {-24, -70}, {150, 54}, palette::gold, "star");
+    Button* reviewC = MakeButton(s, cc, "Review", "Rate us", TopRight, {-24, -70}, {210, kTarget}, palette::gold, "star");
     reviewC->onClick.AddPersistentListener(h.lm, "LevelComplete_LogEvent", std::string("Review"));
     reviewC->onClick.AddPersistentListener(h.lm, "OnReview_Cick");
-    BuildShareButton(s, cc, h.audio, TopLeft, {24, -70}, {150, 54});
+    BuildShareButton(s, cc, h.audio, TopLeft, {24, -70}, {210, kTarget});
     panels[LeveLManager::kCompletePanel] = complete;
 
     // 9: level failed, with its explanations.
-    SceneObject* failed = menu::Dialog(s, c, "LevelFailedPanel", {720, 440}, "LEVEL FAILED", palette::red, true);
+    SceneObject* failed = menu::Dialog(s, c, "LevelFailedPanel", {960, 560}, "LEVEL FAILED", palette::red, true);
     Transform* fc = menu::CardOf(failed);
     const char* reasons[] = {"Level Failed", "Time's Up!"};
     for (int i = 0; i < 2; ++i) {
-        Text* r = MakeLabel(s, fc, "Scenario" + std::to_string(i), reasons[i], 46, palette::red, Center, {0, 40},
-                            {640, 80}, TextAnchor::MiddleCenter, true);
+        Text* r = MakeLabel(s, fc, "Scenario" + std::to_string(i), reasons[i], 46, palette::red, Center, {0, 150},
+                            {640, 70}, TextAnchor::MiddleCenter, true);
         r->gameObject().SetActive(false);
         h.lm->LevelFailedScenerios.push_back(&r->gameObject());
     }
-    MakeLabel(s, fc, "Hint", "Try again: the clock starts when you press START.", 24, palette::ink, Center, {0, -30},
-              {640, 40}, TextAnchor::MiddleCenter);
-    navButton(s, fc, h, "Main Menu", "home", {-130, 40}, {230, 80}, palette::blue, "LevelFail_LogEvent",
+    MakeLabel(s, fc, "Hint", "Try again: the clock starts when you press START.", kReadSize, palette::ink, Center, {0, -40},
+              {880, 100}, TextAnchor::MiddleCenter);
+    navButton(s, fc, h, "Main Menu", "home", {-300, 30}, {270, kTarget}, palette::blue, "LevelFail_LogEvent",
               "OnMainMenuClick", false);
-    navButton(s, fc, h, "Restart", "restart", {130, 40}, {230, 80}, palette::orange, "LevelFail_LogEvent",
+    navButton(s, fc, h, "Restart", "restart", {0, 30}, {270, kTarget}, palette::orange, "LevelFail_LogEvent",
               "OnRestartClick", false);
-    Button* reviewF = MakeButton(s, fc, "Review", "Rate us", TopRight, {-24, -70}, {150, 54}, palette::gold, "star");
+    Button* reviewF = MakeButton(s, fc, "Review", "Rate us", Bottom, {300, 30}, {270, kTarget}, palette::gold, "star");
     reviewF->onClick.AddPersistentListener(h.lm, "LevelFail_LogEvent", std::string("Review"));
     reviewF->onClick.AddPersistentListener(h.lm, "OnReview_Cick");
     panels[LeveLManager::kFailedPanel] = failed;
@@ -622,8 +665,9 @@ void BuildPlayScene(Scene& s, const PlayKind& kind) {
     // The built-in driver, with its button on the HUD.
     SceneObject* autoObj = s.CreateObject("Autopilot");
     auto* autopilot = autoObj->AddComponent<Autopilot>();
-    Button* autoButton = MakeButton(s, &gm->playerUI[GameManager::kHudCanvas]->transform(), "Auto", "AUTO", TopRight, {-284, -20}, {190, 70},
-                                    Color::Hex(0x6d5dd3));
+    // Under the corner buttons, the second row on the right.
+    Button* autoButton = MakeButton(s, &gm->playerUI[GameManager::kHudCanvas]->transform(), "Auto", "AUTO", TopRight,
+                                    {-18, -(16 + kTarget + kGap)}, {2 * kHudButtonWidth + kGap, kTarget}, Color::Hex(0x6d5dd3));
     autoButton->onClick.AddPersistentListener(h.audio, "PlayButtonSound");
     autoButton->onClick.AddPersistentListener(autopilot, "Toggle");
     autopilot->buttonLabel = autoButton->gameObject().transform().Find("Label")->gameObject().GetComponent<Text>();

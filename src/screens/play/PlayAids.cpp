@@ -5,6 +5,7 @@
 #include "core/GameManager.h"
 #include "core/LeveLManager.h"
 #include "guidance/Guide.h"
+#include "core/Prompts.h"
 #include "hud/FieldProgress.h"
 #include "hud/TargetPointer.h"
 #include "hud/VHUD_Managera.h"
@@ -20,25 +21,25 @@ namespace {
 
 Transform* find(SceneObject* root, const char* path) { return root ? root->transform().Find(path) : nullptr; }
 
-void place(Transform* t, Vec2 offset) {
-    if (!t) return;
-    if (auto* rt = t->gameObject().GetComponent<RectTransform>()) rt->setAnchoredPosition(offset);
-}
-
 void buildFieldProgress(Scene& s, const PlayAidRefs& r) {
     Transform* hudT = &r.hudCanvas->transform();
     // In the top row beside the coins, where the eye goes for "how am I doing" and clear of
     // the banners below.
-    Image* pill = MakeImage(s, hudT, "FieldProgress", TopLeft, {252, -21}, {250, 52}, "pill", palette::panel);
+    // Pivoted on its middle, so its pulse grows both ways and stays clear of the clock.
+    Image* pill = MakeImage(s, hudT, "FieldProgress", TopLeft, {254 + 131, -16 - 40}, {262, 80}, "pill", palette::panel);
+    pill->gameObject().GetComponent<RectTransform>()->setPivot({0.5f, 0.5f});
     pill->type = ImageType::Sliced;
-    MakeImage(s, &pill->transform(), "Icon", Left, {26, 0}, {30, 30}, "check", palette::gold)->raycastTarget = false;
-    Text* label = MakeLabel(s, &pill->transform(), "Text", "0% / 0%", 28, palette::paper, Center, {14, 0}, {200, 48},
+    pill->raycastTarget = false;
+    MakeImage(s, &pill->transform(), "Icon", Left, {36, 0}, {34, 34}, "check", palette::gold)->raycastTarget = false;
+    // The figures in a box of their own right of the icon: a larger text size never runs them
+    // into it.
+    Text* label = MakeLabel(s, &pill->transform(), "Text", "0% / 0%", 30, palette::paper, Left, {60, 0}, {190, 72},
                             TextAnchor::MiddleCenter, true);
+    label->gameObject().GetComponent<RectTransform>()->setPivot({0, 0.5f});
     Text* failLabel = nullptr;
     if (Transform* fc = find(r.panelsCanvas, "LevelFailedPanel/Card")) {
-        failLabel = MakeLabel(s, fc, "FieldWorked", "", 28, palette::ink, Center, {0, -14}, {640, 40},
+        failLabel = MakeLabel(s, fc, "FieldWorked", "", kReadSize, palette::ink, Center, {0, 70}, {880, 50},
                               TextAnchor::MiddleCenter, true);
-        place(fc->Find("Hint"), {0, -62});
     }
     SceneObject* o = s.CreateObject("FieldProgress");
     auto* fp = o->AddComponent<FieldProgress>();
@@ -47,12 +48,13 @@ void buildFieldProgress(Scene& s, const PlayAidRefs& r) {
     fp->failLabel = failLabel;
     fp->audio = r.audio;
     fp->normalColor = palette::paper;
+    fp->flashScale = 1.12f;
 }
 
 void buildRewardLine(Scene& s, const PlayAidRefs& r) {
     Transform* cc = find(r.panelsCanvas, "LevelCompletePanel/Card");
     if (!cc) return;
-    r.lm->rewardText = MakeLabel(s, cc, "Reward", "Reward 0000", 32, palette::greenDark, Center, {0, -82}, {600, 44},
+    r.lm->rewardText = MakeLabel(s, cc, "Reward", "Reward 0000", kReadSize, palette::greenDark, Center, {0, -80}, {600, 50},
                                  TextAnchor::MiddleCenter, true);
 }
 
@@ -60,15 +62,12 @@ void buildBannerHints(Scene& s, const PlayAidRefs& r) {
     for (auto& m : r.hud->banners) {
         SceneObject* slot = m.mainObject.get();
         if (!slot) continue;
-        // The banner holds the controls until OK: it says so under its text.
-        place(find(slot, "Text"), {88, 10});
-        if (Text* t = m.msg.get())
-            if (auto* rt = t->gameObject().GetComponent<RectTransform>()) rt->setSizeDelta({340, 62});
-        MakeLabel(s, &slot->transform(), "Hint", "Press OK to drive", 18, palette::greenDark, Left, {88, -30},
-                  {340, 24}, TextAnchor::MiddleLeft, true)
-            ->gameObject()
-            .GetComponent<RectTransform>()
-            ->setPivot({0, 0.5f});
+        // The banner holds the controls until OK: it says so under its text, in the words of
+        // the device in use.
+        Text* hint = MakeLabel(s, &slot->transform(), "Hint", "", kReadSize, palette::greenDark, BottomLeft, {88, 14},
+                               {m.msg ? m.msg->gameObject().GetComponent<RectTransform>()->sizeDelta().x : 560.0f, 46},
+                               TextAnchor::MiddleLeft, true);
+        hint->gameObject().AddComponent<PromptText>()->prompt = "{Press OK} to drive";
     }
 }
 
@@ -80,7 +79,7 @@ void buildWorkLook(Scene& s, const PlayAidRefs& r) {
     look->face = work->gameObject().GetComponent<Image>();
     if (Transform* key = work->Find("Key")) {
         look->label = key->gameObject().GetComponent<Text>();
-        if (auto* rt = key->gameObject().GetComponent<RectTransform>()) rt->setSizeDelta({130, 24});
+        if (auto* rt = key->gameObject().GetComponent<RectTransform>()) rt->setSizeDelta({120, kLabelSize * 1.3f});
     }
 }
 
@@ -127,7 +126,7 @@ void buildTargetPointer(Scene& s, const PlayAidRefs& r) {
         back->raycastTarget = false;
         MakeImage(s, &back->transform(), "Arrow", Center, {0, 14}, {96, 96}, sprite, Color::Hex(0xffc81a))->raycastTarget =
             false;
-        MakeLabel(s, &back->transform(), "Text", "TURN", 24, palette::paper, Center, {0, -52}, {120, 32},
+        MakeLabel(s, &back->transform(), "Text", "TURN", kLabelSize, palette::paper, Center, {0, -52}, {120, 34},
                   TextAnchor::MiddleCenter, true);
         back->gameObject().SetActive(false);
         return &back->gameObject();

@@ -37,19 +37,19 @@ void BuildSplashScene(Scene& s) {
                             TextAnchor::MiddleCenter, true);
     title->shadow = true;
     title->outline = true;
-    MakeLabel(s, &bg->transform(), "Subtitle", "Plow, sow and harvest through the farming year", 32, palette::paper,
-              Center, {0, -50}, {1000, 50}, TextAnchor::MiddleCenter, true);
-    MakeLabel(s, &bg->transform(), "Loading", "Getting the farm ready...", 26, Color(1, 1, 1, 0.7f), Bottom, {0, 50},
-              {800, 40}, TextAnchor::MiddleCenter);
+    MakeLabel(s, &bg->transform(), "Subtitle", "Plow, sow and harvest through the farming year", kReadSize, palette::paper,
+              Center, {0, -50}, {1100, 56}, TextAnchor::MiddleCenter, true);
+    MakeLabel(s, &bg->transform(), "Loading", "Getting the farm ready...", kReadSize, Color(1, 1, 1, 0.8f), Bottom, {0, 50},
+              {900, 56}, TextAnchor::MiddleCenter);
     splash->Background = bg;
 
     // Only shown when the same controller sits in a later scene.
-    Button* privacy = MakeButton(s, c, "PrivacyButton", "Privacy", BottomLeft, {30, 30}, {220, 80}, palette::blue);
+    Button* privacy = MakeButton(s, c, "PrivacyButton", "Privacy", BottomLeft, {30, 30}, {220, kTarget}, palette::blue);
     privacy->gameObject().GetComponent<RectTransform>()->setPivot({0, 0});
     privacy->gameObject().SetActive(false);
     splash->PrivacyButton = &privacy->gameObject();
 
-    SceneObject* terms = menu::Dialog(s, c, "TermsPanel", {860, 500}, "Welcome to Harrowmere", palette::green);
+    SceneObject* terms = menu::Dialog(s, c, "TermsPanel", {980, 560}, "Welcome to Harrowmere", palette::green);
     // The title card behind is wider than the terms card: a deep shade keeps its edges from
     // showing around it.
     terms->GetComponent<Image>()->color = Color(0.04f, 0.1f, 0.06f, 0.94f);
@@ -57,17 +57,17 @@ void BuildSplashScene(Scene& s) {
     MakeLabel(s, card, "Body",
               "Before you start: the game keeps local analytics about how levels go, and shows "
               "house ads for our other games.",
-              30, palette::ink, Top, {0, -100}, {760, 130}, TextAnchor::MiddleCenter);
-    SceneObject* linkObj = MakeRect(s, card, "PrivacyLink", Center, {0, -20}, {760, 50});
+              kReadSize, palette::ink, Top, {0, -96}, {900, 150}, TextAnchor::MiddleCenter);
+    SceneObject* linkObj = MakeRect(s, card, "PrivacyLink", Center, {0, -44}, {900, 100});
     auto* link = linkObj->AddComponent<HyperlinkText>();
     link->text = "Read how we use it in our <link=\"privacy\"><b><color=#2f80d1>privacy</color></b></link> policy.";
-    link->fontSize = 28;
+    link->fontSize = kReadSize;
     link->color = palette::ink;
     link->alignment = TextAnchor::MiddleCenter;
-    Button* accept = MakeButton(s, card, "Accept", "Accept", Bottom, {150, 44}, {260, 96}, palette::green, "check");
+    Button* accept = MakeButton(s, card, "Accept", "Accept", Bottom, {150, 32}, {260, kTarget}, palette::green, "check");
     accept->onClick.AddPersistentListener(audio, "PlayButtonSound");
     accept->onClick.AddPersistentListener(splash, "OnClickYes");
-    Button* decline = MakeButton(s, card, "Decline", "Decline", Bottom, {-150, 44}, {260, 96}, palette::red, "cross");
+    Button* decline = MakeButton(s, card, "Decline", "Decline", Bottom, {-150, 32}, {260, kTarget}, palette::red, "cross");
     decline->onClick.AddPersistentListener(audio, "PlayButtonSound");
     decline->onClick.AddPersistentListener(splash, "OnClickNo");
     splash->TermsPanel = terms;

@@ -59,7 +59,7 @@ TEST_F(HouseAdPanels, TheBannerIsAFullWidthTopStripThatFollowsSceneLoads) {
     strip->GetWorldCorners(corners);
     const float s = b->GetComponent<Canvas>()->scaleFactor();
     EXPECT_NEAR(corners[1].y, static_cast<float>(Screen::height()), 0.5f);
-    EXPECT_NEAR(corners[1].y - corners[0].y, 64.0f * s, 0.5f);
+    EXPECT_NEAR(corners[1].y - corners[0].y, AdService::kBannerHeight * s, 0.5f);
     EXPECT_NEAR(corners[0].x, 0.0f, 0.5f);
     EXPECT_NEAR(corners[3].x, static_cast<float>(Screen::width()), 0.5f);
 

@@ -326,7 +326,7 @@ TEST_F(FirstMinutes, ABannerThatHoldsTheControlsSaysSoAndEnterPressesItsOk) {
     auto* car = tractor()->GetComponent<VehicleController>();
     ASSERT_FALSE(hud->checkMessage);
     EXPECT_FALSE(car->canControl);
-    EXPECT_EQ(text("HUD/Banners/Banner0/Hint")->text, "Press OK to drive");
+    EXPECT_EQ(text("HUD/Banners/Banner0/Hint")->text, "Press OK (Enter) to drive") << "at the keys, it names the key";
     Play({"\"key\": \"Return\", \"action\": \"down\"", "\"key\": \"Return\", \"action\": \"up\""});
     EXPECT_TRUE(hud->checkMessage);
     EXPECT_TRUE(car->canControl);

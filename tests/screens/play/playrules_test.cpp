@@ -115,9 +115,9 @@ TEST_F(PlayRules, HudSlidesWaitForTheGameAndTakeAThirdOfASecondWhileTheFaderRuns
     Transform* topBar = hud->cinematicsBorder->transform().Find("Top");
     auto* fade = gm->FadeImg->GetComponent<Animator>();
     Step(60);
-    EXPECT_NEAR(slotX(banner), -600.0f, 0.5f) << "a banner waits out the frozen game";
+    EXPECT_NEAR(slotX(banner), -940.0f, 0.5f) << "a banner waits out the frozen game, off the screen";
     EXPECT_NEAR(group->alpha, 0.0f, 1e-3f);
-    EXPECT_NEAR(slotX(counter), 200.0f, 0.5f);
+    EXPECT_NEAR(slotX(counter), 240.0f, 0.5f);
     EXPECT_NEAR(topBar->gameObject().GetComponent<RectTransform>()->sizeDelta().y, 0.0f, 0.5f);
     EXPECT_TRUE(fade->GetCurrentAnimatorStateInfo(0).IsName("FadeIn")) << "the fader moves on real time";
 
@@ -126,7 +126,7 @@ TEST_F(PlayRules, HudSlidesWaitForTheGameAndTakeAThirdOfASecondWhileTheFaderRuns
     EXPECT_GT(std::fabs(slotX(banner) - 16.0f), 5.0f) << "still sliding";
     Step(2);  // 0.3 s
     EXPECT_NEAR(slotX(banner), 16.0f, 0.5f);
-    EXPECT_NEAR(slotX(counter), -20.0f, 0.5f);
+    EXPECT_NEAR(slotX(counter), -18.0f, 0.5f);
     EXPECT_NEAR(group->alpha, 1.0f, 1e-3f);
     EXPECT_GT(topBar->gameObject().GetComponent<RectTransform>()->sizeDelta().y, 10.0f);
 

@@ -20,6 +20,7 @@
 #include "platform/physics/VehicleController.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "services/SettingPanel.h"
 #include "support/GameFixture.h"
 
@@ -86,6 +87,12 @@ protected:
     }
     void tap(Vec2 at) { drag(7, {at}); }
     SceneObject* find(const std::string& path) const { return scene().Find(path, true); }
+    // The middle of a control in window pixels (top-left origin), where a thumb lands on it.
+    Vec2 middleOf(const std::string& path) const {
+        Vec3 c[4];
+        RectTransform::Of(*find(path))->GetWorldCorners(c);
+        return {(c[0].x + c[2].x) * 0.5f, 720.0f - (c[0].y + c[2].y) * 0.5f};
+    }
     VehicleController* car() const { return gm->playerVehicles[0]->GetComponent<VehicleController>(); }
     float cameraYaw() const {
         const Vec3 f = gm->playerCamera->transform().forward();
@@ -169,8 +176,7 @@ TEST_F(Touch, TheMachineButtonSwitchesTheWorkingPartAndShowsTheMountedImplement)
     EXPECT_NE(icon->sprite, iconOf(MachineType::Tractor));
     ASSERT_TRUE(fm->isReady) << "a hitched implement starts working";
 
-    // The button: 92 px, 36 px from the right, 322 from the bottom.
-    const Vec2 work{1280 - 36 - 46, 720 - (322 + 46)};
+    const Vec2 work = middleOf("HUD/DrivingControls/Work");
     tap(work);
     EXPECT_FALSE(fm->isReady) << "a tap switches the working part off";
     EXPECT_FALSE(fm->PlainingMachine.InteractingObject->activeSelf());
