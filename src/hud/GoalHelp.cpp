@@ -1,7 +1,6 @@
 #include "hud/GoalHelp.h"
 
 #include "core/Prompts.h"
-
 #include "farming/LevelGoals.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Text.h"

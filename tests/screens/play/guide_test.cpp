@@ -8,6 +8,7 @@
 #include <map>
 
 #include "autopilot/Autopilot.h"
+#include "core/Prompts.h"
 #include "core/GameManager.h"
 #include "core/LeveLManager.h"
 #include "farming/Crop_Entities.h"
@@ -106,7 +107,7 @@ TEST_P(EveryLevelGuided, FromStartToEndEveryTargetIsMarkedPointedAtAndNamed) {
         // The help panel names the goal now.
         if (goal.text < 0 || goal.text >= static_cast<int>(script->Objectives_Text.size()))
             fault = at + "the goal has no text";
-        else if (GoalHelp::Line("") != "Now: " + script->Objectives_Text[static_cast<size_t>(goal.text)])
+        else if (GoalHelp::Line("") != "Now: " + prompts::Expand(script->Objectives_Text[static_cast<size_t>(goal.text)]))
             fault = at + "the help says '" + GoalHelp::Line("") + "'";
         if (!guide->aim()) {
             worstGap = std::max(worstGap, ++gap);
