@@ -92,10 +92,8 @@ bool Component::ReceiveMessage(std::string_view method, const MessageArg& arg) {
         return true;
     }
     if (auto* s = t.starter(method)) {
-        if (owner_ && owner_->activeInHierarchy())
+        if (mayStartRoutine(fmt::format("'{}'", method)))
             scene().startRoutine(*this, (*s)(*this, arg), std::string(method));
-        else
-            spdlog::error("'{}' on '{}': sequence not started, the object is inactive", method, name());
         return true;
     }
     return false;
@@ -113,26 +111,29 @@ void Component::CancelInvoke() { scene().cancelInvokes(*this); }
 void Component::CancelInvoke(const std::string& method) { scene().cancelInvokes(*this, method); }
 bool Component::IsInvoking(const std::string& method) const { return scene().isInvoking(*this, method); }
 
+bool Component::mayStartRoutine(std::string_view what) const {
+    const char* why = !owner_                        ? "the component is on no object"
+                      : destroyed_                   ? "the component is destroyed"
+                      : !owner_->activeInHierarchy() ? "the object is inactive"
+                                                     : nullptr;
+    if (!why) return true;
+    spdlog::error("{} on '{}': {}, the sequence does not run", what, owner_ ? name() : "?", why);
+    return false;
+}
+
 RoutineHandle Component::StartCoroutine(Routine routine) {
-    if (!owner_ || !owner_->activeInHierarchy() || destroyed_) {
-        spdlog::error("StartCoroutine on '{}': the object is inactive, the sequence does not run",
-                      owner_ ? name() : "?");
-        return {};
-    }
+    if (!mayStartRoutine("StartCoroutine")) return {};
     return scene().startRoutine(*this, std::move(routine));
 }
 
 RoutineHandle Component::StartCoroutine(const std::string& method, const MessageArg& arg) {
     auto* s = messageTable().starter(method);
     if (!s) {
-        spdlog::error("StartCoroutine: {} on '{}' has no sequence named '{}'", TypeName(), name(), method);
+        spdlog::error("StartCoroutine: {} on '{}' has no sequence named '{}'", TypeName(), owner_ ? name() : "?",
+                      method);
         return {};
     }
-    if (!owner_->activeInHierarchy() || destroyed_) {
-        spdlog::error("StartCoroutine '{}' on '{}': the object is inactive, the sequence does not run", method,
-                      name());
-        return {};
-    }
+    if (!mayStartRoutine(fmt::format("StartCoroutine '{}'", method))) return {};
     return scene().startRoutine(*this, (*s)(*this, arg), method);
 }
 

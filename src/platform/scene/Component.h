@@ -146,7 +146,8 @@ public:
     void CancelInvoke(const std::string& method);
     bool IsInvoking(const std::string& method) const;
 
-    // Timed sequences. Started on an inactive object they do not run (logged).
+    // Timed sequences. Every way of starting one (a Routine, a name, a message) refuses, with a
+    // log line, on a component that is on no object, destroyed, or on an inactive object.
     RoutineHandle StartCoroutine(Routine routine);
     RoutineHandle StartCoroutine(const std::string& method, const MessageArg& arg = {});
     void StopCoroutine(RoutineHandle handle);
@@ -165,9 +166,11 @@ protected:
     void refreshEnabledState();
 
 private:
+    // The one check every start of a sequence goes through; `what` names the start in the log.
+    bool mayStartRoutine(std::string_view what) const;
+
     friend class SceneObject;
-    friend class Scene;
-    friend class RoutineScheduler;
+    friend class Scene;  // drives the lifecycle and runs the timed sequences
 
     SceneObject* owner_ = nullptr;
     std::uint64_t order_ = 0;  // creation order in its scene
@@ -194,7 +197,8 @@ private:
 
 // Declares what every concrete component needs: its type name, deep copy and message table.
 // A class may define `static void RegisterMessages(MessageTable& t)` to register its operations; the
-// tables of its bases are merged in.
+// tables of its bases are merged in. Both macros leave the access public, as a struct's members
+// are: a class wanting private members after them says so.
 #define HM_COMPONENT(Class, Base)                                                              \
     HM_COMPONENT_TYPE(Class, Base)                                                             \
 public:                                                                                        \
@@ -220,7 +224,7 @@ public:                                                                         
                (std::is_same_v<decltype(&Class::LateUpdate), Base_> ? 0u : kLateUpdate);       \
     }                                                                                          \
                                                                                                \
-private:
+public:
 
 // The type identity alone, for abstract bases that others look components up by (Collider,
 // Renderer, ...). A class without it is still found, through a dynamic_cast.
@@ -230,7 +234,7 @@ public:                                                                         
     static constexpr ::hm::ComponentType hmType{&Base::hmType, #Class};                        \
     const ::hm::ComponentType* componentType() const override { return &hmType; }             \
                                                                                                \
-private:
+public:
 
 namespace detail {
 // True when T declares its own type identity (not only inherits one).

@@ -8,13 +8,15 @@
 namespace hm {
 namespace {
 
+// Members right after either macro are public, as a struct's are (these would not compile
+// otherwise).
 class Part : public Behaviour {
     HM_COMPONENT_TYPE(Part, Behaviour)
-public:
     int id = 0;
 };
 class Wheel : public Part {
     HM_COMPONENT(Wheel, Part)
+    int spokes = 0;
 };
 class Axle : public Part {
     HM_COMPONENT(Axle, Part)
@@ -96,11 +98,16 @@ TEST_F(LookupTest, TheSceneIndexAnswersInHierarchyOrder) {
 }
 
 TEST_F(LookupTest, ClonesAreIndexedToo) {
-    Load([](Scene& s) { s.CreateObject("Template")->AddComponent<Wheel>()->id = 7; });
+    Load([](Scene& s) {
+        Wheel* w = s.CreateObject("Template")->AddComponent<Wheel>();
+        w->id = 7;
+        w->spokes = 12;
+    });
     Scene& s = scene();
     SceneObject* copy = s.Instantiate(*s.Find("Template"));
     copy->GetComponent<Wheel>()->id = 8;
     EXPECT_EQ(ids(s.FindObjectsOfType<Part>()), (std::vector<int>{7, 8}));
+    EXPECT_EQ(copy->GetComponent<Wheel>()->spokes, 12);
 }
 
 }  // namespace

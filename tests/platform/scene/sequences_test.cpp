@@ -58,7 +58,22 @@ public:
         co_await WaitRealSeconds{0.5f};
         stage = 3;
     }
+    std::function<void()> onDestroy;
+    void OnDestroy() override {
+        if (onDestroy) onDestroy();
+    }
 };
+
+// The three ways a sequence starts; a message gives no handle back.
+enum class StartBy { Routine, Name, Message };
+RoutineHandle StartWaiter(Sequencer& s, StartBy by) {
+    switch (by) {
+        case StartBy::Routine: return s.StartCoroutine(s.Waiter());
+        case StartBy::Name: return s.StartCoroutine("Waiter");
+        case StartBy::Message: EXPECT_TRUE(s.ReceiveMessage("Waiter", {})); return {};
+    }
+    return {};
+}
 
 class Sequences : public test::SceneTest {
 protected:
@@ -138,6 +153,55 @@ TEST_F(Sequences, StartingOnAnInactiveObjectRunsNothing) {
     EXPECT_FALSE(seq->StartCoroutine("Waiter"));
     EXPECT_EQ(seq->stage, 0);
     EXPECT_TRUE(log.contains("inactive"));
+}
+
+// A component on no object, destroyed, or on an inactive object runs no sequence, however it
+// is started: each way refuses with the reason in the log and leaves nothing to run.
+TEST_F(Sequences, EveryWayOfStartingRefusesAComponentThatCannotRunOne) {
+    struct Case {
+        const char* owner;
+        StartBy by;
+    };
+    const Case cases[] = {
+        {"no object", StartBy::Routine},   {"no object", StartBy::Name},   {"no object", StartBy::Message},
+        {"inactive", StartBy::Routine},    {"inactive", StartBy::Name},    {"inactive", StartBy::Message},
+        {"destroyed", StartBy::Routine},   {"destroyed", StartBy::Name},   {"destroyed", StartBy::Message},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.owner) + " / " + std::to_string(static_cast<int>(c.by)));
+        test::LogCapture log;
+        const std::string owner = c.owner;
+        if (owner == "no object") {
+            auto loose = std::make_shared<Sequencer>();
+            EXPECT_FALSE(StartWaiter(*loose, c.by));
+            EXPECT_EQ(loose->stage, 0);
+            EXPECT_TRUE(log.contains("on no object"));
+        } else if (owner == "inactive") {
+            SceneObject* o = scene().CreateObject("off");
+            auto* s = o->AddComponent<Sequencer>();
+            o->SetActive(false);
+            EXPECT_FALSE(StartWaiter(*s, c.by));
+            EXPECT_EQ(s->stage, 0);
+            EXPECT_EQ(s->runningCoroutines(), 0);
+            EXPECT_TRUE(log.contains("inactive"));
+        } else {
+            // OnDestroy is the last code a component runs: a sequence it starts there would
+            // outlive it.
+            SceneObject* o = scene().CreateObject("doomed");
+            auto* s = o->AddComponent<Sequencer>();
+            bool tried = false;
+            s->onDestroy = [s, &c, &tried] {
+                tried = true;
+                EXPECT_FALSE(StartWaiter(*s, c.by));
+                EXPECT_EQ(s->stage, 0);
+                EXPECT_EQ(s->runningCoroutines(), 0);
+            };
+            scene().Destroy(o);
+            Step();
+            EXPECT_TRUE(tried);
+            EXPECT_TRUE(log.contains("destroyed"));
+        }
+    }
 }
 
 TEST_F(Sequences, StopByHandleAndByName) {
