@@ -1,4 +1,5 @@
 #include "autopilot/Autopilot.h"
+#include "platform/ui/Button.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,10 +70,9 @@ void Autopilot::release() {
     seated_ = nullptr;
 }
 
-bool Autopilot::press(const std::string& path) {
-    SceneObject* o = scene().Find(path);
-    if (!o) return false;
-    return Input::Click(path);
+bool Autopilot::press(const Ref<Button>& b) {
+    Button* button = b.get();
+    return button && Input::Click(button->gameObject());
 }
 
 // The buttons a player presses to get on with the level: the mission panel and each banner's
@@ -80,14 +80,14 @@ bool Autopilot::press(const std::string& path) {
 void Autopilot::pressButtons() {
     uiWait_ += Time::unscaledDeltaTime();
     if (uiWait_ < tune_->buttonWait) return;
-    if (press("PanelsCanvas/MissionPanel/Card/Ok")) {
+    if (press(startButton)) {
         uiWait_ = 0.0f;
         return;
     }
     VHUD_Managera* hud = VHUD_Managera::instance();
     if (!hud || hud->checkMessage) return;
-    const std::string slot = "HUD/Banners/Banner" + std::to_string(hud->messageCount) + "/Ok";
-    if (press(slot)) uiWait_ = 0.0f;
+    const int slot = hud->messageCount;
+    if (slot >= 0 && slot < static_cast<int>(bannerOk.size()) && press(bannerOk[static_cast<size_t>(slot)])) uiWait_ = 0.0f;
 }
 
 void Autopilot::Update() {
@@ -239,7 +239,7 @@ bool Autopilot::switchOn(VehicleController& car, Farm_Machinery& fm) {
     if (fm.isReady) return true;
     switchWait_ += Time::deltaTime();
     if (switchWait_ > tune_->switchRetry) {
-        press("HUD/DrivingControls/Work");
+        press(workButton);
         switchWait_ = 0.0f;
     }
     return false;

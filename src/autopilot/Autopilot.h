@@ -13,6 +13,7 @@
 namespace hm {
 
 struct AutopilotTuning;
+class Button;
 class Farm_Machinery;
 class Field_Controller;
 class PlayerDriver;
@@ -27,6 +28,10 @@ public:
 
     bool driving = false;
     Ref<Text> buttonLabel;
+    // What it presses: the mission's START, each banner slot's OK, the working switch.
+    Ref<Button> startButton;
+    std::vector<Ref<Button>> bannerOk;
+    Ref<Button> workButton;
 
     static void RegisterMessages(MessageTable& t);
     void Start() override;
@@ -35,7 +40,7 @@ public:
 
 private:
     void pressButtons();
-    bool press(const std::string& path);
+    static bool press(const Ref<Button>& b);
     // The running level's script, kept between frames and looked up again only once lost.
     LevelScriptBase* script();
     void play(VehicleController& car, Farm_Machinery& fm, const ScriptGoal& goal);

@@ -17,7 +17,7 @@ void click(Button* b, AudioManager* audio) {
 }
 }  // namespace
 
-More_Rate_Script* BuildRatePanel(Scene& s, Transform* canvas, AudioManager* audio) {
+More_Rate_Script* BuildRatePanel(Scene& s, Transform* canvas, AudioManager* audio, Button** closeOut) {
     SceneObject* root = MakeFill(s, canvas, "RateUsPanel");
     Image* shade = root->AddComponent<Image>();
     shade->sprite = Sprites::Get("white");
@@ -62,6 +62,7 @@ More_Rate_Script* BuildRatePanel(Scene& s, Transform* canvas, AudioManager* audi
     click(close, audio);
     close->onClick.AddPersistentListener(rate, "OnReset");
     close->onClick.AddPersistentListener(rate, "OnCancel");
+    if (closeOut) *closeOut = close;
     root->SetActive(false);
     return rate;
 }

@@ -17,7 +17,7 @@ namespace hm::content {
 
 // A full-screen dialog under `canvas` (hidden) with five stars, the thank-you text, SUBMIT (the
 // store's rate page) and CLOSE; the returned script sits on the dialog.
-More_Rate_Script* BuildRatePanel(Scene& s, Transform* canvas, AudioManager* audio);
+More_Rate_Script* BuildRatePanel(Scene& s, Transform* canvas, AudioManager* audio, Button** close = nullptr);
 // A SHARE button under `parent`; its script sits on the button.
 NativeShareScrript* BuildShareButton(Scene& s, Transform* parent, AudioManager* audio, Vec2 anchor, Vec2 offset,
                                      Vec2 size);

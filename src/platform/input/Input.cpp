@@ -378,6 +378,15 @@ bool Input::Click(std::string_view path) {
     return st().click(*o);
 }
 
+bool Input::Click(SceneObject& o) {
+    if (!o.activeInHierarchy()) return false;
+    if (!st().click) {
+        spdlog::warn("click: no user interface to press '{}'", o.name);
+        return false;
+    }
+    return st().click(o);
+}
+
 void Input::Reset() {
     auto click = std::move(st().click);
     st() = State{};

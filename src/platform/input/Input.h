@@ -133,6 +133,8 @@ public:
     // the handler. Returns false when nothing was pressed.
     static void SetClickHandler(std::function<bool(SceneObject&)> handler);
     static bool Click(std::string_view path);
+    // Presses the Button of `o` as a player would: not when it is inactive.
+    static bool Click(SceneObject& o);
 
     // The device used last; before any input, the one the platform is played with (a
     // phone's touch screen, a computer's keys).

@@ -4,6 +4,7 @@
 // the scene sets up. A cloned widget keeps only the persistent calls, re-pointed at the clone's
 // components when they lie inside the cloned tree.
 #include <functional>
+#include <stdexcept>
 #include <spdlog/spdlog.h>
 #include <string>
 #include <type_traits>
@@ -35,8 +36,12 @@ public:
     }
     void RemoveAllListeners() { listeners_.clear(); }
     // Calls `method` on `target` through its message table. With no fixed argument, an event
-    // that carries a value passes it on.
+    // that carries a value passes it on. A name the target does not have is a builder's mistake:
+    // it throws here, while the scene is built, instead of doing nothing when clicked.
     void AddPersistentListener(Component* target, std::string method, MessageArg arg = {}) {
+        if (target && !target->messageTable().has(method))
+            throw std::invalid_argument("ui event: '" + std::string(target->TypeName()) + "' on '" + target->name() +
+                                        "' has no operation '" + method + "'");
         persistent_.push_back({Ref<Component>(target), std::move(method), std::move(arg)});
     }
     void RemoveAllPersistentListeners() { persistent_.clear(); }

@@ -1,6 +1,5 @@
 #include "screens/play/BackRules.h"
 
-#include "uikit/MenuKit.h"
 #include "controls/BackKey.h"
 #include "core/LeveLManager.h"
 #include "platform/scene/SceneObject.h"
@@ -9,15 +8,13 @@
 
 namespace hm::content {
 
-void AddPlayBack(Scene& s, LeveLManager* lm, AudioManager* audio) {
-    SceneObject* canvas = s.Find("PanelsCanvas", true);
-    if (!canvas || !lm || lm->panels.size() < LeveLManager::kPanelSlots) return;
-    auto* back = canvas->AddComponent<BackKey>();
+void AddPlayBack(SceneObject& canvas, LeveLManager* lm, AudioManager* audio, const PlayBackParts& parts) {
+    if (!lm || lm->panels.size() < LeveLManager::kPanelSlots) return;
+    auto* back = canvas.AddComponent<BackKey>();
     auto panel = [&](size_t slot) { return lm->panels[slot].get(); };
-    if (SceneObject* rate = s.Find("PanelsCanvas/RateUsPanel", true)) back->When(rate, menu::ButtonAt(rate, "Card/Close"));
-    SceneObject* help = panel(LeveLManager::kHelpPanel);
-    back->When(help, menu::ButtonAt(help, "Card/Close"));
-    if (SceneObject* loading = s.Find("PanelsCanvas/Loading", true)) back->When(loading, nullptr);
+    if (parts.rate) back->When(parts.rate, parts.rateClose);
+    back->When(panel(LeveLManager::kHelpPanel), parts.helpClose);
+    if (parts.loading) back->When(parts.loading, nullptr);
     for (size_t slot : {LeveLManager::kMissionPanel, LeveLManager::kCompletePanel, LeveLManager::kFailedPanel})
         back->When(panel(slot), nullptr);
     if (audio) back->otherwise.AddPersistentListener(audio, "PlayButtonSound");

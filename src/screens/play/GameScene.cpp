@@ -105,6 +105,12 @@ struct Hub {
     VHUD_Managera* hud;
     AudioManager* audio;
     KeyShortcuts* keys;
+    // The buttons the built-in driver presses, as a player would.
+    Ref<Button> start;
+    std::vector<Ref<Button>> bannerOk;
+    Ref<Button> work;
+    PlayBackParts back;  // what Back closes
+    SceneObject* panelsCanvas = nullptr;
 };
 
 // Click on `b` plays the button sound and then calls `method` on `target`.
@@ -149,6 +155,7 @@ void buildBanners(Scene& s, Transform* hudT, Hub& h) {
                                 palette::green);
         ok->gameObject().GetComponent<RectTransform>()->setPivot({1, 0.5f});
         bindClick(ok, h.hud, "controlMessage", {}, h.audio);
+        h.bannerOk.push_back(ok);
         // The banner chimes when it comes up and types its text out.
         auto* shown = slot->AddComponent<ObjectiveBanner>();
         shown->timerDisable = false;
@@ -272,6 +279,7 @@ void buildDrivingControls(Scene& s, Transform* hudT, Hub& h) {
                                   Color(0.3f, 0.69f, 0.31f, 0.85f));
     work->transform().Find("Label")->gameObject().name = "Key";
     bindClick(work, h.keys, "SwitchMachine", {}, h.audio);
+    h.work = work;
 
     auto* mc = dc->AddComponent<MobileControlsUI>();
     mc->joystick = stick;
@@ -394,17 +402,19 @@ void buildHud(Scene& s, Hub& h, SceneObject* hudCanvas, SceneObject* cameraRig) 
     h.lm->panels[LeveLManager::kHudButtons] = hudButtons;
 }
 
-void navButton(Scene& s, Transform* parent, Hub& h, const std::string& label, const std::string& icon, Vec2 offset,
+Button* navButton(Scene& s, Transform* parent, Hub& h, const std::string& label, const std::string& icon, Vec2 offset,
                Vec2 size, const Color& color, const std::string& logEvent, const std::string& action,
                MessageArg actionArg = {}) {
     Button* b = MakeButton(s, parent, label, label, Bottom, offset, size, color, icon);
     b->onClick.AddPersistentListener(h.audio, "PlayButtonSound");
     if (!logEvent.empty()) b->onClick.AddPersistentListener(h.lm, logEvent, std::string(label));
     b->onClick.AddPersistentListener(h.lm, action, std::move(actionArg));
+    return b;
 }
 
 void buildPanels(Scene& s, Hub& h, bool practice) {
     SceneObject* canvas = MakeCanvas(s, "PanelsCanvas", 10);
+    h.panelsCanvas = canvas;
     Transform* c = &canvas->transform();
     auto& panels = h.lm->panels;
 
@@ -428,6 +438,7 @@ void buildPanels(Scene& s, Hub& h, bool practice) {
     h.lm->objectiveTexts = {"mission"};
     Button* start = MakeButton(s, mc, "Ok", "START", Bottom, {0, 30}, {300, kTarget}, palette::green, "play");
     bindClick(start, h.lm, "OK_run", mission, h.audio);
+    h.start = start;
     panels[LeveLManager::kMissionPanel] = mission;
 
     // 0: pause: the way on in the first row, the settings in the rows under it.
@@ -463,7 +474,7 @@ void buildPanels(Scene& s, Hub& h, bool practice) {
     auto* goal = help->AddComponent<GoalHelp>();
     goal->label = now;
     goal->tip = tip;
-    navButton(s, hc, h, "Close", "check", {0, 18}, {300, kTarget}, palette::green, "", "OnHelpClick");
+    h.back.helpClose = navButton(s, hc, h, "Close", "check", {0, 18}, {300, kTarget}, palette::green, "", "OnHelpClick");
     holdControls(help, h);
     panels[LeveLManager::kHelpPanel] = help;
 
@@ -508,13 +519,15 @@ void buildPanels(Scene& s, Hub& h, bool practice) {
     reviewF->onClick.AddPersistentListener(h.lm, "LevelFail_LogEvent", std::string("Review"));
     reviewF->onClick.AddPersistentListener(h.lm, "OnReview_Cick");
     panels[LeveLManager::kFailedPanel] = failed;
-    More_Rate_Script* rate = BuildRatePanel(s, c, h.audio);
+    More_Rate_Script* rate = BuildRatePanel(s, c, h.audio, &h.back.rateClose);
+    h.back.rate = rate->RateUsPanel.get();
     for (Button* review : {reviewC, reviewF}) review->onClick.AddPersistentListener(rate, "RateUs");
     // The HUD's corner buttons go while a dialog is up, so none shows through its shade.
     for (SceneObject* dialog : {pause, help}) dialog->AddComponent<Banner_Check>()->banners = {panels[LeveLManager::kHudButtons]};
 
     // The loading screen.
     SceneObject* loading = MakeFill(s, c, "Loading");
+    h.back.loading = loading;
     Image* lbg = loading->AddComponent<Image>();
     lbg->sprite = Sprites::Get("gradient");
     lbg->color = Color::Hex(0x1f3a2a);
@@ -648,7 +661,7 @@ void BuildPlayScene(Scene& s, const PlayKind& kind) {
     gm->playerUI = {hud, damage};
     buildHud(s, h, hud, rig);
     buildPanels(s, h, practice);
-    AddPlayBack(s, h.lm, h.audio);
+    AddPlayBack(*h.panelsCanvas, h.lm, h.audio, h.back);
     if (kind.mission) h.lm->mission = kind.mission;
     if (kind.restartScene) h.lm->restartScene = kind.restartScene;
     buildFade(s, gm);
@@ -660,7 +673,7 @@ void BuildPlayScene(Scene& s, const PlayKind& kind) {
     AddModel(s, &marker->transform(), "Beam", MeshBuilder::Cylinder(0.4f, 10.0f, 12), {0, 5, 0}, {0, 0, 0}, markerMat);
     marker->SetActive(false);
     gm->Elemental = marker;
-    BuildPlayAids(s, {h.lm, h.hud, h.audio, hud, s.Find("PanelsCanvas"), cc, h.gm, marker});
+    BuildPlayAids(s, {h.lm, h.hud, h.audio, hud, h.panelsCanvas, cc, h.gm, marker});
 
     // The built-in driver, with its button on the HUD.
     SceneObject* autoObj = s.CreateObject("Autopilot");
@@ -671,6 +684,9 @@ void BuildPlayScene(Scene& s, const PlayKind& kind) {
     autoButton->onClick.AddPersistentListener(h.audio, "PlayButtonSound");
     autoButton->onClick.AddPersistentListener(autopilot, "Toggle");
     autopilot->buttonLabel = autoButton->gameObject().transform().Find("Label")->gameObject().GetComponent<Text>();
+    autopilot->startButton = h.start;
+    autopilot->bannerOk = h.bannerOk;
+    autopilot->workButton = h.work;
 
     LevelWorld lw{gm, tractor.root, wheat.root, corn.root};
     if (kind.environment) {

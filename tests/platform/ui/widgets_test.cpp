@@ -157,6 +157,28 @@ TEST_F(WidgetTest, PersistentListenersFollowAClonedButton) {
     EXPECT_EQ(templ->GetComponent<Counter>()->presses, 0);
 }
 
+// A click wired to an operation the target does not have fails while the scene is built, naming
+// it; a real one (a handler, or a sequence started by name) is taken.
+TEST_F(WidgetTest, AClickWiredToAMissingOperationFailsWhenBuilt) {
+    Button* b = nullptr;
+    Counter* counter = nullptr;
+    Load([&](Scene& s) {
+        SceneObject* o = Ui(s, "Ok", MakeCanvas(s), {0, 0}, {100, 100});
+        o->AddComponent<Image>();
+        b = o->AddComponent<Button>();
+        counter = o->AddComponent<Counter>();
+    });
+    try {
+        b->onClick.AddPersistentListener(counter, "Pres");
+        FAIL() << "a misspelt operation was taken";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_NE(std::string(e.what()).find("'Pres'"), std::string::npos) << e.what();
+    }
+    EXPECT_NO_THROW(b->onClick.AddPersistentListener(counter, "Press"));
+    ASSERT_TRUE(b->Press());
+    EXPECT_EQ(counter->presses, 1);
+}
+
 TEST_F(WidgetTest, SliderClampsRoundsAndDrags) {
     Slider* sl = nullptr;
     SceneObject* fill = nullptr;
