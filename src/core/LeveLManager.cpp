@@ -105,7 +105,8 @@ void LeveLManager::Start() {
         objectiveText->text = mission.empty() ? MissionDescription::Objective_Text()[static_cast<size_t>(level)] : mission;
         if (SceneObject* p = panel(kMissionPanel)) p->SetActive(true);
     }
-    if (scoreText) scoreText->text = FormatCoins(PlayerPrefs::GetInt(GameManager::money, 0));
+    startBalance_ = PlayerPrefs::GetInt(GameManager::money, 0);
+    if (scoreText) scoreText->text = FormatCoins(startBalance_);
     // Before START the clock shows the time the level gives, not a meaningless 00:00.
     if (timeText && levelTime > 0.0f) timeText->text = ClockText(levelTime);
     AudioListener::setVolume(PlayerPrefs::GetInt(GameManager::isSound_Disable, 0) != 0 ? 0.0f : 1.0f);
@@ -143,8 +144,7 @@ void LeveLManager::LevelCompleted(int Score, bool Levelcomp, int failScenerio) {
     if (outcome_ == 0) outcome_ = Levelcomp ? 1 : 2;
     if (Levelcomp) {
         const int award = Score + MissionDescription::rewards()[0];
-        // The award has its own line on the completion panel; the HUD counter keeps the balance.
-        if (rewardText) rewardText->text = "Reward " + FormatCoins(award);
+        earned_[static_cast<size_t>(Earning::Level)] += award;
         int balance = 0;
         {
             // The coins and the unlock are stored together or not at all.
@@ -155,6 +155,10 @@ void LeveLManager::LevelCompleted(int Score, bool Levelcomp, int failScenerio) {
                 PlayerPrefs::SetInt(keys::unlockedLevels, GameManager::levels + 2);
         }
         if (scoreText) scoreText->text = FormatCoins(balance);
+        // What the level earned (the balance's change since it opened), what for, and the balance.
+        if (rewardText) rewardText->text = "Earned " + FormatCoins(balance - startBalance_);
+        if (earningsText) earningsText->text = EarningsLine();
+        if (balanceText) balanceText->text = "Balance " + FormatCoins(balance);
         if (SceneObject* p = panel(kCompletePanel)) p->SetActive(true);
         GA_Analytics::LogScreen("Gameplay Level " + n + " Complete Screen");
         GA_Analytics::GamePlayComplete(GameManager::levels + 1);
@@ -185,6 +189,22 @@ void LeveLManager::LevelFailed(int reason) {
     Time::setTimeScale(0.0f);
     AdService::instance().ShowInterstitial();
     Analytics::CustomEvent("Level " + levelNumber() + " Failed");
+}
+
+void LeveLManager::Earn(int score, Earning kind) {
+    UpdateScore(score);
+    earned_[static_cast<size_t>(kind)] += score;
+}
+
+std::string LeveLManager::EarningsLine() const {
+    static const char* const kNames[] = {"hitch", "gates", "field", "level"};
+    std::string line;
+    for (size_t k = 0; k < static_cast<size_t>(Earning::kCount); ++k) {
+        if (earned_[k] == 0) continue;
+        if (!line.empty()) line += ", ";
+        line += std::string(kNames[k]) + " " + std::to_string(earned_[k]);
+    }
+    return line;
 }
 
 void LeveLManager::UpdateScore(int score) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Earning.h"
 #include "platform/scene/Component.h"
 #include "core/SceneNames.h"
 
@@ -43,6 +44,7 @@ public:
     std::string mission;
     std::string restartScene = scenes::Game;
     Ref<Text> totalText, unitDestroyedText, rewardText, coinsText;
+    Ref<Text> earningsText, balanceText;  // the completion panel's breakdown and balance
     Ref<SceneObject> loadingImage;
     Ref<Text> loadingCounter;
     std::vector<Ref<Slider>> loadingSlider;
@@ -55,6 +57,11 @@ public:
     void LevelCompleted(int Score, bool Levelcomp, int failScenerio);
     void LevelFailed(int LevelFailed);
     void UpdateScore(int score);
+    // Pays `score` into the balance and counts it under `kind` for the completion panel.
+    void Earn(int score, Earning kind);
+    int earned(Earning kind) const { return earned_[static_cast<size_t>(kind)]; }
+    // The completion panel's breakdown: "hitch 100, gates 40, field 100", the kinds paid only.
+    std::string EarningsLine() const;
     void OK_run(SceneObject* diag);
     void OnHelpClick();
     void OnPauseClick();
@@ -94,6 +101,8 @@ private:
     bool levelend = false;
     float levelTime = 0.0f;
     float localTimescale = 1.0f;
+    int startBalance_ = 0;
+    int earned_[static_cast<size_t>(Earning::kCount)] = {};
 };
 
 }  // namespace hm

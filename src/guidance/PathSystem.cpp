@@ -145,7 +145,7 @@ void PathSystem::OnTriggerEnter(Collider& col) {
     if (!col.gameObject().CompareTag("waypoint")) return;
     LeveLManager* lm = LeveLManager::instance();
     if (currpoint < temp - 1) {
-        if (lm) lm->UpdateScore(10);
+        if (lm) lm->Earn(10, Earning::Gates);
         playCheckpoint();
         currpoint += 1;
         col.gameObject().SetActive(false);
@@ -155,7 +155,7 @@ void PathSystem::OnTriggerEnter(Collider& col) {
         playCheckpoint();
         if (Arrow) Arrow->SetActive(false);
         currpoint += 1;
-        if (lm) lm->UpdateScore(10);
+        if (lm) lm->Earn(10, Earning::Gates);
         col.gameObject().SetActive(false);
     }
 }

@@ -111,7 +111,7 @@ TEST_F(Session, CompletionUnlocksTheNextLevelOnlyFromTheFrontier) {
         EXPECT_EQ(PlayerPrefs::GetInt("unlockedlevel"), c.after) << c.level << " from " << c.before;
         EXPECT_EQ(PlayerPrefs::GetInt("money"), 300);  // the award is 0
         EXPECT_EQ(lm->scoreText->text, "0300");          // the counter keeps the balance
-        EXPECT_EQ(lm->rewardText->text, "Reward 0000");  // the award has its own line
+        EXPECT_EQ(lm->rewardText->text, "Earned 0000");  // what the level earned has its own line
         EXPECT_TRUE(panelShown(LeveLManager::kCompletePanel));
         EXPECT_FALSE(panelShown(LeveLManager::kBackdrop));
         EXPECT_EQ(Time::timeScale(), 0.0f);

@@ -21,7 +21,7 @@ void HalfFeild::Start() {
              return met;
          },
          [this] {
-             pay(100);
+             pay(100, Earning::Field);
              endLevel();
          },
          [this] {

@@ -12,13 +12,13 @@ void L10_Script::Start() {
     steps = {
         {0, [this] { return activityIs(0, MachineType::Trolly); },
          [this] {
-             pay(100);
+             pay(100, Earning::Hitch);
              post(1, 0);
              setActivity(1, true);
          }},
         {1, [this] { return targetDone(1); },
          [this] {
-             pay(100);
+             pay(100, Earning::Level);
              post(2, 0);
              setActivity(2, true);
              setActivity(3, true);
@@ -26,7 +26,7 @@ void L10_Script::Start() {
         {2, [this] { return targetDone(2); },
          [this] {
              if (VHUD_Managera* hud = VHUD_Managera::instance()) hud->ClearMessage(0);
-             pay(100);
+             pay(100, Earning::Level);
              endLevel();
          }},
     };

@@ -12,13 +12,13 @@ void L1_Script::Start() {
     steps = {
         {0, [this] { return mounted(_machineType); },
          [this] {
-             pay(100);
+             pay(100, Earning::Hitch);
              postPerSlot(1);
          }},
         {1, [this] { return checkedFieldsAt(kFieldThreshold); },
          [this] {
              if (levelComplete) return;
-             pay(100);
+             pay(100, Earning::Field);
              endLevel();
          },
          [this] {

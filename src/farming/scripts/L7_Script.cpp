@@ -12,7 +12,7 @@ void L7_Script::switchTo(int vehicle) {
     changeVehicle = true;
 }
 
-void L7_Script::payMore() { pay(_score + 100); }
+void L7_Script::payMore(Earning kind) { pay(_score + 100, kind); }
 
 void L7_Script::Start() {
     Invoke("InitializeFields", 0.5f);
@@ -35,7 +35,7 @@ void L7_Script::Start() {
              return met;
          },
          [this] {
-             payMore();
+             payMore(Earning::Field);
              switchTo(kTractor);
              post(1, 0);
              setActivity(1, false);
@@ -44,20 +44,20 @@ void L7_Script::Start() {
          }},
         {1, [this] { return activityIs(3, MachineType::Trolly); },
          [this] {
-             payMore();
+             payMore(Earning::Hitch);
              post(2, 0);
              setActivity(5, true);
          }},
         {2, [this] { return targetDone(5); },
          [this] {
-             payMore();
+             payMore(Earning::Level);
              post(3, 0);
              setActivity(6, true);
              setActivity(7, true);
          }},
         {3, [this] { return targetDone(6); },
          [this] {
-             payMore();
+             payMore(Earning::Level);
              endLevel();
          }},
     };

@@ -30,7 +30,7 @@ protected:
 private:
     void switchTo(int vehicle);
     // Each step pays 100 more than the one before.
-    void payMore();
+    void payMore(Earning kind);
 };
 
 }  // namespace hm

@@ -13,26 +13,26 @@ void Level1::Start() {
     post(0, 0);
     enableGate(toolCollider);
     // Each met step pays 100 and posts the next text per checked slot.
-    auto next = [this](int c, bool activate) {
-        pay(100);
+    auto next = [this](int c, bool activate, Earning kind) {
+        pay(100, kind);
         count = c;
         postFromCount(activate);
     };
     steps = {
-        {0, [] { return checkTriggers == 1; }, [next] { next(1, false); }},
+        {0, [] { return checkTriggers == 1; }, [next] { next(1, false, Earning::Gates); }},
         {1, [this] { return mounted(_machineType); },
          [this, next] {
              checkTriggers = 2;
-             next(2, true);
+             next(2, true, Earning::Hitch);
          }},
         {2, [] { return checkTriggers == 3; },
          [this, next] {
              checkTriggers = 4;
-             next(3, false);
+             next(3, false, Earning::Gates);
          }},
         {3, [this] { return checkedFieldsAt(kFieldThreshold); },
          [this] {
-             pay(100);
+             pay(100, Earning::Field);
              endLevel();
          }},
     };

@@ -47,9 +47,9 @@ void LevelScriptBase::Update() {
     }
 }
 
-void LevelScriptBase::pay(int amount) {
+void LevelScriptBase::pay(int amount, Earning kind) {
     _score = amount;
-    if (LeveLManager* lm = LeveLManager::instance()) lm->UpdateScore(_score);
+    if (LeveLManager* lm = LeveLManager::instance()) lm->Earn(_score, kind);
     // Every step met is paid here: the task chime goes with it.
     if (GameManager* gm = parent.get())
         if (UiSounds* a = gm->audio.get()) a->PlayButtonSound("TaskComplete");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Earning.h"
 #include "farming/LevelGoals.h"
 
 namespace hm {
@@ -52,7 +53,8 @@ protected:
     // While true the steps are not tested at all.
     virtual bool held() const { return false; }
 
-    void pay(int amount);
+    // Pays a met step, counted under what it was for.
+    void pay(int amount, Earning kind);
     void post(size_t text, int slot);
     // Posts one text per checked slot, from `first` on, each into the slot before its index.
     void postPerSlot(size_t first);

@@ -22,7 +22,7 @@ void Return_Farm::Start() {
              return met;
          },
          [this] {
-             pay(100);
+             pay(100, Earning::Level);
              endLevel();
          },
          [this] {

@@ -15,12 +15,12 @@ void Spraying_Level::Start() {
     steps = {
         {0, [this] { return mounted(_machineType); },
          [this] {
-             pay(100);
+             pay(100, Earning::Hitch);
              postPerSlot(1);
          }},
         {1, [this] { return checkedFieldsAt(kFieldThreshold); },
          [this] {
-             pay(100);
+             pay(100, Earning::Field);
              postPerSlot(2);
              if (checkWheat || checkCorn) {
                  setActivity(1, false);
@@ -32,7 +32,7 @@ void Spraying_Level::Start() {
          }},
         {2, [] { return checkPoints == 2; },
          [this] {
-             pay(100);
+             pay(100, Earning::Level);
              endLevel();
          }},
     };

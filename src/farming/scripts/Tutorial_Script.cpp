@@ -31,7 +31,7 @@ void Tutorial_Script::Start() {
              auto* car = v ? v->GetComponent<VehicleController>() : nullptr;
              return car && car->canControl;
          },
-         [this] { pay(100); }},
+         [this] { pay(100, Earning::Level); }},
         // The machine is switched on.
         {2,
          [this] {
@@ -40,14 +40,14 @@ void Tutorial_Script::Start() {
              return fm && fm->isReady;
          },
          [this] {
-             pay(100);
+             pay(100, Earning::Hitch);
              setActivity(4, true);
          }},
         // The spot is reached.
         {3, [this] { return targetDone(4); },
          [this] {
              post(4, 0);
-             pay(100);
+             pay(100, Earning::Gates);
          }},
     };
 }
@@ -69,7 +69,7 @@ void Tutorial_Script::Update() {
     if (!Objectives[kFieldStep]) {
         Objectives[kFieldStep] = checkedFieldsAt(kFieldThreshold);
         if (Objectives[kFieldStep]) {
-            pay(100);
+            pay(100, Earning::Field);
             endLevel();
         }
     }

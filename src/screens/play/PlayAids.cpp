@@ -54,8 +54,13 @@ void buildFieldProgress(Scene& s, const PlayAidRefs& r) {
 void buildRewardLine(Scene& s, const PlayAidRefs& r) {
     Transform* cc = find(r.panelsCanvas, "LevelCompletePanel/Card");
     if (!cc) return;
-    r.lm->rewardText = MakeLabel(s, cc, "Reward", "Reward 0000", kReadSize, palette::greenDark, Center, {0, -80}, {600, 50},
+    // What the level earned, what for, and the balance it left.
+    r.lm->rewardText = MakeLabel(s, cc, "Reward", "Earned 0000", kReadSize, palette::greenDark, Center, {0, -14}, {600, 46},
                                  TextAnchor::MiddleCenter, true);
+    r.lm->earningsText = MakeLabel(s, cc, "Earnings", "", kLabelSize, palette::ink, Center, {0, -60}, {880, 32},
+                                   TextAnchor::MiddleCenter, true);
+    r.lm->balanceText = MakeLabel(s, cc, "Balance", "", kLabelSize, palette::ink, Center, {0, -100}, {600, 32},
+                                  TextAnchor::MiddleCenter, true);
 }
 
 void buildBannerHints(Scene& s, const PlayAidRefs& r) {

@@ -11,6 +11,7 @@
 #include "loaders/LevelData.h"
 #include "controls/KeyShortcuts.h"
 #include "controls/PlayerDriver.h"
+#include "core/MissionDescription.h"
 #include "core/GameManager.h"
 #include "core/LeveLManager.h"
 #include "farming/Crop_Entities.h"
@@ -343,17 +344,58 @@ TEST_F(FirstMinutes, AControllersAButtonStandsInForEnter) {
     EXPECT_TRUE(found);
 }
 
-TEST_F(FirstMinutes, TheCompletionPanelShowsTheAwardAndTheHudTheBalance) {
+// The completion panel says what the level earned (the balance's change since it opened), what
+// for (only the kinds it paid), and the balance; the HUD counter shows the balance too.
+TEST_F(FirstMinutes, TheCompletionPanelShowsWhatTheLevelEarnedAndTheBalance) {
     PlayerPrefs::SetInt(GameManager::money, 210);
     open(0);
     start();
+    lm->Earn(100, Earning::Hitch);
+    lm->Earn(10, Earning::Gates);
+    lm->Earn(10, Earning::Gates);
     lm->LevelCompleted(0, true, -1);
     Step();
-    EXPECT_EQ(text("PanelsCanvas/LevelCompletePanel/Card/Reward")->text, "Reward 0000");
-    EXPECT_EQ(lm->scoreText->text, "0210");
+    EXPECT_EQ(text("PanelsCanvas/LevelCompletePanel/Card/Reward")->text, "Earned 0120");
+    EXPECT_EQ(text("PanelsCanvas/LevelCompletePanel/Card/Earnings")->text, "hitch 100, gates 20");
+    EXPECT_EQ(text("PanelsCanvas/LevelCompletePanel/Card/Balance")->text, "Balance 0330");
+    EXPECT_EQ(lm->scoreText->text, "0330");
+    // An award with the completion is the level's own.
     lm->LevelCompleted(150, true, -1);
-    EXPECT_EQ(text("PanelsCanvas/LevelCompletePanel/Card/Reward")->text, "Reward 0150");
-    EXPECT_EQ(lm->scoreText->text, "0360");
+    EXPECT_EQ(text("PanelsCanvas/LevelCompletePanel/Card/Reward")->text, "Earned 0270");
+    EXPECT_EQ(text("PanelsCanvas/LevelCompletePanel/Card/Earnings")->text, "hitch 100, gates 20, level 150");
+    EXPECT_EQ(text("PanelsCanvas/LevelCompletePanel/Card/Balance")->text, "Balance 0480");
+    EXPECT_EQ(lm->scoreText->text, "0480");
+}
+
+// Played through, each level's breakdown adds up to what it earned, and that is the balance's
+// change: the hitch, the gates, the field and the rest as the level pays them.
+TEST_F(FirstMinutes, APlayedLevelsBreakdownAddsUpToTheBalancesChange) {
+    struct Case {
+        int level;
+        std::vector<const char*> kinds;  // the kinds its panel names, in order
+    } cases[] = {{0, {"hitch", "gates", "field"}}, {4, {"hitch", "gates", "field", "level"}}, {7, {"hitch", "gates", "level"}}};
+    for (const Case& c : cases) {
+        PlayerPrefs::SetInt(GameManager::money, 500);
+        Autopilot::fromStart = true;
+        open(c.level);
+        for (int i = 0; i < 60 * 300 && std::string(LeveLManager::Outcome()) == "running"; ++i) Step();
+        Autopilot::fromStart = false;
+        ASSERT_STREQ(LeveLManager::Outcome(), "completed") << c.level;
+        const int earned = PlayerPrefs::GetInt(GameManager::money, 0) - 500;
+        EXPECT_EQ(text("PanelsCanvas/LevelCompletePanel/Card/Reward")->text, "Earned " + FormatCoins(earned)) << c.level;
+        EXPECT_EQ(text("PanelsCanvas/LevelCompletePanel/Card/Balance")->text, "Balance " + FormatCoins(earned + 500)) << c.level;
+        const std::string line = text("PanelsCanvas/LevelCompletePanel/Card/Earnings")->text;
+        int sum = 0;
+        std::vector<std::string> named;
+        for (size_t at = 0; at < line.size();) {
+            const size_t space = line.find(' ', at), comma = line.find(", ", at);
+            named.push_back(line.substr(at, space - at));
+            sum += std::stoi(line.substr(space + 1, comma == std::string::npos ? std::string::npos : comma - space - 1));
+            at = comma == std::string::npos ? line.size() : comma + 2;
+        }
+        EXPECT_EQ(sum, earned) << c.level << ": " << line;
+        EXPECT_EQ(named, std::vector<std::string>(c.kinds.begin(), c.kinds.end())) << c.level << ": " << line;
+    }
 }
 
 TEST_F(FirstMinutes, TheWorkButtonSaysWhetherTheWorkingPartIsOn) {
