@@ -12,7 +12,9 @@
 #include "platform/app/DataDirLock.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/engine/Screen.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/time/Time.h"
 
@@ -81,11 +83,20 @@ nlohmann::json BuildReport(const AppHooks& hooks) {
     j["time_scale"] = Time::timeScale();
     j["objectives_met"] = 0;
     const FrameStats& fs = e.frameStats();
-    j["frame_ms_p50"] = fs.framePercentile(50);
-    j["frame_ms_p99"] = fs.framePercentile(99);
+    // Frame intervals, present to present (what the player sees), beside the frames' own work.
+    j["frame_ms_p50"] = fs.intervalPercentile(50);
+    j["frame_ms_p99"] = fs.intervalPercentile(99);
+    j["work_ms_p50"] = fs.workPercentile(50);
+    j["work_ms_p99"] = fs.workPercentile(99);
     j["cpu_ms_p99"] = fs.cpuPercentile(99);
+    j["process_cpu_ms_p50"] = fs.processCpuPercentile(50);
+    j["process_cpu_ms_p99"] = fs.processCpuPercentile(99);
     j["draw_calls_max"] = fs.drawCallsMax();
     j["triangles_max"] = fs.trianglesMax();
+    // What the renderer drew with at the end: the quality level and the 3D view's scale.
+    j["quality"] = QualitySettings::current().name;
+    if (auto* r = RenderBackend::Current(); r && r->hasWindow() && Screen::width() > 0)
+        j["view_scale"] = static_cast<double>(r->lastFrameStats().viewWidth) / Screen::width();
     j["startup_ms"] = fs.frames() ? nlohmann::json(fs.startupMs()) : nlohmann::json(nullptr);
     if (hooks.fillReport) hooks.fillReport(j);
     return j;

@@ -33,6 +33,7 @@ void InstallBackends(const CommandLine& options) {
         WindowOptions window;
         const char* gles = std::getenv("HM_GLES");
         window.gles = options.gles || (gles && std::string(gles) == "1");
+        window.keepFrames = !options.screenshot.empty();  // the screenshot at exit reads the last one
         WindowMemory::Restore(window);
         if (auto r = GlRenderer::Create(window)) {
             Engine::instance().AddModule(r);

@@ -65,11 +65,13 @@ void Engine::Step(int frames, float dt) {
 
 void Engine::Run() {
     using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
     const auto start = Clock::now();
     auto last = start;
-    // One read of the thread's CPU clock a frame (a system call): each frame's CPU time runs
-    // from the end of the one before to its own end, bookkeeping included.
-    double cpuMark = FrameStats::ThreadCpuMs();
+    Clock::time_point lastPresent{}, nextStart = start;
+    // One read of each CPU clock a frame (a system call): each frame's CPU time runs from the
+    // end of the one before to its own end, bookkeeping included.
+    double cpuMark = FrameStats::ThreadCpuMs(), processMark = FrameStats::ProcessCpuMs();
     while (!quit_) {
         if (config_.maxFrames >= 0 && static_cast<std::int64_t>(framesRun_) >= config_.maxFrames) break;
         float dt;
@@ -82,22 +84,34 @@ void Engine::Run() {
         }
         last = now;
         Frame(dt);
+        FrameCount count;
+        for (auto& m : modules_) m->CountFrame(count);
         const auto done = Clock::now();
-        const double cpu = FrameStats::ThreadCpuMs();
-        int draws = 0;
-        std::int64_t triangles = 0;
-        for (auto& m : modules_) m->CountFrame(draws, triangles);
-        frameStats_.Record(std::chrono::duration<double, std::milli>(done - now).count(), cpu - cpuMark, draws, triangles);
+        const auto presented = count.presented != Clock::time_point{} ? count.presented : done;
+        FrameSample f;
+        f.workMs = ms(presented - now);
+        f.intervalMs = lastPresent != Clock::time_point{} ? ms(presented - lastPresent) : f.workMs;
+        const double cpu = FrameStats::ThreadCpuMs(), process = FrameStats::ProcessCpuMs();
+        f.cpuMs = cpu - cpuMark;
+        f.processCpuMs = process - processMark;
+        f.drawCalls = count.drawCalls;
+        f.triangles = count.triangles;
+        frameStats_.Record(f);
         cpuMark = cpu;
+        processMark = process;
+        lastPresent = presented;
         wallSeconds_ = std::chrono::duration<double>(Clock::now() - start).count();
         if (stop_ && stop_()) break;
         // A window without vsync must not spin a core at thousands of frames per second; the
-        // player's frame cap spaces frames further.
+        // player's frame cap spaces frames further. Frame starts keep to a grid of the cap's
+        // period, so sleeping late once does not slow the rate below the cap.
         if (!config_.headless && config_.fixedStep <= 0.0) {
-            const auto frameTime = Clock::now() - now;
-            const auto least = frameCap_ > 0 ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / frameCap_))
-                                             : Clock::duration(std::chrono::milliseconds(4));
-            if (frameTime < least) std::this_thread::sleep_for(least - frameTime);
+            const auto period = frameCap_ > 0 ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / frameCap_))
+                                              : Clock::duration(std::chrono::milliseconds(4));
+            nextStart += period;
+            const auto t = Clock::now();
+            if (nextStart + period < t) nextStart = t;  // far behind: a new grid from here
+            if (nextStart > t) std::this_thread::sleep_until(nextStart);
         }
     }
     wallSeconds_ = std::chrono::duration<double>(Clock::now() - start).count();

@@ -2,6 +2,7 @@
 // The frame loop. One frame: read input, fixed physics steps, Start of new components,
 // Update, timed sequences, LateUpdate, render, end of frame (end-of-frame waits, deferred
 // destroys, scene switch). Backends (window, renderer, input, audio) plug in as modules.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,6 +15,15 @@ namespace hm {
 
 class Scene;
 
+// What the modules did in the frame just run, for the frame statistics.
+struct FrameCount {
+    int drawCalls = 0;
+    std::int64_t triangles = 0;
+    // When the frame was handed to the display (its swap, and the wait for the frame before
+    // it); left empty by a run with nothing on a screen.
+    std::chrono::steady_clock::time_point presented{};
+};
+
 class EngineModule {
 public:
     virtual ~EngineModule() = default;
@@ -24,8 +34,8 @@ public:
     // After the scene switch of the frame.
     virtual void EndFrame() {}
     virtual void Shutdown() {}
-    // What the module drew in the frame just run, for the frame statistics.
-    virtual void CountFrame(int& drawCalls, std::int64_t& triangles) const {}
+    // Adds what the module drew in the frame just run.
+    virtual void CountFrame(FrameCount&) const {}
 };
 
 struct EngineConfig {

@@ -33,16 +33,20 @@ const double gStaticInitBootMs = nowMs(CLOCK_BOOTTIME);
 
 void FrameStats::Clear() { *this = FrameStats{}; }
 
-void FrameStats::Record(double frameMs, double cpuMs, int drawCalls, std::int64_t triangles) {
-    if (frameMs_.empty()) startupMs_ = MsSinceProcessStart();
-    frameMs_.push_back(static_cast<float>(frameMs));
-    cpuMs_.push_back(static_cast<float>(cpuMs));
-    drawCallsMax_ = std::max(drawCallsMax_, drawCalls);
-    trianglesMax_ = std::max(trianglesMax_, triangles);
+void FrameStats::Record(const FrameSample& f) {
+    if (intervalMs_.empty()) startupMs_ = MsSinceProcessStart();
+    intervalMs_.push_back(static_cast<float>(f.intervalMs));
+    workMs_.push_back(static_cast<float>(f.workMs));
+    cpuMs_.push_back(static_cast<float>(f.cpuMs));
+    processCpuMs_.push_back(static_cast<float>(f.processCpuMs));
+    drawCallsMax_ = std::max(drawCallsMax_, f.drawCalls);
+    trianglesMax_ = std::max(trianglesMax_, f.triangles);
 }
 
-double FrameStats::framePercentile(double p) const { return percentile(frameMs_, p); }
+double FrameStats::intervalPercentile(double p) const { return percentile(intervalMs_, p); }
+double FrameStats::workPercentile(double p) const { return percentile(workMs_, p); }
 double FrameStats::cpuPercentile(double p) const { return percentile(cpuMs_, p); }
+double FrameStats::processCpuPercentile(double p) const { return percentile(processCpuMs_, p); }
 
 double FrameStats::MsSinceProcessStart() {
     const double now = nowMs(CLOCK_BOOTTIME);
@@ -54,5 +58,6 @@ double FrameStats::MsSinceProcessStart() {
 }
 
 double FrameStats::ThreadCpuMs() { return nowMs(CLOCK_THREAD_CPUTIME_ID); }
+double FrameStats::ProcessCpuMs() { return nowMs(CLOCK_PROCESS_CPUTIME_ID); }
 
 }  // namespace hm

@@ -101,6 +101,7 @@ std::shared_ptr<GlRenderer> GlRenderer::Create(const WindowOptions& o, std::stri
     r->context_ = ctx;
     r->fullscreen_ = o.fullscreen;
     r->screenshotOnExit_ = o.screenshotOnExit;
+    r->keepFrames_ = o.keepFrames || !o.screenshotOnExit.empty();
     SDL_GL_MakeCurrent(w, ctx);
     r->SetVSync(o.vsync);
     r->res_ = std::make_unique<gl::GlResources>();
@@ -128,6 +129,11 @@ GlRenderer::~GlRenderer() { release(); }
 void GlRenderer::release() {
     if (!window_) return;
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+    for (void*& f : inFlight_)
+        if (f) {
+            glDeleteSync(static_cast<GLsync>(f));
+            f = nullptr;
+        }
     uiList_.reset();
     ui_.reset();
     scene_.reset();
@@ -197,6 +203,7 @@ void GlRenderer::SetWindowSize(int w, int h) {
 }
 
 void GlRenderer::BeginFrame() {
+    frameStart_ = std::chrono::steady_clock::now();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         SdlEvents::Dispatch(e);
@@ -224,6 +231,11 @@ void GlRenderer::BeginFrame() {
     }
 }
 
+float GlRenderer::MinViewScale(int windowHeight) {
+    // Below about 540 lines the world looks soft on any screen; small windows never scale.
+    return std::clamp(540.0f / static_cast<float>(std::max(windowHeight, 1)), 0.5f, 1.0f);
+}
+
 void GlRenderer::Render(Scene& scene) {
     if (!window_) return;
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
@@ -231,36 +243,63 @@ void GlRenderer::Render(Scene& scene) {
     res_->SetFrame(frame_);
     stats_ = RenderStats{};
     const QualityLevel& q = QualitySettings::current();
-    targets_->Ensure(Screen::width(), Screen::height(), QualitySettings::renderScale(), q.msaaSamples, q.shadowMapSize);
+    // The player's render scale wins; Auto follows the frame time toward the cap's budget.
+    const float fixed = QualitySettings::renderScaleOverride();
+    const float hi = q.renderScale, lo = std::min(hi, MinViewScale(Screen::height()));
+    if (fixed > 0.0f) {
+        viewScale_ = fixed;
+        dynamic_.Reset(hi);
+    } else {
+        const int cap = Engine::instance().frameCap();
+        const double budgetMs = 1000.0 / (cap > 0 && cap < 60 ? cap : 60);
+        viewScale_ = lastWorkMs_ < 0.0 ? dynamic_.scale() : dynamic_.Update(lastWorkMs_, budgetMs, lo, hi);
+        viewScale_ = std::clamp(viewScale_, lo, hi);
+    }
+    targets_->Ensure(Screen::width(), Screen::height(), viewScale_, std::max(hi, viewScale_), q.msaaSamples, q.shadowMapSize,
+                     keepFrames_);
     stats_.viewWidth = targets_->sceneWidth();
     stats_.viewHeight = targets_->sceneHeight();
     stats_.msaaSamples = targets_->samples();
     stats_.shadowMapSize = std::max(targets_->shadowSize(), 0);
 
+    // The frame two before this one must be done before this one is sent: the driver works
+    // on at most one frame while this one is queued, and swaps are paced by what it finishes.
+    if (auto* f = static_cast<GLsync>(inFlight_[0])) {
+        glClientWaitSync(f, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(2'000'000'000));
+        glDeleteSync(f);
+    }
+    inFlight_[0] = inFlight_[1];
+    inFlight_[1] = nullptr;
+
     // Everything the frame sends goes before its first draw (see GlSceneRenderer).
     BuildUiDrawList(scene, *uiList_);
     ui_->Upload(*uiList_, *res_);
     scene_->Render(&scene, *targets_, *res_, stats_);
-    glBindFramebuffer(GL_FRAMEBUFFER, targets_->frameFbo());
-    ui_->Draw(*uiList_, targets_->frameWidth(), targets_->frameHeight(), *res_, stats_);
-
-    // Present.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_->frameFbo());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, targets_->frameWidth(), targets_->frameHeight(), 0, 0, targets_->frameWidth(),
-                      targets_->frameHeight(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // The window's one pass: every pixel written by the graded view, then the interface.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::InvalidateAttachment(GL_COLOR);
+    scene_->DrawToWindow(*targets_, stats_);
+    ui_->Draw(*uiList_, targets_->windowWidth(), targets_->windowHeight(), *res_, stats_);
+    targets_->KeepWindow();
+
     // A threaded driver runs whatever is still queued on the thread that swaps: hand it over.
     glFlush();
     SDL_GL_SwapWindow(window_);
-    drewFrame_ = true;
+    inFlight_[1] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    presented_ = std::chrono::steady_clock::now();
+    lastWorkMs_ = frameStart_ != std::chrono::steady_clock::time_point{}
+                      ? std::chrono::duration<double, std::milli>(presented_ - frameStart_).count()
+                      : -1.0;
 
-    if (frame_ % 300 == 0) res_->Collect(frame_);
-    if (glErrorsLogged_ < 10)
-        if (const GLenum err = glGetError(); err != GL_NO_ERROR) {
-            spdlog::error("GL error 0x{:x} in frame {}", err, frame_);
-            ++glErrorsLogged_;
-        }
+    if (frame_ % 300 == 0) {
+        res_->Collect(frame_);
+        // Asked now and then only: a threaded driver must finish its queue to answer.
+        if (glErrorsLogged_ < 10)
+            if (const GLenum err = glGetError(); err != GL_NO_ERROR) {
+                spdlog::error("GL error 0x{:x} by frame {}", err, frame_);
+                ++glErrorsLogged_;
+            }
+    }
 }
 
 void GlRenderer::Finish() {
@@ -269,18 +308,21 @@ void GlRenderer::Finish() {
 
 std::vector<std::uint8_t> GlRenderer::ReadFrame(int& w, int& h) {
     w = h = 0;
-    if (!window_ || !drewFrame_) return {};
+    if (!window_ || !targets_->kept()) return {};
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
-    w = targets_->frameWidth();
-    h = targets_->frameHeight();
-    return targets_->ReadFrame();
+    auto px = targets_->ReadFrame();
+    if (!px.empty()) {
+        w = targets_->windowWidth();
+        h = targets_->windowHeight();
+    }
+    return px;
 }
 
 bool GlRenderer::SaveScreenshot(const std::filesystem::path& file) {
     int w = 0, h = 0;
     auto px = ReadFrame(w, h);
     if (px.empty()) {
-        spdlog::error("screenshot: no frame has been drawn yet");
+        spdlog::error("screenshot: no frame kept (none drawn yet, or frames are not being kept)");
         return false;
     }
     if (!WritePng(file, w, h, px.data())) return false;

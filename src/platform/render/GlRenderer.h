@@ -2,12 +2,16 @@
 // The window backend: an SDL2 window with an OpenGL 3.3 core context (through libepoxy),
 // resizable, with vsync and a fullscreen toggle (F11 or Alt+Enter). Each frame it pumps SDL's
 // events (handing them to SdlEvents subscribers; closing the window asks the engine to quit),
-// delivers pointer events to the interface, then draws the world, the interface over it, and
-// presents. The last frame stays readable for screenshots until the window closes.
+// delivers pointer events to the interface, then draws the world into its view target and, in
+// one pass straight into the window, the graded view and the interface over it, and presents.
+// The 3D view's scale follows the measured frame time toward the frame cap's budget unless the
+// player fixed it; the interface is always at the window's resolution. Frames are kept for
+// screenshots only when asked (a copy of every frame costs a full-window pass).
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "platform/render/DynamicResolution.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/gl/GlShaders.h"
 
@@ -33,8 +37,10 @@ struct WindowOptions {
     // An OpenGL ES 3.0 context (the phones' API) instead of desktop GL 3.3 core; the same
     // renderer draws through it with its shaders in GLSL ES 3.00.
     bool gles = false;
-    // Written at Shutdown when set.
+    // Written at Shutdown when set (keeps frames).
     std::filesystem::path screenshotOnExit;
+    // Keep a copy of each finished frame, so ReadFrame and screenshots can read the last one.
+    bool keepFrames = false;
 };
 
 class GlRenderer : public RenderBackend {
@@ -59,6 +65,11 @@ public:
     void ToggleFullScreen() { SetFullScreen(!fullscreen_); }
     bool fullScreen() const { return fullscreen_; }
     bool SetVSync(bool on);
+    // Keeps a copy of each frame from the next one on (ReadFrame, SaveScreenshot).
+    void SetKeepFrames(bool on) { keepFrames_ = on; }
+    // The 3D view's scale in force, and the limits the dynamic resolution keeps it within.
+    float viewScale() const { return viewScale_; }
+    static float MinViewScale(int windowHeight);
     void SetWindowSize(int width, int height);
     // Waits for the GPU (benchmarks).
     void Finish();
@@ -83,7 +94,13 @@ private:
     RenderStats stats_;
     std::uint64_t frame_ = 0;
     int glErrorsLogged_ = 0;
-    bool drewFrame_ = false;
+    bool keepFrames_ = false;
+    DynamicResolution dynamic_;
+    float viewScale_ = 1.0f;
+    std::chrono::steady_clock::time_point frameStart_{};
+    double lastWorkMs_ = -1.0;
+    // Fences of the last two frames sent: a frame's work waits for the one two before it.
+    void* inFlight_[2] = {nullptr, nullptr};
 };
 
 // Window controls for the game's settings (no effect without a window).

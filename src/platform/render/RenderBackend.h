@@ -22,10 +22,15 @@ public:
     virtual std::vector<std::uint8_t> ReadFrame(int& width, int& height) { width = height = 0; return {}; }
     // A PNG of the last frame; false without a window.
     virtual bool SaveScreenshot(const std::filesystem::path& file) { (void)file; return false; }
-    void CountFrame(int& drawCalls, std::int64_t& triangles) const override {
-        drawCalls += lastFrameStats().drawCalls;
-        triangles += lastFrameStats().triangles;
+    void CountFrame(FrameCount& c) const override {
+        c.drawCalls += lastFrameStats().drawCalls;
+        c.triangles += lastFrameStats().triangles;
+        if (presented_ != std::chrono::steady_clock::time_point{}) c.presented = presented_;
     }
+
+protected:
+    // When the last frame was handed to the display; empty without one.
+    std::chrono::steady_clock::time_point presented_{};
 };
 
 // Headless: no window, no GL; the interface is still laid out at the screen size (1280x720)

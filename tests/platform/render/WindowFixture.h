@@ -22,6 +22,7 @@ protected:
         WindowOptions o;
         o.hidden = true;
         o.vsync = false;
+        o.keepFrames = true;  // the tests read their frames back
         std::string why;
         window_ = GlRenderer::Create(o, &why);
         if (!window_) GTEST_SKIP() << "no display and no offscreen video driver gives a GL 3.3 context: " << why;

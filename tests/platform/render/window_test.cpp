@@ -184,7 +184,11 @@ TEST_F(ShowcaseTest, QualityLevelsChangeTheTargets) {
         const QualityLevel& q = QualitySettings::levels()[static_cast<size_t>(level)];
         const RenderStats& st = window_->lastFrameStats();
         SCOPED_TRACE(q.name);
-        EXPECT_EQ(st.viewWidth, static_cast<int>(std::lround(1280 * q.renderScale)));
+        // Auto: the dynamic resolution keeps the view between the window's least scale and the
+        // level's own.
+        const float lo = std::min(q.renderScale, GlRenderer::MinViewScale(720));
+        EXPECT_GE(st.viewWidth, static_cast<int>(std::lround(1280 * lo)));
+        EXPECT_LE(st.viewWidth, static_cast<int>(std::lround(1280 * q.renderScale)));
         EXPECT_EQ(st.shadowMapSize, q.shadowMapSize);
         EXPECT_EQ(st.shadowDrawCalls > 0, q.shadowMapSize > 0);
         EXPECT_GE(st.msaaSamples, 1);
@@ -201,8 +205,13 @@ TEST_F(ShowcaseTest, ThePlayersRenderScaleOverridesTheQualitysAndAutoGivesItBack
         SCOPED_TRACE(scale);
         QualitySettings::SetRenderScaleOverride(scale);
         Step(1);
-        const float want = scale > 0.0f ? scale : QualitySettings::current().renderScale;
-        EXPECT_EQ(window_->lastFrameStats().viewWidth, static_cast<int>(std::lround(1280 * want)));
+        const int width = window_->lastFrameStats().viewWidth;
+        if (scale > 0.0f) {
+            EXPECT_EQ(width, static_cast<int>(std::lround(1280 * scale)));
+        } else {  // Auto: within the dynamic resolution's limits at this size
+            EXPECT_GE(width, static_cast<int>(std::lround(1280 * GlRenderer::MinViewScale(720))));
+            EXPECT_LE(width, static_cast<int>(std::lround(1280 * QualitySettings::current().renderScale)));
+        }
         int w = 0, h = 0;
         window_->ReadFrame(w, h);
         EXPECT_EQ(w, 1280) << "the frame stays the window's size";

@@ -93,6 +93,17 @@ void pointParticleAttributes(GLuint buffer, size_t first) {
     glVertexAttribPointer(8, 1, GL_FLOAT, GL_FALSE, kParticleStride, reinterpret_cast<const void*>(base + 8 * sizeof(float)));
 }
 
+}  // namespace
+
+void InvalidateAttachment(GLenum attachment) {
+    // GL 4.3 and GLES 3.0 have it; without it only bandwidth is lost.
+    static const bool has = !epoxy_is_desktop_gl() || epoxy_gl_version() >= 43 ||
+                            epoxy_has_gl_extension("GL_ARB_invalidate_subdata");
+    if (has) glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &attachment);
+}
+
+namespace {
+
 // Sends a queue's instances; never empty storage, as vertex arrays keep pointing into it.
 void sendInstances(GLuint buffer, const RenderQueue& q) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
@@ -258,7 +269,7 @@ void GlSceneRenderer::drawQueue(const std::vector<DrawBatch>& batches, GLuint in
 void GlSceneRenderer::prepareShadow(CameraWork& w, Camera& cam, RenderWorld& world, RenderSettings& settings, Light& sun,
                                     GlTargets& targets) {
     const QualityLevel& q = QualitySettings::current();
-    if (q.shadowMapSize <= 0 || sun.shadows == LightShadows::None || !targets.shadowFbo()) return;
+    if (q.shadowMapSize <= 0 || sun.shadows == LightShadows::None || !targets.shadowFbo(0)) return;
     const float dist = std::min({settings.shadowDistance, q.shadowDistance, cam.farClipPlane});
     if (dist <= cam.nearClipPlane) return;
     FrameParams& fp = w.fp;
@@ -308,25 +319,44 @@ void GlSceneRenderer::prepareShadow(CameraWork& w, Camera& cam, RenderWorld& wor
     Mat4 lightViewProj = lightProj * lightView;
     float depthBias = sun.shadowBias / depthRange, normalBias = sun.shadowNormalBias * texel;
 
-    // Cheaper qualities keep the map a few frames while the view stays near where it was drawn.
-    ShadowKept& k = shadowKept_;
-    const bool keep = k.camera == &cam && k.size == size && k.revision == QualitySettings::revision() &&
-                      k.age + 1 < q.shadowEvery && glm::length(center - k.center) < radius * 0.1f;
-    if (keep) {
-        ++k.age;
-        lightViewProj = k.matrix;
-        depthBias = k.depthBias;
-        normalBias = k.normalBias;
-    } else {
-        k = {&cam, size, QualitySettings::revision(), 0, center, lightViewProj, depthBias, normalBias};
+    // The map in use stays while the next is drawn in parts (where the quality spreads the work);
+    // a new camera, map size or quality, or a view that jumped far from the map, draws it whole.
+    ShadowState& st = shadowMaps_;
+    const int parts = std::max(1, q.shadowEvery);
+    const bool fresh = st.camera != &cam || st.size != size || st.revision != QualitySettings::revision();
+    const bool jumped = st.frontValid && glm::length(center - st.shown.center) > radius * 0.5f;
+    const bool whole = fresh || !st.frontValid || parts == 1 || jumped;
+    if (whole) st.parts = 0;  // a build under way is dropped
+    if (st.parts == 0) {
+        // A new map from this frame's view: its casters, sent once for all its parts.
+        st.camera = &cam;
+        st.size = size;
+        st.revision = QualitySettings::revision();
+        st.building = {center, lightViewProj, depthBias, normalBias};
         // A caster under three texels of the map throws no shadow worth a draw.
         const float casterTexel = 2.0f / (static_cast<float>(size) * lightViewProj[0][0]);
         BuildRenderQueue(world, Frustum::FromMatrix(lightViewProj), center, QueuePass::ShadowCasters, w.shadowQueue,
                          3.0f * casterTexel);
         sendInstances(w.shadowInstances, w.shadowQueue);
-        w.drawShadow = true;
-        w.lightViewProj = lightViewProj;
+        splitShadowParts(w.shadowQueue, whole ? 1 : parts);
+        st.part = 0;
     }
+    const size_t n = w.shadowQueue.opaque.size();
+    shadowFirst_ = st.part == 0 ? 0 : std::min(st.partEnds[static_cast<size_t>(st.part - 1)], n);
+    shadowLast_ = std::min(st.partEnds[static_cast<size_t>(st.part)], n);
+    shadowClear_ = st.part == 0;
+    shadowTarget_ = 1 - st.front;
+    w.drawShadow = true;
+    w.lightViewProj = st.building.matrix;
+    if (++st.part == st.parts) {
+        st.front = shadowTarget_;
+        st.frontValid = true;
+        st.shown = st.building;
+        st.parts = 0;
+    }
+    lightViewProj = st.shown.matrix;
+    depthBias = st.shown.depthBias;
+    normalBias = st.shown.normalBias;
 
     fp.shadowMatrix = lightViewProj;
     fp.shadowMode = (sun.shadows == LightShadows::Soft && q.softShadows) ? 2 : 1;
@@ -336,17 +366,34 @@ void GlSceneRenderer::prepareShadow(CameraWork& w, Camera& cam, RenderWorld& wor
     fp.shadowFadeStart = dist * 0.8f;
     fp.shadowDepthBias = depthBias;
     fp.normalBias = normalBias;
-    fp.shadowTex = targets.shadowTexture();
+    // Drawn before the view samples it, so a map finished this frame is used this frame.
+    fp.shadowTex = targets.shadowTexture(st.front);
+}
+
+void GlSceneRenderer::splitShadowParts(const RenderQueue& q, int parts) {
+    ShadowState& st = shadowMaps_;
+    st.parts = parts;
+    st.partEnds.assign(static_cast<size_t>(parts), q.opaque.size());
+    std::int64_t total = 0;
+    for (const DrawBatch& b : q.opaque) total += static_cast<std::int64_t>(b.mesh->subMesh(b.subMesh).indexCount) * b.instanceCount;
+    // Each part ends once it holds its share of the triangles.
+    std::int64_t sum = 0;
+    int part = 0;
+    for (size_t i = 0; i < q.opaque.size() && part < parts - 1; ++i) {
+        const DrawBatch& b = q.opaque[i];
+        sum += static_cast<std::int64_t>(b.mesh->subMesh(b.subMesh).indexCount) * b.instanceCount;
+        while (part < parts - 1 && sum * parts >= total * (part + 1)) st.partEnds[static_cast<size_t>(part++)] = i + 1;
+    }
 }
 
 void GlSceneRenderer::drawShadowMap(const CameraWork& w, GlTargets& targets, GlResources& res, RenderStats& stats) {
     const int size = targets.shadowSize();
     const Mat4& lightViewProj = w.lightViewProj;
-    glBindFramebuffer(GL_FRAMEBUFFER, targets.shadowFbo());
+    glBindFramebuffer(GL_FRAMEBUFFER, targets.shadowFbo(shadowTarget_));
     glViewport(0, 0, size, size);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    if (shadowClear_) glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
@@ -354,7 +401,8 @@ void GlSceneRenderer::drawShadowMap(const CameraWork& w, GlTargets& targets, GlR
     // One program and light matrix for the pass (the skinned one only where a batch needs it).
     GlProgram* current = nullptr;
     GLuint boundTex = 0;
-    for (const DrawBatch& b : w.shadowQueue.opaque) {
+    for (size_t i = shadowFirst_; i < shadowLast_; ++i) {
+        const DrawBatch& b = w.shadowQueue.opaque[i];
         GlProgram& p = b.skinned ? shadowSkinned_ : shadow_;
         if (&p != current) {
             p.use();
@@ -533,7 +581,8 @@ void GlSceneRenderer::prepareCamera(CameraWork& w, Camera& cam, RenderWorld& wor
 
     // Meshes and textures new or changed since they were last sent.
     if (w.drawShadow)
-        for (const DrawBatch& b : w.shadowQueue.opaque) {
+        for (size_t i = shadowFirst_; i < shadowLast_; ++i) {
+            const DrawBatch& b = w.shadowQueue.opaque[i];
             res.mesh(*b.mesh, w.shadowInstances);
             res.texture(b.material->mainTexture().get());
         }
@@ -605,26 +654,47 @@ void GlSceneRenderer::Render(Scene* scene, GlTargets& targets, GlResources& res,
                 prepareCamera(*work_[cameras++], *cam, *world, settings, targets, res, stats);
             }
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, targets.sceneFbo());
-    glViewport(0, 0, targets.sceneWidth(), targets.sceneHeight());
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glClearColor(0.06f, 0.07f, 0.09f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    drewView_ = cameras > 0;
+    if (!drewView_) return;
+    // The view needs a clear of its own only where the first camera leaves pixels unwritten.
+    const Camera& first = *work_[0]->camera;
+    const bool covers = first.rect.x <= 0.0f && first.rect.y <= 0.0f && first.rect.x + first.rect.width >= 1.0f &&
+                        first.rect.y + first.rect.height >= 1.0f &&
+                        (first.clearFlags == CameraClearFlags::Skybox || first.clearFlags == CameraClearFlags::SolidColor);
+    if (!covers) {
+        glBindFramebuffer(GL_FRAMEBUFFER, targets.sceneFbo());
+        glViewport(0, 0, targets.sceneWidth(), targets.sceneHeight());
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClearColor(0.06f, 0.07f, 0.09f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     for (size_t i = 0; i < cameras; ++i) drawCamera(*work_[i], targets, res, stats);
+    // The view's depth is not needed past its pass: a tiled GPU need not write it out.
+    glBindFramebuffer(GL_FRAMEBUFFER, targets.sceneFbo());
+    InvalidateAttachment(GL_DEPTH_STENCIL_ATTACHMENT);
     targets.Resolve();
+}
 
-    // The graded view, scaled to the frame.
-    glBindFramebuffer(GL_FRAMEBUFFER, targets.frameFbo());
-    glViewport(0, 0, targets.frameWidth(), targets.frameHeight());
+void GlSceneRenderer::DrawToWindow(const GlTargets& targets, RenderStats& stats) {
+    glViewport(0, 0, targets.windowWidth(), targets.windowHeight());
+    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
+    if (!drewView_) {
+        glClearColor(0.06f, 0.07f, 0.09f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        return;
+    }
+    // The view fills a corner of its storage: sample only that corner.
+    const float tw = static_cast<float>(targets.storageWidth()), th = static_cast<float>(targets.storageHeight());
     post_.use();
     post_.set("uScene", 0);
     post_.set("uVignette", 0.35f);
     post_.set("uFxaa", QualitySettings::current().fxaa ? 1 : 0);
-    post_.set("uTexel", Vec2(1.0f / static_cast<float>(targets.sceneWidth()), 1.0f / static_cast<float>(targets.sceneHeight())));
+    post_.set("uTexel", Vec2(1.0f / tw, 1.0f / th));
+    post_.set("uUvScale", Vec2(static_cast<float>(targets.sceneWidth()) / tw, static_cast<float>(targets.sceneHeight()) / th));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, targets.resolveTexture());
     glBindVertexArray(emptyVao_);

@@ -1,7 +1,7 @@
 #pragma once
 // Draws the 3D world of a scene: for each camera the sun's shadow map, the sky, the opaque
-// batches (instanced), the transparent ones back to front and the particles; then scales and
-// grades the view into the frame. A frame's data (instances, particles, new meshes and
+// batches (instanced), the transparent ones back to front and the particles; then, as the first
+// draw of the window's pass, scales and grades the view into the window. A frame's data (instances, particles, new meshes and
 // textures) is all sent before its first draw: a threaded driver then never has to stop and
 // run queued draws on our thread to take an upload.
 #include <epoxy/gl.h>
@@ -27,6 +27,10 @@ namespace hm::gl {
 class GlResources;
 class GlTargets;
 
+// Tells the driver the bound framebuffer's `attachment` need not be kept (a tiled GPU then
+// neither loads nor stores it).
+void InvalidateAttachment(GLenum attachment);
+
 // The distance past which the scene's fog leaves almost nothing of an object (infinite with no
 // fog): the view draws nothing beyond it.
 float FogReach(const RenderSettings& s);
@@ -40,8 +44,11 @@ public:
 
     // Compiles the programs in `dialect`; false when one fails.
     bool Init(ShaderDialect dialect = ShaderDialect::Glsl330Core);
-    // Renders into the targets' view, then the graded view into the frame.
+    // Renders into the targets' view (its shadow maps first).
     void Render(Scene* scene, GlTargets& targets, GlResources& res, RenderStats& stats);
+    // Fills the bound window: the graded view scaled to it, or the plain background when no
+    // camera drew. Every pixel is written, so the window needs no clear.
+    void DrawToWindow(const GlTargets& targets, RenderStats& stats);
 
 private:
     struct FrameParams;
@@ -54,6 +61,7 @@ private:
                        GlTargets& targets);
     void prepareParticles(CameraWork& w, RenderWorld& world, Camera& cam);
     void drawShadowMap(const CameraWork& w, GlTargets& targets, GlResources& res, RenderStats& stats);
+    void splitShadowParts(const RenderQueue& q, int parts);
     void drawQueue(const std::vector<DrawBatch>& batches, GLuint instances, FrameParams& fp, GlResources& res,
                    RenderStats& stats);
     void drawParticles(const CameraWork& w, GlResources& res, RenderStats& stats);
@@ -67,16 +75,30 @@ private:
     std::vector<std::unique_ptr<CameraWork>> work_;  // one per camera drawn, kept between frames
     TexturePtr dot_;
     std::vector<Mat4> bones_;
-    // The last shadow map drawn: kept for a few frames where the quality says so.
-    struct ShadowKept {
-        const Camera* camera = nullptr;
-        int size = 0;
-        std::uint64_t revision = 0;
-        int age = 0;
+    bool drewView_ = false;  // a camera drew into the view this frame
+    // The sun's shadow maps. The view samples the front map; where the quality spreads the
+    // work, the other map is drawn a part a frame (its casters cut into parts of about equal
+    // triangles) and becomes the front once whole, so no frame carries a whole redraw.
+    struct ShadowMap {
         Vec3 center{0.0f};
         Mat4 matrix{1.0f};
         float depthBias = 0.0f, normalBias = 0.0f;
-    } shadowKept_;
+    };
+    struct ShadowState {
+        const Camera* camera = nullptr;
+        int size = 0;
+        std::uint64_t revision = 0;
+        int front = 0;
+        bool frontValid = false;
+        ShadowMap shown, building;
+        int part = 0, parts = 0;            // the next part to draw of `building`; 0 parts: none under way
+        std::vector<size_t> partEnds;       // batch index where each part ends
+    } shadowMaps_;
+    // The batches the shadow pass draws this frame, [first, last) of the shadow queue, and
+    // whether the map is cleared first.
+    size_t shadowFirst_ = 0, shadowLast_ = 0;
+    bool shadowClear_ = false;
+    int shadowTarget_ = 0;
 };
 
 }  // namespace hm::gl

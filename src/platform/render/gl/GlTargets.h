@@ -1,7 +1,9 @@
 #pragma once
-// The frame's render targets: the 3D view (multisampled at the quality level's sample count and
-// render scale), its resolved texture, the full-size frame the interface is drawn into (kept
-// for screenshots), and the sun's shadow map.
+// The frame's render targets: the 3D view (multisampled at the quality level's sample count),
+// its resolved texture, the sun's shadow maps, and (only when asked) a copy of the finished
+// window for screenshots. The view is made at its largest scale and drawn into a corner of it:
+// the dynamic resolution changes the corner's size every few frames without making anything.
+// The window itself is the frame: the graded view and the interface go straight into it.
 #include <epoxy/gl.h>
 #include <cstdint>
 #include <vector>
@@ -15,37 +17,47 @@ public:
     GlTargets(const GlTargets&) = delete;
     GlTargets& operator=(const GlTargets&) = delete;
 
-    // (Re)makes what changed: sizes, sample count, shadow map size.
-    void Ensure(int windowWidth, int windowHeight, float renderScale, int samples, int shadowSize);
+    // (Re)makes what changed: sizes, sample count, shadow map size, the kept copy. The view is
+    // drawn at `viewScale` of the window inside storage made for `maxScale`.
+    void Ensure(int windowWidth, int windowHeight, float viewScale, float maxScale, int samples, int shadowSize,
+                bool keepFrames);
 
     GLuint sceneFbo() const { return samples_ > 1 ? msaaFbo_ : resolveFbo_; }
     GLuint resolveFbo() const { return resolveFbo_; }
     GLuint resolveTexture() const { return resolveTex_; }
-    GLuint frameFbo() const { return frameFbo_; }
-    GLuint shadowFbo() const { return shadowFbo_; }
-    GLuint shadowTexture() const { return shadowTex_; }
+    // Two maps: the one the view samples and the one being drawn, in parts, for later frames.
+    GLuint shadowFbo(int i) const { return shadowFbo_[i]; }
+    GLuint shadowTexture(int i) const { return shadowTex_[i]; }
+    // The part of the view drawn this frame, from the bottom-left corner of its storage.
     int sceneWidth() const { return sceneW_; }
     int sceneHeight() const { return sceneH_; }
-    int frameWidth() const { return frameW_; }
-    int frameHeight() const { return frameH_; }
+    int storageWidth() const { return storeW_; }
+    int storageHeight() const { return storeH_; }
+    int windowWidth() const { return windowW_; }
+    int windowHeight() const { return windowH_; }
     int samples() const { return samples_; }
     int shadowSize() const { return shadowSize_; }
     // Copies the multisampled view into the resolve texture (nothing without MSAA).
     void Resolve();
-    // RGBA8 rows of the frame, top row first.
+    // Copies the finished window (the bound draw framebuffer 0) for ReadFrame; only when kept.
+    void KeepWindow();
+    bool kept() const { return keptFrames_ && keptValid_; }
+    // RGBA8 rows of the last kept window, top row first; empty when none is kept.
     std::vector<std::uint8_t> ReadFrame() const;
 
 private:
     int maxSamples_ = 0;
     void releaseScene();
-    void releaseFrame();
+    void releaseKept();
     void releaseShadow();
 
     GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
     GLuint resolveFbo_ = 0, resolveTex_ = 0, resolveDepth_ = 0;
-    GLuint frameFbo_ = 0, frameTex_ = 0;
-    GLuint shadowFbo_ = 0, shadowTex_ = 0;
-    int sceneW_ = 0, sceneH_ = 0, samples_ = 0, frameW_ = 0, frameH_ = 0, shadowSize_ = -1;
+    GLuint keptFbo_ = 0, keptColor_ = 0;
+    GLuint shadowFbo_[2] = {0, 0}, shadowTex_[2] = {0, 0};
+    int sceneW_ = 0, sceneH_ = 0, storeW_ = 0, storeH_ = 0, samples_ = 0, windowW_ = 0, windowH_ = 0, keptW_ = 0,
+        keptH_ = 0, shadowSize_ = -1;
+    bool keptFrames_ = false, keptValid_ = false;
 };
 
 }  // namespace hm::gl

@@ -2,19 +2,23 @@
 
 in vec2 vUv;
 uniform sampler2D uScene;
-uniform vec2 uTexel;  // one pixel of the view
+uniform vec2 uTexel;    // one pixel of the view's storage
+uniform vec2 uUvScale;  // the part of the storage the view was drawn into
 uniform int uFxaa;
 uniform float uVignette;
 
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 
+// The view's storage at `uv`, never past the view's last pixel into the unused rest.
+vec3 tap(vec2 uv) { return texture(uScene, min(uv, uUvScale - 0.5 * uTexel)).rgb; }
+
 // Edge smoothing from luminance: where neighbours differ, blend along the edge direction.
 vec3 smoothEdges(vec2 uv) {
-    vec3 nw = texture(uScene, uv + vec2(-1.0, -1.0) * uTexel).rgb;
-    vec3 ne = texture(uScene, uv + vec2(1.0, -1.0) * uTexel).rgb;
-    vec3 sw = texture(uScene, uv + vec2(-1.0, 1.0) * uTexel).rgb;
-    vec3 se = texture(uScene, uv + vec2(1.0, 1.0) * uTexel).rgb;
-    vec3 m = texture(uScene, uv).rgb;
+    vec3 nw = tap(uv + vec2(-1.0, -1.0) * uTexel);
+    vec3 ne = tap(uv + vec2(1.0, -1.0) * uTexel);
+    vec3 sw = tap(uv + vec2(-1.0, 1.0) * uTexel);
+    vec3 se = tap(uv + vec2(1.0, 1.0) * uTexel);
+    vec3 m = tap(uv);
     float lnw = luma(nw), lne = luma(ne), lsw = luma(sw), lse = luma(se), lm = luma(m);
     float lo = min(lm, min(min(lnw, lne), min(lsw, lse)));
     float hi = max(lm, max(max(lnw, lne), max(lsw, lse)));
@@ -23,14 +27,15 @@ vec3 smoothEdges(vec2 uv) {
     float reduce = max((lnw + lne + lsw + lse) * 0.03125, 1.0 / 128.0);
     float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
     dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
-    vec3 a = 0.5 * (texture(uScene, uv - dir / 6.0).rgb + texture(uScene, uv + dir / 6.0).rgb);
-    vec3 b = a * 0.5 + 0.25 * (texture(uScene, uv - dir * 0.5).rgb + texture(uScene, uv + dir * 0.5).rgb);
+    vec3 a = 0.5 * (tap(uv - dir / 6.0) + tap(uv + dir / 6.0));
+    vec3 b = a * 0.5 + 0.25 * (tap(uv - dir * 0.5) + tap(uv + dir * 0.5));
     float lb = luma(b);
     return (lb < lo || lb > hi) ? a : b;
 }
 
 void main() {
-    vec3 c = uFxaa != 0 ? smoothEdges(vUv) : texture(uScene, vUv).rgb;
+    vec2 uv = vUv * uUvScale;
+    vec3 c = uFxaa != 0 ? smoothEdges(uv) : tap(uv);
     // A gentle shoulder instead of hard clipping, and a touch more saturation.
     c = c / (1.0 + max(c - 0.85, 0.0) * 1.4);
     float l = luma(c);
