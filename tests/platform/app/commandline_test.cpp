@@ -115,6 +115,10 @@ TEST_F(HeadlessRun, TheReportHasEveryField) {
     EXPECT_GT(p50, 0.0);
     EXPECT_GE(p99, p50);
     EXPECT_GT(j.at("cpu_ms_p99").get<double>(), 0.0);
+    // Headless frames do not wait: each interval is the frame's own work.
+    EXPECT_GT(j.at("work_ms_p50").get<double>(), 0.0);
+    EXPECT_LE(j.at("work_ms_p50").get<double>(), p50);
+    EXPECT_GT(j.at("process_cpu_ms_p99").get<double>(), 0.0);
     EXPECT_GT(j.at("startup_ms").get<double>(), p50);
     // The process start time comes from the kernel in whole clock ticks, so start-up may read
     // up to one tick longer than the run as this test times it.
