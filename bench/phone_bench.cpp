@@ -11,8 +11,8 @@
 //    process, and the peak RSS of the largest.
 // The children run on the cores given (taskset's list, default 0-3) with LP_NUM_THREADS set to
 // their count, under SDL's offscreen driver unless a display is set.
-// Usage: phone_bench [--cpus 0-3] [--frames N] [--size 2400x1080] [--gles]
-//                    [--skip-window] [--skip-timer] [--skip-headless]
+// Usage: phone_bench [--cpus 0-3] [--frames N] [--size 2400x1080] [--gles] [--game BINARY]
+//                    [--repeats R] [--skip-window] [--skip-timer] [--skip-headless]
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -174,6 +174,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int frames = bench::ArgInt(argc, argv, "--frames", 600);
+    const int repeats = std::max(1, bench::ArgInt(argc, argv, "--repeats", 3));
     if (bench::HasFlag(argc, argv, "--floor-child")) return Floor(width, height, frames, gles);
 
     spdlog::set_level(spdlog::level::warn);
@@ -184,7 +185,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string self = std::filesystem::weakly_canonical(std::filesystem::path(argv[0])).string();
-    const std::string bin = bench::GameBinary(argv[0]);
+    // Another build of the game can be measured against the same floor (before and after).
+    const std::string bin = Arg(argc, argv, "--game", bench::GameBinary(argv[0]));
     std::vector<std::string> env = bench::WindowEnv();
     env.push_back("LP_NUM_THREADS=" + std::to_string(cores));
     std::vector<std::string> extra;
@@ -287,32 +289,42 @@ int main(int argc, char** argv) {
     }
 
     if (!bench::HasFlag(argc, argv, "--skip-headless")) {
-        std::printf("\nevery level headless on cores %s, autopilot, fixed step 1/60, to its end, timed from outside\n",
-                    cpus.c_str());
-        std::printf("  %5s %10s %7s %7s %9s %10s %10s %8s\n", "index", "outcome", "coins", "frames", "game_s", "outside_s",
-                    "x_realtime", "rss_mb");
+        std::printf("\nevery level headless on cores %s, autopilot, fixed step 1/60, to its end, timed from outside "
+                    "(fork to exit), %d runs each\n",
+                    cpus.c_str(), repeats);
+        std::printf("  %5s %10s %7s %7s %9s %12s %10s %10s %8s\n", "index", "outcome", "coins", "frames", "game_s",
+                    "outside_s_p50", "x_rt_p50", "x_rt_worst", "rss_mb");
         double worst = 1e30, rss = 0;
         bench::RunOptions o;
         o.cpus = cpus;
         for (int level = 0; level < 22; ++level) {
-            auto r = bench::RunGame(bin,
-                                    {"--headless", "--level", std::to_string(level), "--autopilot", "--until-level-end",
-                                     "--fixed-step", "0.016666667", "--max-frames", "60000"},
-                                    {}, o);
+            std::vector<double> outside;
+            bench::GameRun r;
+            for (int rep = 0; rep < repeats; ++rep) {
+                r = bench::RunGame(bin,
+                                   {"--headless", "--level", std::to_string(level), "--autopilot", "--until-level-end",
+                                    "--fixed-step", "0.016666667", "--max-frames", "60000"},
+                                   {}, o);
+                if (!r.ok) break;
+                outside.push_back(r.outsideSeconds);
+                rss = std::max(rss, r.peakRssMb);
+            }
             if (!r.ok) {
                 std::printf("  %5d  error: %s\n", level, r.error.c_str());
                 worst = 0;
                 continue;
             }
             const double game = Num(r.report, "game_seconds");
-            const double x = game / std::max(r.outsideSeconds, 1e-9);
-            worst = std::min(worst, x);
-            rss = std::max(rss, r.peakRssMb);
-            std::printf("  %5d %10s %7d %7d %9.1f %10.3f %10.0f %8.1f\n", level, r.report.value("outcome", std::string()).c_str(),
-                        r.report.value("coins", 0), r.report.value("frames", 0), game, r.outsideSeconds, x, r.peakRssMb);
+            const double slowest = *std::max_element(outside.begin(), outside.end());
+            worst = std::min(worst, game / slowest);
+            std::printf("  %5d %10s %7d %7d %9.1f %12.3f %10.0f %10.0f %8.1f\n", level,
+                        r.report.value("outcome", std::string()).c_str(), r.report.value("coins", 0),
+                        r.report.value("frames", 0), game, bench::Median(outside), game / bench::Median(outside),
+                        game / slowest, r.peakRssMb);
             std::fflush(stdout);
         }
-        std::printf("  slowest level: %.0fx real time   (goal: at least 1000x)  %s\n", worst, verdict(worst >= 1000));
+        std::printf("  slowest level, slowest run: %.0fx real time   (goal: at least 1000x on every run)  %s\n", worst,
+                    verdict(worst >= 1000));
         std::printf("  headless peak RSS, most: %.1f MB   (goal: at most 40 MB)  %s\n", rss, verdict(rss <= 40.0));
     }
     return failed ? 1 : 0;

@@ -87,16 +87,19 @@ public:
 
     void addCollisionObject(btCollisionObject* o, int group, int mask) override {
         btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+        ++revision_;
         if (!o->isStaticObject()) {
             swapSlots(o->getWorldArrayIndex(), movers_);
             ++movers_;
         }
     }
     void removeCollisionObject(btCollisionObject* o) override {
+        ++revision_;
         forget(o);
         btDiscreteDynamicsWorld::removeCollisionObject(o);
     }
     void removeRigidBody(btRigidBody* b) override {
+        ++revision_;
         forget(b);
         btDiscreteDynamicsWorld::removeRigidBody(b);
     }
@@ -133,8 +136,18 @@ private:
         --movers_;
     }
 
+public:
+    // The moving objects lie first in the list of collision objects.
+    int movers() const { return movers_; }
+    btCollisionObject* object(int i) const { return m_collisionObjects[i]; }
+    // Goes up whenever an object comes, goes or a static one moves.
+    std::uint64_t revision() const { return revision_; }
+    void staticMoved() { ++revision_; }
+
+private:
     MoverView view_;
     int movers_ = 0;
+    std::uint64_t revision_ = 0;
 };
 
 btTransform colliderWorld(const Collider& c) {
@@ -592,6 +605,7 @@ void PhysicsWorld::syncIn() {
         }
         r.object->setWorldTransform(colliderWorld(*r.collider));
         world_->updateSingleAabb(r.object.get());
+        static_cast<MoverWorld&>(*world_).staticMoved();
     }
 }
 
@@ -824,6 +838,141 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
         hit->normal = glm::normalize(FromBt(cb.m_hitNormalWorld));
         hit->distance = cb.m_closestHitFraction * maxDistance;
     }
+    return true;
+}
+
+namespace {
+
+// The filter of a wheel's ray: solids only, never the vehicle itself.
+struct WheelFilter : btCollisionWorld::ClosestRayResultCallback {
+    WheelFilter(const btVector3& a, const btVector3& b, const btCollisionObject* s) : ClosestRayResultCallback(a, b), self(s) {
+        m_collisionFilterGroup = PhysicsGroup::Query;
+        m_collisionFilterMask = PhysicsGroup::Solids;
+    }
+    const btCollisionObject* self;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o == self || (o && !o->hasContactResponse())) return false;
+        return ClosestRayResultCallback::needsCollision(proxy);
+    }
+};
+
+// Metres around the vehicle whose statics are kept: more than any wheel's ray reaches, and
+// room to drive before they are gathered again.
+constexpr btScalar kGatherMargin = 8.0f;
+// Boxes are tested a little larger: the exact test decides, the box only spares it.
+constexpr btScalar kBoxSlack = 0.01f;
+
+// A ray against a box, solved exactly in the box's own frame (slabs): the world's ray test
+// gets the same answer by iterating toward it, at many times the cost.
+void boxRay(const btVector3& from, const btVector3& to, const btCollisionObject& o, btCollisionWorld::ClosestRayResultCallback& cb) {
+    const auto& box = static_cast<const btBoxShape&>(*o.getCollisionShape());
+    const btVector3 half = box.getHalfExtentsWithMargin();
+    const btTransform& t = o.getWorldTransform();
+    const btVector3 a = t.invXform(from), b = t.invXform(to), d = b - a;
+    btScalar enter = 0, leave = 1;
+    int axis = -1;
+    btScalar sign = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (btFabs(d[i]) < SIMD_EPSILON) {
+            if (a[i] < -half[i] || a[i] > half[i]) return;
+            continue;
+        }
+        btScalar t0 = (-half[i] - a[i]) / d[i], t1 = (half[i] - a[i]) / d[i];
+        btScalar s = -1;  // the face the ray enters by: the low one when it runs up the axis
+        if (t0 > t1) {
+            std::swap(t0, t1);
+            s = 1;
+        }
+        if (t0 > enter) {
+            enter = t0;
+            axis = i;
+            sign = s;
+        }
+        leave = std::min(leave, t1);
+        if (enter > leave) return;
+    }
+    // A ray starting inside the box hits nothing, as with the world's ray test.
+    if (axis < 0 || !(enter < cb.m_closestHitFraction)) return;
+    btVector3 n(0, 0, 0);
+    n[axis] = sign;
+    btCollisionWorld::LocalRayResult r(&o, nullptr, t.getBasis() * n, enter);
+    cb.addSingleResult(r, true);
+}
+
+bool inside(const btVector3& lo, const btVector3& hi, const btVector3& boxLo, const btVector3& boxHi) {
+    return lo.x() >= boxLo.x() && lo.y() >= boxLo.y() && lo.z() >= boxLo.z() && hi.x() <= boxHi.x() &&
+           hi.y() <= boxHi.y() && hi.z() <= boxHi.z();
+}
+
+}  // namespace
+
+bool PhysicsWorld::WheelRay(const btVector3& from, const btVector3& to, const btCollisionObject& self, WheelRayCache& cache,
+                            WheelRayHit& hit) {
+    auto& world = static_cast<MoverWorld&>(*world_);
+    const btVector3 rayLo(std::min(from.x(), to.x()), std::min(from.y(), to.y()), std::min(from.z(), to.z()));
+    const btVector3 rayHi(std::max(from.x(), to.x()), std::max(from.y(), to.y()), std::max(from.z(), to.z()));
+    if (cache.revision != world.revision() || !inside(rayLo, rayHi, cache.lo, cache.hi)) {
+        // The statics around the vehicle and this ray, found through the broadphase once.
+        btVector3 lo, hi;
+        self.getCollisionShape()->getAabb(self.getWorldTransform(), lo, hi);
+        lo.setMin(rayLo);
+        hi.setMax(rayHi);
+        cache.lo = lo - btVector3(kGatherMargin, kGatherMargin, kGatherMargin);
+        cache.hi = hi + btVector3(kGatherMargin, kGatherMargin, kGatherMargin);
+        cache.revision = world.revision();
+        cache.statics.clear();
+        struct Gather : btBroadphaseAabbCallback {
+            WheelFilter* filter;
+            std::vector<WheelRayCache::Solid>* out;
+            bool process(const btBroadphaseProxy* proxy) override {
+                auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+                if (!o->isStaticObject() || !filter->needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return true;
+                btVector3 a, b;
+                o->getCollisionShape()->getAabb(o->getWorldTransform(), a, b);
+                const btVector3 slack(kBoxSlack, kBoxSlack, kBoxSlack);
+                out->push_back({o, a - slack, b + slack});
+                return true;
+            }
+        } gather;
+        WheelFilter filter(from, to, &self);
+        gather.filter = &filter;
+        gather.out = &cache.statics;
+        world_->getBroadphase()->aabbTest(cache.lo, cache.hi, gather);
+    }
+
+    WheelFilter cb(from, to, &self);
+    btTransform fromT, toT;
+    fromT.setIdentity();
+    fromT.setOrigin(from);
+    toT.setIdentity();
+    toT.setOrigin(to);
+    auto test = [&](btCollisionObject* o, const btVector3& lo, const btVector3& hi) {
+        if (cb.m_closestHitFraction == btScalar(0)) return;
+        if (rayHi.x() < lo.x() || rayLo.x() > hi.x() || rayHi.y() < lo.y() || rayLo.y() > hi.y() || rayHi.z() < lo.z() ||
+            rayLo.z() > hi.z())
+            return;
+        if (o->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            boxRay(from, to, *o, cb);
+            return;
+        }
+        btCollisionWorld::rayTestSingle(fromT, toT, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+    };
+    // Moving solids first, as the world's own ray test visits its moving set first.
+    const btVector3 slack(kBoxSlack, kBoxSlack, kBoxSlack);
+    for (int i = 0; i < world.movers(); ++i) {
+        btCollisionObject* o = world.object(i);
+        if (!cb.needsCollision(o->getBroadphaseHandle())) continue;
+        btVector3 lo, hi;
+        o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+        test(o, lo - slack, hi + slack);
+    }
+    for (const WheelRayCache::Solid& s : cache.statics) test(s.object, s.lo, s.hi);
+    if (!cb.hasHit()) return false;
+    hit.object = cb.m_collisionObject;
+    hit.point = cb.m_hitPointWorld;
+    hit.normal = cb.m_hitNormalWorld;
+    hit.fraction = cb.m_closestHitFraction;
     return true;
 }
 

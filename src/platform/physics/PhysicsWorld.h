@@ -42,6 +42,24 @@ constexpr int Solids = Static | Dynamic;
 constexpr int Triggers = StaticTrigger | MovingTrigger;
 }  // namespace PhysicsGroup
 
+// What a wheel's ray hit (Bullet's closest-hit figures), and the static solids around the
+// vehicle that its rays are tested against, gathered again when a ray leaves their box or the
+// static world changes.
+struct WheelRayHit {
+    const btCollisionObject* object = nullptr;
+    btVector3 point{0, 0, 0}, normal{0, 1, 0};
+    float fraction = 1.0f;
+};
+struct WheelRayCache {
+    btVector3 lo{0, 0, 0}, hi{0, 0, 0};
+    std::uint64_t revision = ~0ull;
+    struct Solid {
+        btCollisionObject* object;
+        btVector3 lo, hi;  // its box, a little larger
+    };
+    std::vector<Solid> statics;
+};
+
 struct RaycastHit {
     Collider* collider = nullptr;
     Vec3 point{0.0f};
@@ -69,6 +87,12 @@ public:
     // Closest hit along a ray; triggers only when asked.
     bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit* hit = nullptr,
                  bool hitTriggers = false);
+
+    // A wheel's ray from `from` to `to`: the closest solid, never `self`. It tests the static
+    // solids near `self` (kept in `cache`) and every moving solid, exactly as a ray through the
+    // whole world would, without walking the world's thousands of triggers and far statics.
+    bool WheelRay(const btVector3& from, const btVector3& to, const btCollisionObject& self, WheelRayCache& cache,
+                  WheelRayHit& hit);
 
     // Figures for tests and benchmarks.
     double simulatedSeconds() const { return simulated_; }

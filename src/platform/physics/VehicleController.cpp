@@ -31,36 +31,25 @@ public:
 
 namespace {
 // Wheel rays see solid things only, never the chassis itself: a crop patch (a trigger) under
-// a wheel must not lift the vehicle off the ground.
+// a wheel must not lift the vehicle off the ground. They are tested against the solids near
+// the vehicle only (the ground's tiles, a building, another machine), never the whole world.
 class SolidGroundRaycaster : public btVehicleRaycaster {
 public:
-    SolidGroundRaycaster(btCollisionWorld& world, const btCollisionObject* self) : world_(world), self_(self) {}
+    SolidGroundRaycaster(PhysicsWorld& world, const btCollisionObject* self) : world_(world), self_(self) {}
 
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-        struct Callback : btCollisionWorld::ClosestRayResultCallback {
-            Callback(const btVector3& a, const btVector3& b, const btCollisionObject* s)
-                : ClosestRayResultCallback(a, b), self(s) {}
-            const btCollisionObject* self;
-            bool needsCollision(btBroadphaseProxy* proxy) const override {
-                auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-                if (o == self || (o && !o->hasContactResponse())) return false;
-                return ClosestRayResultCallback::needsCollision(proxy);
-            }
-        };
-        Callback cb(from, to, self_);
-        cb.m_collisionFilterGroup = PhysicsGroup::Query;
-        cb.m_collisionFilterMask = PhysicsGroup::Solids;
-        world_.rayTest(from, to, cb);
-        if (!cb.hasHit()) return nullptr;
-        result.m_hitPointInWorld = cb.m_hitPointWorld;
-        result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
-        result.m_distFraction = cb.m_closestHitFraction;
-        return const_cast<btCollisionObject*>(cb.m_collisionObject);
+        WheelRayHit hit;
+        if (!world_.WheelRay(from, to, *self_, cache_, hit)) return nullptr;
+        result.m_hitPointInWorld = hit.point;
+        result.m_hitNormalInWorld = hit.normal.normalized();
+        result.m_distFraction = hit.fraction;
+        return const_cast<btCollisionObject*>(hit.object);
     }
 
 private:
-    btCollisionWorld& world_;
+    PhysicsWorld& world_;
     const btCollisionObject* self_;
+    WheelRayCache cache_;
 };
 
 float approach(float value, float target, float maxStep) {
@@ -127,7 +116,7 @@ void VehicleController::AttachVehicle(PhysicsWorld& world) {
     stillSteps_ = 0;
     const VehicleTuning& t = *tuning_;
 
-    raycaster_ = std::make_unique<SolidGroundRaycaster>(world.bullet(), b);
+    raycaster_ = std::make_unique<SolidGroundRaycaster>(world, b);
     btRaycastVehicle::btVehicleTuning bt;
     bt.m_suspensionStiffness = t.suspensionStiffness;
     bt.m_suspensionCompression = t.dampingCompression;

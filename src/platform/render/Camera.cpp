@@ -33,25 +33,43 @@ int Camera::pixelHeight() const {
 }
 float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
 
-Mat4 Camera::worldToCameraMatrix() const {
-    Mat4 m = glm::mat4_cast(transform().rotation());
-    m[3] = Vec4(transform().position(), 1.0f);
-    return glm::inverse(m);
-}
-
-Mat4 Camera::projectionMatrix() const {
+const Camera::Matrices& Camera::matrices() const {
+    Matrices& m = matrices_;
+    const Vec3 position = transform().position();
+    const Quat rotation = transform().rotation();
+    const float a = aspect();
+    // NaN never equals itself, so a fresh cache always misses.
+    if (position == m.position && rotation == m.rotation && fieldOfView == m.fieldOfView && nearClipPlane == m.nearClip &&
+        farClipPlane == m.farClip && orthographicSize == m.size && a == m.aspect && orthographic == m.orthographic)
+        return m;
+    m.position = position;
+    m.rotation = rotation;
+    m.fieldOfView = fieldOfView;
+    m.nearClip = nearClipPlane;
+    m.farClip = farClipPlane;
+    m.size = orthographicSize;
+    m.aspect = a;
+    m.orthographic = orthographic;
+    Mat4 world = glm::mat4_cast(rotation);
+    world[3] = Vec4(position, 1.0f);
+    m.view = glm::inverse(world);
     const float n = std::max(nearClipPlane, 1e-4f);
     const float f = std::max(farClipPlane, n + 1e-3f);
     if (orthographic) {
-        const float h = orthographicSize, w = orthographicSize * aspect();
-        return glm::orthoLH_NO(-w, w, -h, h, n, f);
+        const float h = orthographicSize, w = orthographicSize * a;
+        m.projection = glm::orthoLH_NO(-w, w, -h, h, n, f);
+    } else {
+        m.projection = glm::perspectiveLH_NO(glm::radians(std::clamp(fieldOfView, 1e-2f, 179.0f)), a, n, f);
     }
-    return glm::perspectiveLH_NO(glm::radians(std::clamp(fieldOfView, 1e-2f, 179.0f)), aspect(), n, f);
+    m.viewProjection = m.projection * m.view;
+    m.inverseViewProjection = glm::inverse(m.viewProjection);
+    return m;
 }
 
 Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
-    const Vec4 view = worldToCameraMatrix() * Vec4(world, 1.0f);
-    const Vec4 clip = projectionMatrix() * view;
+    const Matrices& m = matrices();
+    const Vec4 view = m.view * Vec4(world, 1.0f);
+    const Vec4 clip = m.projection * view;
     const float w = std::fabs(clip.w) > 1e-8f ? clip.w : 1e-8f;
     return {clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, view.z};
 }
@@ -78,7 +96,7 @@ Vec3 Camera::ScreenToWorldPoint(const Vec3& s) const {
 }
 
 Ray Camera::ViewportPointToRay(const Vec2& vp) const {
-    const Mat4 inv = glm::inverse(viewProjectionMatrix());
+    const Mat4& inv = matrices().inverseViewProjection;
     const Vec2 ndc = vp * 2.0f - 1.0f;
     Vec4 a = inv * Vec4(ndc, -1.0f, 1.0f);
     Vec4 b = inv * Vec4(ndc, 1.0f, 1.0f);

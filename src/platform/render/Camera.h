@@ -2,6 +2,7 @@
 // A camera: perspective or orthographic, what it clears to, and the conversions between the
 // world, the viewport (0..1) and the screen (pixels from the bottom-left corner, as the user
 // interface's coordinates are).
+#include <cmath>
 #include <vector>
 
 #include "platform/base/Color.h"
@@ -45,10 +46,10 @@ public:
     float aspect() const;
 
     // Camera space keeps the scene's convention: +z ahead, +x right, +y up.
-    Mat4 worldToCameraMatrix() const;
+    Mat4 worldToCameraMatrix() const { return matrices().view; }
     // Camera space to clip space (depth -1..1).
-    Mat4 projectionMatrix() const;
-    Mat4 viewProjectionMatrix() const { return projectionMatrix() * worldToCameraMatrix(); }
+    Mat4 projectionMatrix() const { return matrices().projection; }
+    Mat4 viewProjectionMatrix() const { return matrices().viewProjection; }
 
     // x, y in screen pixels (bottom-left origin), z the distance ahead of the camera in metres.
     Vec3 WorldToScreenPoint(const Vec3& world) const;
@@ -61,6 +62,19 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    // The matrices and the inverse of their product, made again only once the camera moved or
+    // its lens or the screen changed: the game converts points many times a frame.
+    struct Matrices {
+        Vec3 position{NAN};
+        Quat rotation{NAN, NAN, NAN, NAN};
+        float fieldOfView = NAN, nearClip = NAN, farClip = NAN, size = NAN, aspect = NAN;
+        bool orthographic = false;
+        Mat4 view{1.0f}, projection{1.0f}, viewProjection{1.0f}, inverseViewProjection{1.0f};
+    };
+    const Matrices& matrices() const;
+    mutable Matrices matrices_;
 };
 
 }  // namespace hm

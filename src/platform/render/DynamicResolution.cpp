@@ -8,7 +8,7 @@ namespace hm {
 namespace {
 // Frames a change waits for after a step down (the time settles quickly) and after a step up
 // (going up too soon would undo the last step down).
-constexpr int kHoldAfterDown = 8;
+constexpr int kHoldAfterDown = 12;
 constexpr int kHoldAfterUp = 30;
 // Up only below this share of the aim: a step up costs about 15 % more pixels.
 constexpr double kUpBelow = 0.7;
@@ -23,7 +23,8 @@ void DynamicResolution::Reset(float scale) {
 float DynamicResolution::Update(double workMs, double budgetMs, float lo, float hi) {
     lo = std::min(lo, hi);
     scale_ = std::clamp(scale_, lo, hi);
-    smoothed_ = smoothed_ < 0.0 ? workMs : smoothed_ + 0.25 * (workMs - smoothed_);
+    // Slow to follow: one slow frame (a load, a hitch) does not move the scale by itself.
+    smoothed_ = smoothed_ < 0.0 ? workMs : smoothed_ + 0.1 * (workMs - smoothed_);
     if (hold_ > 0) {
         --hold_;
         return scale_;
