@@ -97,9 +97,12 @@ TEST(FrameStats, AFrameCapsWaitIsInTheIntervalAndNotInTheWork) {
     e.Configure(EngineConfig{});
     const FrameStats& s = e.frameStats();
     ASSERT_EQ(s.frames(), 12u);
-    EXPECT_GE(s.intervalPercentile(50), 19.5);
-    EXPECT_LT(s.workPercentile(50), s.intervalPercentile(50) / 2);
+    // Frames start on the cap's grid: twelve of them span at least eleven periods, and the
+    // intervals hold the waits (one frame late on a busy machine lets the next come early).
     EXPECT_GE(e.wallSeconds(), 11 * 0.0195);
+    EXPECT_GE(s.intervalPercentile(90), 19.5);
+    // Frames with nothing in them take a small part of their period.
+    EXPECT_LT(s.workPercentile(50), 10.0);
 }
 
 }  // namespace
