@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 #include <cstdlib>
-#include <epoxy/gl.h>
+#include "platform/render/gl/Gl.h"
 #include <spdlog/spdlog.h>
 
 #include "platform/engine/Screen.h"
@@ -73,9 +73,10 @@ std::shared_ptr<GlRenderer> GlRenderer::Create(const WindowOptions& o, std::stri
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("no video device: ") + SDL_GetError());
     // A software GL churns its vertex buffers on the thread that runs its GL calls.
     os::KeepFreedMemoryForDriverBuffers();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, o.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    const bool gles = o.gles || gl::kGlesOnly;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, o.gles ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // The window itself needs no depth or samples: the world is drawn into our own targets.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
@@ -91,7 +92,7 @@ std::shared_ptr<GlRenderer> GlRenderer::Create(const WindowOptions& o, std::stri
     }
     SDL_GLContext ctx = SDL_GL_CreateContext(w);
     if (!ctx) {
-        std::string why = std::string(o.gles ? "no OpenGL ES 3.0 context: " : "no OpenGL 3.3 core context: ") + SDL_GetError();
+        std::string why = std::string(gles ? "no OpenGL ES 3.0 context: " : "no OpenGL 3.3 core context: ") + SDL_GetError();
         SDL_DestroyWindow(w);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return fail(why);
@@ -103,14 +104,11 @@ std::shared_ptr<GlRenderer> GlRenderer::Create(const WindowOptions& o, std::stri
     r->screenshotOnExit_ = o.screenshotOnExit;
     r->keepFrames_ = o.keepFrames || !o.screenshotOnExit.empty();
     SDL_GL_MakeCurrent(w, ctx);
+    r->vsync_ = o.vsync;
     r->SetVSync(o.vsync);
-    r->res_ = std::make_unique<gl::GlResources>();
-    r->targets_ = std::make_unique<gl::GlTargets>();
-    r->scene_ = std::make_unique<gl::GlSceneRenderer>();
-    r->ui_ = std::make_unique<gl::GlUiRenderer>();
     r->uiList_ = std::make_unique<UiDrawList>();
-    const auto dialect = o.gles ? gl::ShaderDialect::Glsl300Es : gl::ShaderDialect::Glsl330Core;
-    if (!r->scene_->Init(dialect) || !r->ui_->Init(dialect)) {
+    r->dialect_ = gles ? gl::ShaderDialect::Glsl300Es : gl::ShaderDialect::Glsl330Core;
+    if (!r->makeGpuObjects()) {
         r->release();
         return fail("the shaders do not compile on this GL");
     }
@@ -125,6 +123,54 @@ std::shared_ptr<GlRenderer> GlRenderer::Create(const WindowOptions& o, std::stri
 }
 
 GlRenderer::~GlRenderer() { release(); }
+
+bool GlRenderer::makeGpuObjects() {
+    res_ = std::make_unique<gl::GlResources>();
+    targets_ = std::make_unique<gl::GlTargets>();
+    scene_ = std::make_unique<gl::GlSceneRenderer>();
+    ui_ = std::make_unique<gl::GlUiRenderer>();
+    return scene_->Init(dialect_) && ui_->Init(dialect_);
+}
+
+void GlRenderer::contextLost() {
+    // On a phone SDL has made the new context current already; ours is whichever that is.
+    if (SDL_GLContext current = SDL_GL_GetCurrentContext()) context_ = current;
+    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+    const size_t meshes = res_ ? res_->meshCount() : 0, textures = res_ ? res_->textureCount() : 0;
+    {
+        // The old objects died with their context: drop what we knew of them, delete nothing.
+        gl::ForgetObjectsOfLostContext forget;
+        for (void*& f : inFlight_) f = nullptr;
+        ui_.reset();
+        scene_.reset();
+        targets_.reset();
+        res_.reset();
+    }
+    // Everything is made again from its source: programs now, targets and the meshes and
+    // textures (from their vertices, pixels or recipes) as the next frame asks for them.
+    if (!makeGpuObjects()) spdlog::error("GL context lost: the shaders do not compile on the new context");
+    SetVSync(vsync_);
+    ++contextLosses_;
+    spdlog::warn("GL context lost and made again: {} meshes and {} textures are sent again as they are drawn", meshes,
+                 textures);
+}
+
+void GlRenderer::LoseContext() {
+    if (!window_) return;
+    // As a phone's system does: the context and every object in it go, a new one takes its
+    // place, and the app hears of it through SDL_RENDER_DEVICE_RESET.
+    SDL_GL_MakeCurrent(window_, nullptr);
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        spdlog::error("GL context lost and none can be made again: {}", SDL_GetError());
+        return;
+    }
+    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+    SDL_Event e{};
+    e.type = SDL_RENDER_DEVICE_RESET;
+    SDL_PushEvent(&e);
+}
 
 void GlRenderer::release() {
     if (!window_) return;
@@ -212,6 +258,9 @@ void GlRenderer::BeginFrame() {
                 spdlog::info("window closed");
                 Engine::instance().RequestQuit();
                 break;
+            case SDL_RENDER_DEVICE_RESET:
+                contextLost();
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) refreshSize();
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) Engine::instance().RequestQuit();
@@ -237,7 +286,7 @@ float GlRenderer::MinViewScale(int windowHeight) {
 }
 
 void GlRenderer::Render(Scene& scene) {
-    if (!window_) return;
+    if (!window_ || !scene_) return;
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
     ++frame_;
     res_->SetFrame(frame_);
@@ -300,6 +349,15 @@ void GlRenderer::Render(Scene& scene) {
                 ++glErrorsLogged_;
             }
     }
+}
+
+int GlRenderer::glErrors() {
+    if (!window_) return glErrorsLogged_;
+    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+    int pending = 0;
+    while (glGetError() != GL_NO_ERROR && pending < 100) ++pending;
+    glErrorsLogged_ += pending;
+    return glErrorsLogged_;
 }
 
 void GlRenderer::Finish() {

@@ -1,9 +1,10 @@
 #pragma once
-// The window backend: an SDL2 window with an OpenGL 3.3 core context (through libepoxy),
-// resizable, with vsync and a fullscreen toggle (F11 or Alt+Enter). Each frame it pumps SDL's
-// events (handing them to SdlEvents subscribers; closing the window asks the engine to quit),
-// delivers pointer events to the interface, then draws the world into its view target and, in
-// one pass straight into the window, the graded view and the interface over it, and presents.
+// The window backend: an SDL2 window with an OpenGL 3.3 core or GLES 3.0 context (through
+// libepoxy, or the GLES library alone in a GLES-only build), resizable, with vsync and a
+// fullscreen toggle (F11 or Alt+Enter). Each frame it pumps SDL's events (handing them to
+// SdlEvents subscribers; closing the window asks the engine to quit), delivers pointer events
+// to the interface, then draws the world into its view target and, in one pass straight into
+// the window, the graded view and the interface over it, and presents.
 // The 3D view's scale follows the measured frame time toward the frame cap's budget unless the
 // player fixed it; the interface is always at the window's resolution. Frames are kept for
 // screenshots only when asked (a copy of every frame costs a full-window pass).
@@ -76,11 +77,21 @@ public:
     // Compiles every program again in `dialect` (a check that the sources stay GLSL ES 3.0).
     bool CheckShaders(gl::ShaderDialect dialect);
     std::string glVersion() const;
+    gl::ShaderDialect dialect() const { return dialect_; }
+    // Takes the GL context away and makes a new one, as a phone's system may while the game is
+    // in the background; the next BeginFrame hears of it (SDL_RENDER_DEVICE_RESET, as SDL's
+    // Android glue sends) and makes every GPU object again from its source.
+    void LoseContext();
+    int contextLosses() const { return contextLosses_; }
+    // GL errors raised so far: those frames logged (up to ten) and any the driver holds now.
+    int glErrors();
 
 private:
     GlRenderer() = default;
     void refreshSize();
     void release();
+    bool makeGpuObjects();
+    void contextLost();
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
@@ -101,6 +112,9 @@ private:
     double lastWorkMs_ = -1.0;
     // Fences of the last two frames sent: a frame's work waits for the one two before it.
     void* inFlight_[2] = {nullptr, nullptr};
+    bool vsync_ = true;
+    gl::ShaderDialect dialect_ = gl::ShaderDialect::Glsl330Core;
+    int contextLosses_ = 0;
 };
 
 // Window controls for the game's settings (no effect without a window).

@@ -1,6 +1,6 @@
 #pragma once
 // A linked program with its uniform locations looked up once.
-#include <epoxy/gl.h>
+#include "platform/render/gl/Gl.h"
 #include <string>
 #include <unordered_map>
 
@@ -13,7 +13,7 @@ public:
     GlProgram() = default;
     explicit GlProgram(GLuint id) : id_(id) {}
     ~GlProgram() {
-        if (id_) glDeleteProgram(id_);
+        if (id_ && ContextAlive()) glDeleteProgram(id_);
     }
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;

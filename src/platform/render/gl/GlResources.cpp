@@ -45,6 +45,7 @@ GlResources::GlResources() {
 }
 
 GlResources::~GlResources() {
+    if (!ContextAlive()) return;
     for (auto& [id, g] : meshes_) {
         glDeleteVertexArrays(1, &g.vao);
         glDeleteBuffers(1, &g.vbo);

@@ -1,7 +1,7 @@
 #pragma once
 // GPU copies of meshes and textures, made on first use and again when the CPU side's version
 // changes; copies unused for a while are freed (a scene change leaves its meshes behind).
-#include <epoxy/gl.h>
+#include "platform/render/gl/Gl.h"
 #include <cstdint>
 #include <unordered_map>
 

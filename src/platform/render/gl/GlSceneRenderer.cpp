@@ -74,7 +74,7 @@ struct GlSceneRenderer::CameraWork {
     }
     ~CameraWork() {
         const GLuint b[3] = {instances, shadowInstances, particleInstances};
-        glDeleteBuffers(3, b);
+        if (ContextAlive()) glDeleteBuffers(3, b);
     }
     CameraWork(const CameraWork&) = delete;
     CameraWork& operator=(const CameraWork&) = delete;
@@ -118,6 +118,7 @@ GlSceneRenderer::GlSceneRenderer() = default;
 
 GlSceneRenderer::~GlSceneRenderer() {
     work_.clear();
+    if (!ContextAlive()) return;
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
     if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
     if (particleQuad_) glDeleteBuffers(1, &particleQuad_);

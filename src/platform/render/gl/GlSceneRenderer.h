@@ -4,7 +4,7 @@
 // draw of the window's pass, scales and grades the view into the window. A frame's data (instances, particles, new meshes and
 // textures) is all sent before its first draw: a threaded driver then never has to stop and
 // run queued draws on our thread to take an upload.
-#include <epoxy/gl.h>
+#include "platform/render/gl/Gl.h"
 #include <memory>
 #include <vector>
 

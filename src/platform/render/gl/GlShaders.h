@@ -3,7 +3,7 @@
 // GLSL 3.00 ES: only the first lines (version and precision) differ. The sources are the files
 // of shaders/, each opening with the shared declarations of shaders/common.glsl; a compiler
 // message's line is a line of the shader's file (source 0) or of common.glsl (source 1).
-#include <epoxy/gl.h>
+#include "platform/render/gl/Gl.h"
 #include <string>
 
 namespace hm::gl {

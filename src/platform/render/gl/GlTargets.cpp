@@ -14,6 +14,7 @@ void checkComplete(const char* what) {
 }  // namespace
 
 GlTargets::~GlTargets() {
+    if (!ContextAlive()) return;
     releaseScene();
     releaseKept();
     releaseShadow();

@@ -4,7 +4,7 @@
 // window for screenshots. The view is made at its largest scale and drawn into a corner of it:
 // the dynamic resolution changes the corner's size every few frames without making anything.
 // The window itself is the frame: the graded view and the interface go straight into it.
-#include <epoxy/gl.h>
+#include "platform/render/gl/Gl.h"
 #include <cstdint>
 #include <vector>
 

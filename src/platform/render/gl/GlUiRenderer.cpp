@@ -5,6 +5,7 @@
 namespace hm::gl {
 
 GlUiRenderer::~GlUiRenderer() {
+    if (!ContextAlive()) return;
     if (vao_) glDeleteVertexArrays(1, &vao_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (ibo_) glDeleteBuffers(1, &ibo_);

@@ -1,6 +1,6 @@
 #pragma once
 // Draws the interface's draw list over the frame: one draw call per batch.
-#include <epoxy/gl.h>
+#include "platform/render/gl/Gl.h"
 
 #include "platform/render/RenderStats.h"
 #include "platform/render/gl/GlProgram.h"
