@@ -60,6 +60,7 @@ protected:
     static void resetStatics() {
         VehicalSelection::checkTractorCost = VehicalSelection::checkWheatHarvesterCost =
             VehicalSelection::checkCornHarvesterCost = 0;
+        VehicalSelection::inUse[0] = VehicalSelection::inUse[1] = VehicalSelection::inUse[2] = 0;
         Check_Daily_Reward::DailyRewardAvailable = true;
         Check_Daily_Reward::RewardDayNo = Check_Daily_Reward::CurrentDayNo = 0;
         LevelHandelers::index = 0;

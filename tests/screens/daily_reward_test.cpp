@@ -1,10 +1,12 @@
 // The daily reward: one claim per day of the year, a seven-step schedule that days may skip.
 #include <unistd.h>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "screens/FrontendFixture.h"
+#include "platform/ui/Image.h"
 #include "support/Process.h"
 
 namespace hm {
@@ -74,6 +76,44 @@ TEST_F(DailyReward, ASecondClaimOnTheSameDayShowsTheNoticeForFiveSecondsAndPaysN
     // The same day again: nothing is due, the panel stays shut.
     launchOn({2026, 3, 10});
     EXPECT_FALSE(shown("Canvas/DailyRewardPanel"));
+}
+
+// After a claim the panel says what it paid and no longer offers Claim, and opened again the same
+// day it says so too; the next day Claim is offered again.
+TEST_F(DailyReward, AfterAClaimThePanelShowsTheClaimMadeNotClaim) {
+    const auto claimLabel = [&] { return text("Canvas/DailyRewardPanel/Card/Claim/Label"); };
+    const auto claimFace = [&] { return object("Canvas/DailyRewardPanel/Card/Claim")->GetComponent<Image>()->color; };
+    launchOn({2026, 3, 10});
+    EXPECT_EQ(claimLabel(), "Claim");
+    EXPECT_FALSE(shown("Canvas/DailyRewardPanel/Card/Claimed"));
+    const Color offered = claimFace();
+    ASSERT_TRUE(press("Claim"));
+    struct Moment {
+        const char* when;
+        std::function<void()> get;
+    } moments[] = {{"just claimed", [] {}},
+                   {"after the second-claim notice", [&] {
+                        press("Claim");
+                        EXPECT_FALSE(shown("Canvas/DailyRewardPanel/Card/Claimed")) << "the notice has its place";
+                        Seconds(5.2f);
+                    }},
+                   {"opened again from the menu", [&] {
+                        press("Canvas/DailyRewardPanel/Card/Back");
+                        object("Canvas/DailyRewardPanel")->SetActive(true);
+                        Step();
+                    }}};
+    for (const Moment& m : moments) {
+        m.get();
+        EXPECT_EQ(claimLabel(), "Collected") << m.when;
+        EXPECT_NE(claimFace(), offered) << m.when << ": no longer the green of an offer";
+        EXPECT_TRUE(shown("Canvas/DailyRewardPanel/Card/Claimed")) << m.when;
+        EXPECT_EQ(text("Canvas/DailyRewardPanel/Card/Claimed"), "+500 coins collected today. Come back tomorrow!") << m.when;
+    }
+    launchOn({2026, 3, 11});
+    EXPECT_EQ(claimLabel(), "Claim");
+    EXPECT_EQ(claimFace(), offered);
+    ASSERT_TRUE(press("Claim"));
+    EXPECT_EQ(text("Canvas/DailyRewardPanel/Card/Claimed"), "+700 coins collected today. Come back tomorrow!");
 }
 
 TEST_F(DailyReward, FirstLaunchOnTheFirstOfJanuaryIsDue) {

@@ -2,6 +2,8 @@
 // scene's ColourManager.
 #include "screens/FrontendFixture.h"
 
+#include <functional>
+
 #include "assets/PaintSchemes.h"
 #include "screens/play/ColourManager.h"
 #include "platform/anim/Tween.h"
@@ -159,7 +161,83 @@ TEST_F(Garage, SelectLoadsTheLevelSelectionBehindTheBarAndBackGoesToTheMenu) {
     EXPECT_EQ(active(), "MainMenu");
 }
 
-// The play scene paints what the garage selected, where it is owned.
+// Each vehicle wears its scheme in use whenever it is stepped to, and that swatch alone carries
+// the in-use mark: bought Blue, a look at another vehicle and a locked preview change neither.
+TEST_F(Garage, SteppingBackShowsTheSchemeInUseAndMarksItsSwatch) {
+    PlayerPrefs::SetInt("money", 500);
+    open();
+    const auto marked = [&](int v) {
+        std::vector<int> on;
+        for (int j = 0; j < content::paint::kSchemes; ++j)
+            if (shown(scheme(v, j) + "/InUse")) on.push_back(j);
+        return on;
+    };
+    Step();
+    EXPECT_EQ(marked(0), std::vector<int>{0}) << "the factory paint is in use at first";
+    ASSERT_TRUE(press(scheme(0, 1)));
+    ASSERT_TRUE(press("Buy"));
+    Step();
+    EXPECT_EQ(marked(0), std::vector<int>{1});
+    struct Case {
+        const char* how;
+        std::function<void()> away;
+    } cases[] = {{"to the wheat harvester and back", [&] { g->ClickRight(); g->ClickLeft(); }},
+                 {"round all three", [&] { g->ClickRight(); g->ClickRight(); g->ClickRight(); }},
+                 {"a locked scheme previewed, then away and back",
+                  [&] {
+                      press(scheme(0, 3));
+                      g->ClickLeft();
+                      g->ClickRight();
+                  }}};
+    for (const Case& c : cases) {
+        c.away();
+        Step();
+        ASSERT_EQ(g->index, 0) << c.how;
+        EXPECT_EQ(paintOf(0)->sharedMaterial(), content::paint::Scheme(content::VehicleKind::Tractor, 1)) << c.how;
+        EXPECT_EQ(marked(0), std::vector<int>{1}) << c.how;
+        EXPECT_EQ(VehicalSelection::InUse(0), 1) << c.how;
+    }
+    g->ClickRight();
+    Step();
+    EXPECT_EQ(marked(1), std::vector<int>{0}) << "the harvester still wears its factory paint";
+    g->ClickLeft();
+    // An owned scheme picked again is worn at once and takes the mark.
+    ASSERT_TRUE(press(scheme(0, 0)));
+    Step();
+    EXPECT_EQ(marked(0), std::vector<int>{0});
+    EXPECT_EQ(paintOf(0)->sharedMaterial(), content::paint::Scheme(content::VehicleKind::Tractor, 0));
+}
+
+// A salvaged save can lose an ownership row, or hold a value out of range: that scheme is not
+// owned, and Buy buys it at its price and says so, never taking nothing for nothing.
+TEST_F(Garage, BuyWithAMissingOrBadOwnershipKeyBuysItAndTellsThePlayer) {
+    struct Case {
+        const char* how;
+        std::function<void(const std::string&)> spoil;
+    } cases[] = {{"the row is gone", [](const std::string& k) { PlayerPrefs::DeleteKey(k); }},
+                 {"a negative value", [](const std::string& k) { PlayerPrefs::SetInt(k, -3); }},
+                 {"another scheme's number", [](const std::string& k) { PlayerPrefs::SetInt(k, 1); }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        PlayerPrefs::DeleteAll();
+        PlayerPrefs::SetInt("money", 1200);
+        open();  // writes every key; the save then loses one
+        const std::string key = std::string(kPrefix[0]) + "2";
+        c.spoil(key);
+        Open("VehicalSelection");  // checkLocking is 1: the keys are not written again
+        g = FindObjectOfType<VehicalSelection>();
+        ASSERT_TRUE(press(scheme(0, 2)));
+        EXPECT_TRUE(shown("Canvas/BuyPanel")) << "not owned: offered for sale";
+        ASSERT_TRUE(press("Buy"));
+        EXPECT_EQ(PlayerPrefs::GetInt("money"), 200);
+        EXPECT_EQ(PlayerPrefs::GetInt(key), 2);
+        EXPECT_TRUE(shown("Canvas/Message"));
+        EXPECT_EQ(text("Canvas/Message"), "Congratulations..!!!");
+        EXPECT_EQ(paintOf(0)->sharedMaterial(), content::paint::Scheme(content::VehicleKind::Tractor, 2));
+    }
+}
+
+// The play scene paints the scheme each vehicle wears in the garage.
 TEST_F(Garage, ColourManagerPaintsOnlyOwnedSelections) {
     PlayerPrefs::SetInt("money", 500);
     open();
@@ -189,7 +267,8 @@ TEST_F(Garage, ColourManagerPaintsOnlyOwnedSelections) {
     }, "Game");
     Step();
     EXPECT_EQ(tractor->sharedMaterial(), content::paint::Scheme(content::VehicleKind::Tractor, 1));
-    EXPECT_EQ(wheat->sharedMaterial(), sceneLook) << "a locked selection keeps the scene's look";
+    EXPECT_EQ(wheat->sharedMaterial(), content::paint::Scheme(content::VehicleKind::WheatHarvester, 0))
+        << "a locked pick leaves the scheme in use: the factory paint";
     EXPECT_EQ(corn->sharedMaterial(), content::paint::Scheme(content::VehicleKind::CornHarvester, 0))
         << "scheme 0 is selected and owned";
 }

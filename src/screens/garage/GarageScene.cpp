@@ -26,8 +26,10 @@ using namespace ui;
 namespace {
 
 constexpr float kSpacing = 14.0f;  // metres between the vehicles' spots
-// The camera stands 7 m in front of a vehicle's nose and 2.5 m up.
-constexpr float kCamBack = 7.0f, kCamUp = 2.5f;
+// The camera stands in front of a vehicle's nose, up and looking a little down: the tractor 7 m
+// off and 2.5 m up; the taller harvesters from farther and higher, so they stand whole between
+// the title and the row of schemes.
+constexpr float kCamBack[3] = {7.0f, 10.0f, 10.0f}, kCamUp[3] = {2.5f, 3.4f, 3.4f}, kCamPitch[3] = {7.0f, 8.0f, 8.0f};
 // How far each vehicle's nose reaches ahead of its middle (the harvesters' headers are long).
 constexpr float kNose[3] = {2.1f, 4.1f, 4.1f};
 const char* const kVehicleNames[3] = {"Tractor", "Wheat Harvester", "Corn Harvester"};
@@ -116,10 +118,20 @@ SceneObject* schemeRow(Scene& s, Transform* c, int v, VehicalSelection* g, Audio
         swatch->raycastTarget = false;
         Image* lock = MakeImage(s, &sw->transform(), "Padlock", Center, {0, 0}, {44, 44}, "lock", palette::paper);
         lock->raycastTarget = false;
+        // The scheme in use: a gold frame round its swatch and a tick in its corner.
+        Image* frame = MakeImage(s, bt, "InUse", Top, {0, -4}, {kSwatch - 8, 84}, "panel_small", palette::gold);
+        frame->type = ImageType::Sliced;
+        frame->raycastTarget = false;
+        frame->gameObject().GetComponent<RectTransform>()->setPivot({0.5f, 1});
+        frame->transform().SetSiblingIndex(sw->transform().GetSiblingIndex());
+        Image* tick = MakeImage(s, &frame->transform(), "Tick", TopRight, {6, 6}, {40, 40}, "circle", palette::green);
+        tick->raycastTarget = false;
+        MakeImage(s, &tick->transform(), "Check", Center, {0, 0}, {26, 26}, "check", palette::paper)->raycastTarget = false;
         auto* badge = b->gameObject().AddComponent<OwnedBadge>();
         badge->vehicle = v;
         badge->scheme = j;
         badge->padlock = &lock->gameObject();
+        badge->inUse = &frame->gameObject();
         b->onClick.AddPersistentListener(audio, "PlayButtonSound");
         b->onClick.AddPersistentListener(g, kChangeOps[v], j);
     }
@@ -146,8 +158,8 @@ void BuildGarageScene(Scene& s) {
         vehicles[v] = BuildVehicleModel(s, nullptr, kind, {v * kSpacing, 0.15f, 2.0f}, yaws[v]);
         if (v > 0) vehicles[v]->SetActive(false);  // shown once visited
         g->vehiclesList.push_back(vehicles[v]);
-        g->pos.push_back({v * kSpacing, kCamUp, 2.0f - kNose[v] - kCamBack});
-        g->rot.push_back({7, 0, 0, 0});
+        g->pos.push_back({v * kSpacing, kCamUp[v], 2.0f - kNose[v] - kCamBack[v]});
+        g->rot.push_back({kCamPitch[v], 0, 0, 0});
     }
     auto paintOf = [&](int v) { return vehicles[v]->transform().Find("Paint")->gameObject().GetComponent<Renderer>(); };
     g->TractorMesh = static_cast<MeshRenderer*>(paintOf(0));
@@ -168,7 +180,7 @@ void BuildGarageScene(Scene& s) {
     SceneObject* cam = s.CreateObject("Main Camera", &rig->transform());
     cam->tag = "MainCamera";
     cam->transform().setLocalPosition(g->pos[0]);
-    cam->transform().setLocalEulerAngles({7, 0, 0});
+    cam->transform().setLocalEulerAngles({kCamPitch[0], 0, 0});
     auto* camera = cam->AddComponent<Camera>();
     camera->fieldOfView = 55.0f;
     camera->clearFlags = CameraClearFlags::SolidColor;

@@ -6,10 +6,10 @@
 namespace hm {
 
 void OwnedBadge::refresh() {
-    if (SceneObject* p = padlock.get()) {
-        const bool locked = !VehicalSelection::Owned(vehicle, scheme);
-        if (p->activeSelf() != locked) p->SetActive(locked);
-    }
+    const bool locked = !VehicalSelection::Owned(vehicle, scheme);
+    if (SceneObject* p = padlock.get(); p && p->activeSelf() != locked) p->SetActive(locked);
+    const bool worn = !locked && VehicalSelection::InUse(vehicle) == scheme;
+    if (SceneObject* m = inUse.get(); m && m->activeSelf() != worn) m->SetActive(worn);
 }
 
 }  // namespace hm

@@ -56,6 +56,8 @@ int& VehicalSelection::Selected(int vehicle) {
     }
 }
 
+int& VehicalSelection::InUse(int vehicle) { return inUse[vehicle == 1 || vehicle == 2 ? vehicle : 0]; }
+
 VehicalSelection::Columns VehicalSelection::columns(int vehicle) {
     switch (vehicle) {
         case 1:
@@ -119,6 +121,7 @@ void VehicalSelection::pick(int vehicle, int value) {
     Selected(vehicle) = value;
     Columns c = columns(vehicle);
     if (Owned(vehicle, value)) {
+        InUse(vehicle) = value;
         if (selectBtn) selectBtn->SetActive(true);
         if (buyPanel) buyPanel->SetActive(false);
         if (c.renderer && value >= 0 && value < static_cast<int>(c.materials->size()))
@@ -150,9 +153,9 @@ void VehicalSelection::buyButton() {
     Columns c = columns(v);
     if (s < 0 || s >= static_cast<int>(c.costs->size())) return;
     const std::string key = OwnershipKey(v, s);
-    const int held = PlayerPrefs::GetInt(key, 0);
-    // An owned scheme is never paid for twice.
-    if (held <= s) return;
+    // An owned scheme is never paid for twice. Anything else stored (a row a salvaged save
+    // lost, a value out of range) is not owned: it is bought at its price like any locked one.
+    if (Owned(v, s)) return;
     const int cost = (*c.costs)[static_cast<size_t>(s)];
     if (coins < cost) {
         if (Text* m = showMesssage.get()) {
@@ -176,6 +179,7 @@ void VehicalSelection::buyButton() {
     if (!moneyText.empty() && moneyText[0]) moneyText[0]->text = std::to_string(coins);
     if (vehicleTexturesPrizeText && !c.costs->empty()) vehicleTexturesPrizeText->text = std::to_string((*c.costs)[0]);
     if (c.renderer && s < static_cast<int>(c.materials->size())) c.renderer->setMaterial((*c.materials)[static_cast<size_t>(s)]);
+    InUse(v) = s;
     closeBuyPanel();
 }
 
@@ -204,8 +208,12 @@ void VehicalSelection::selectionBack() {
 void VehicalSelection::resetValues() {
     if (selectBtn) selectBtn->SetActive(true);
     if (buyPanel) buyPanel->SetActive(false);
+    // The vehicle stepped to wears its scheme in use (the factory paint unless one was chosen).
     Columns c = columns(index);
-    if (c.renderer && !c.materials->empty()) c.renderer->setMaterial((*c.materials)[0]);
+    int& wears = InUse(index);
+    if (!Owned(index, wears)) wears = 0;
+    if (c.renderer && wears >= 0 && wears < static_cast<int>(c.materials->size()))
+        c.renderer->setMaterial((*c.materials)[static_cast<size_t>(wears)]);
 }
 
 void VehicalSelection::movingCam() {

@@ -4,7 +4,7 @@
 // selected, a locked one is shown on the preview material with its price and a buy control.
 // Buying owns a scheme for good. Select goes on to the level selection behind a loading bar;
 // back returns to the main menu. The selected schemes last for the run and paint the vehicles
-// in the play scene (ColourManager).
+// in the play scene (ColourManager). A locked scheme previewed never takes the place of the one in use.
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,8 +79,12 @@ public:
     void movingCam();
     void defaultTextures();
 
-    // The selected scheme of garage vehicle `vehicle`.
+    // The selected scheme of garage vehicle `vehicle` (a locked one while it is previewed).
     static int& Selected(int vehicle);
+    // The scheme garage vehicle `vehicle` wears: the last owned one picked or bought; the play
+    // scene paints it, and the garage shows it whenever that vehicle is stepped to.
+    static int& InUse(int vehicle);
+    static inline int inUse[3] = {0, 0, 0};
 
 private:
     // One vehicle's columns: its renderer, materials, preview material, preview textures, costs.

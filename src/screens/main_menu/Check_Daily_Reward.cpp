@@ -9,6 +9,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/services/LocalDate.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "core/SavedKeys.h"
 
@@ -60,15 +61,30 @@ void Check_Daily_Reward::showMarks(bool back) {
     const int due = DailyRewardAvailable ? std::min(RewardDayNo, static_cast<int>(dueHighlight.size()) - 1) : -1;
     for (size_t i = 0; i < dueHighlight.size(); ++i)
         if (SceneObject* h = dueHighlight[i].get()) h->SetActive(static_cast<int>(i) == due);
+    showClaim();
+}
+
+void Check_Daily_Reward::showClaim() {
+    const bool due = DailyRewardAvailable;
+    if (Image* f = claimFace.get()) f->color = due ? claimColor : collectedColor;
+    if (Text* t = claimLabel.get()) t->text = due ? "Claim" : "Collected";
+    if (Text* t = claimedLine.get()) {
+        // Today's claim paid the step before the count it left.
+        t->text = due ? "" : "+" + std::to_string(RewardFor(std::max(0, RewardDayNo - 1))) + " coins collected today. Come back tomorrow!";
+        t->gameObject().SetActive(!due);
+    }
 }
 
 void Check_Daily_Reward::ClaimReward() {
     if (!DailyRewardAvailable) {
+        // The notice takes the collected line's place for its 5 s.
+        if (Text* t = claimedLine.get()) t->gameObject().SetActive(false);
         if (Text* m = messaege.get()) m->gameObject().SetActive(true);
         Invoke("messeageFunction", 5.0f);
         return;
     }
     DailyRewardAvailable = false;
+    if (Text* m = messaege.get()) m->gameObject().SetActive(false);
     const auto& marks = DayWiseData.receivedIcon;
     if (!marks.empty()) {
         // From the eighth claim on the last mark stands for the day.
@@ -86,10 +102,13 @@ void Check_Daily_Reward::ClaimReward() {
         menu->dailyRewardAddCoins(coins);
     else  // a panel without its menu still pays
         PlayerPrefs::SetInt(GameManager::money, AddCoins(PlayerPrefs::GetInt(GameManager::money, 0), coins));
+    if (RewardDayNo < INT_MAX) RewardDayNo += 1;
+    showClaim();
 }
 
 void Check_Daily_Reward::messeageFunction() {
     if (Text* m = messaege.get()) m->gameObject().SetActive(false);
+    showClaim();
 }
 
 }  // namespace hm

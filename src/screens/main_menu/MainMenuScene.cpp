@@ -59,6 +59,14 @@ SceneObject* rewardPanel(Scene& s, Transform* c, AudioManager* audio, MainMenuMa
     Button* claim = MakeButton(s, card, "Claim", "Claim", Bottom, {0, 28}, {320, kTarget}, palette::green, "coin");
     claim->onClick.AddPersistentListener(audio, "PlayButtonSound");
     claim->onClick.AddPersistentListener(reward, "ClaimReward");
+    reward->claimFace = claim->gameObject().GetComponent<Image>();
+    reward->claimLabel = claim->transform().Find("Label")->gameObject().GetComponent<Text>();
+    reward->claimColor = palette::green;
+    reward->collectedColor = Color::Hex(0x8a8f94);
+    Text* claimed = MakeLabel(s, card, "Claimed", "", kReadSize, palette::greenDark, Bottom, {0, 150}, {940, 50},
+                              TextAnchor::MiddleCenter, true);
+    claimed->gameObject().SetActive(false);
+    reward->claimedLine = claimed;
     Text* notice = MakeLabel(s, card, "Notice", "Already collected today. Come back tomorrow!", kReadSize, palette::red,
                              Bottom, {0, 150}, {940, 50}, TextAnchor::MiddleCenter, true);
     notice->gameObject().SetActive(false);

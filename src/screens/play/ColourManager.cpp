@@ -15,7 +15,7 @@ void ColourManager::Start() {
                          {WheatHarvestorMesh.get(), &WheatHarvestorMaterials},
                          {CornHarvestorMesh.get(), &CornHarvestorMaterials}};
     for (int v = 0; v < 3; ++v) {
-        const int s = VehicalSelection::Selected(v);
+        const int s = VehicalSelection::InUse(v);
         const Row& r = rows[v];
         if (!VehicalSelection::Owned(v, s) || !r.renderer) continue;
         if (s >= 0 && s < static_cast<int>(r.materials->size())) r.renderer->setMaterial((*r.materials)[static_cast<size_t>(s)]);
