@@ -97,8 +97,12 @@ void pointParticleAttributes(GLuint buffer, size_t first) {
 
 void InvalidateAttachment(GLenum attachment) {
     // GL 4.3 and GLES 3.0 have it; without it only bandwidth is lost.
+#ifdef HM_GLES_ONLY
+    static const bool has = true;
+#else
     static const bool has = !epoxy_is_desktop_gl() || epoxy_gl_version() >= 43 ||
                             epoxy_has_gl_extension("GL_ARB_invalidate_subdata");
+#endif
     if (has) glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &attachment);
 }
 
