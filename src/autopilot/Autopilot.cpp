@@ -270,7 +270,7 @@ bool Autopilot::fetchImplement(VehicleController& car, Farm_Machinery& fm, Machi
         return true;
     }
     GameManager* gm = GameManager::instance();
-    const size_t slot = static_cast<size_t>(static_cast<int>(need) - 2);
+    const size_t slot = ImplementSlot(need);
     SceneObject* point = gm && slot < gm->playerTools.size() ? gm->playerTools[slot].get() : nullptr;
     if (!point || !point->activeInHierarchy()) {
         stop(car);

@@ -80,7 +80,7 @@ public:
     Ref<Camera> _playerCamera;
     enum UiSlot : size_t { kHudCanvas = 0, kMarkerCanvas = 1 };
     std::vector<Ref<SceneObject>> playerUI;     // by UiSlot
-    std::vector<Ref<SceneObject>> playerTools;  // pick-up points by MachineType - 2
+    std::vector<Ref<SceneObject>> playerTools;  // pick-up points by ImplementSlot()
     Ref<SceneObject> Elemental;
     Ref<SceneObject> currentEnemy;
     std::vector<Ref<SceneObject>> EnemyObjects;

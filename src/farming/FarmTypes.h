@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 // The farming vocabulary shared by fields, machines and level scripts.
 
 namespace hm {
@@ -45,5 +46,12 @@ inline bool IsImplement(MachineType t) {
 }
 
 inline bool IsHarvester(MachineType t) { return t == MachineType::Harvestor_Wheat || t == MachineType::Harvestor_Corn; }
+
+// The pick-up point of an implement in the yard's row (GameManager::playerTools), the watering
+// machine's first; kNoSlot for a machine that is not an implement.
+inline constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+inline std::size_t ImplementSlot(MachineType t) {
+    return IsImplement(t) ? static_cast<std::size_t>(static_cast<int>(t) - static_cast<int>(MachineType::Watering_Machine)) : kNoSlot;
+}
 
 }  // namespace hm

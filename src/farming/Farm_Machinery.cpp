@@ -93,7 +93,7 @@ void Farm_Machinery::Dismount_Machine() {
         SceneObject* model = e ? e->MainObject.get() : nullptr;
         _machineType = MachineType::Tractor;
         GameManager* gm = GameManager::instance();
-        const size_t slot = static_cast<size_t>(static_cast<int>(old) - 2);
+        const size_t slot = ImplementSlot(old);
         if (model && gm && slot < gm->playerTools.size())
             if (SceneObject* point = gm->playerTools[slot].get()) {
                 point->transform().SetPositionAndRotation(model->transform().position(), model->transform().rotation());

@@ -164,8 +164,8 @@ void winnable(const J& s, const LevelScriptShape& shape, const LevelInfo& L, Scr
     }
     // A harvester harvests only its own crop, and only ripe; one crop grows on a level, so only
     // its harvester's slot can be checked.
-    if (shape.harvester) {
-        const bool wheat = shape.harvester == 1;
+    if (shape.harvester != LevelScriptShape::Harvester::None) {
+        const bool wheat = shape.harvester == LevelScriptShape::Harvester::Wheat;
         const char* crop = wheat ? "wheat" : "corn";
         const std::string flag = wheat ? "checkWheat" : "checkCorn", other = wheat ? "checkCorn" : "checkWheat";
         if (!(wheat ? d.checkWheat : d.checkCorn))
@@ -191,10 +191,10 @@ void winnable(const J& s, const LevelScriptShape& shape, const LevelInfo& L, Scr
         if (!spot)
             throw Bad{at + ": field \"activities\": entry " + std::to_string(i) + " (\"" + d.activities[i] +
                       "\") must be a target spot"};
-        if (shape.spotMachine >= 0 && spot->machineType != static_cast<MachineType>(shape.spotMachine))
+        if (shape.spotMachine && spot->machineType != *shape.spotMachine)
             throw Bad{at + ": field \"activities\": entry " + std::to_string(i) + " (\"" + spot->name + "\") waits for " +
                       MachineTypeName(spot->machineType) + ", but the steps bring the " +
-                      MachineTypeName(static_cast<MachineType>(shape.spotMachine))};
+                      MachineTypeName(*shape.spotMachine)};
         if (shape.vehicle && d.checkVehicle == 0 && !starts.empty() && spot->machineType != ImplementWorking(starts[0]))
             throw Bad{at + ": field \"activities\": the spot \"" + spot->name + "\" waits for " +
                       MachineTypeName(spot->machineType) + ", but the field asks for " + MachineTypeName(ImplementWorking(starts[0]))};

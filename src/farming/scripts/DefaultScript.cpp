@@ -25,11 +25,7 @@ void DefaultScript::Start() {
     // is done the next text shows and the corn harvester takes over, once.
     steps = {
         {0,
-         [this, wheatDone] {
-             bool met = checkWheat && wheatDone();
-             if (checkCorn) met = met && _cornField && _cornField->CurrentProgress >= kFieldThreshold;
-             return met;
-         },
+         [this] { return checkWheat && checkedFieldsAt(kFieldThreshold); },
          [this] { endLevel(); },
          [this, wheatDone] {
              if (wheatDone() && !conditionLeave) {

@@ -8,18 +8,11 @@ void HalfFeild::Start() {
     if (Field_Controller* f = _wheatField.get()) f->gameObject().SetActive(true);
     if (Field_Controller* f = _wheatField1.get()) f->gameObject().SetActive(false);
     if (Transform* s = spawnPoint.get()) s->gameObject().SetActive(true);
-    Invoke("InitializeFields", 0.5f);
-    lightTool(_machineType);
-    post(0, 0);
+    openWith(_machineType);
     placeDriven(spawnPoint.get());
     steps = {
         {1,
-         [this] {
-             bool met = false;
-             if (checkWheat) met = _wheatField && _wheatField->CurrentProgress >= kWheatThreshold;
-             if (checkCorn) met = (checkWheat ? met : true) && _cornField && _cornField->CurrentProgress >= kCornThreshold;
-             return met;
-         },
+         [this] { return checkedFieldsAt(kWheatThreshold, kCornThreshold); },
          [this] {
              pay(100, Earning::Field);
              endLevel();

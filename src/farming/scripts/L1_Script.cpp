@@ -5,9 +5,7 @@ namespace hm {
 void L1_Script::RegisterMessages(MessageTable& t) { t.add("InitializeFields", &L1_Script::InitializeFields); }
 
 void L1_Script::Start() {
-    Invoke("InitializeFields", 0.5f);
-    lightTool(_machineType);
-    post(0, 0);
+    openWith(_machineType);
     enableGate(toolCollider);
     steps = {
         {0, [this] { return mounted(_machineType); },

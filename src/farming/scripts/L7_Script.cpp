@@ -16,46 +16,41 @@ void L7_Script::payMore(Earning kind) { pay(_score + 100, kind); }
 
 void L7_Script::Start() {
     Invoke("InitializeFields", 0.5f);
-    setActivity(1, true);
+    setActivity(kHarvestMarker, true);
     if (checkWheat) {
         post(static_cast<size_t>(count), count);
         count += 1;
     }
     if (checkCorn) post(static_cast<size_t>(count), count);
     steps = {
-        {0,
-         [this] {
-             bool met = false;
-             if (checkWheat) met = _wheatField && _wheatField->CurrentProgress >= kFieldThreshold;
-             if (checkCorn) {
-                 met = (checkWheat ? met : true) && _cornField && _cornField->CurrentProgress >= kFieldThreshold;
-                 // The harvester takes over on the first tick of the level.
-                 if (!changeVehicle) switchTo(kHarvester);
-             }
-             return met;
-         },
+        {0, [this] { return checkedFieldsAt(kFieldThreshold); },
          [this] {
              payMore(Earning::Field);
              switchTo(kTractor);
              post(1, 0);
-             setActivity(1, false);
+             setActivity(kHarvestMarker, false);
              GameManager* gm = parent.get();
-             if (gm && gm->playerTools.size() > 5 && gm->playerTools[5]) gm->playerTools[5]->SendMessage("EnableParticle");
+             if (gm && gm->playerTools.size() > ImplementSlot(MachineType::Trolly) && gm->playerTools[ImplementSlot(MachineType::Trolly)])
+                 gm->playerTools[ImplementSlot(MachineType::Trolly)]->SendMessage("EnableParticle");
+         },
+         // The harvester takes over on the first tick of the level.
+         [this] {
+             if (checkCorn && !changeVehicle) switchTo(kHarvester);
          }},
-        {1, [this] { return activityIs(3, MachineType::Trolly); },
+        {1, [this] { return activityIs(kTrolleyCheck, MachineType::Trolly); },
          [this] {
              payMore(Earning::Hitch);
              post(2, 0);
-             setActivity(5, true);
+             setActivity(kSilo, true);
          }},
-        {2, [this] { return targetDone(5); },
+        {2, [this] { return targetDone(kSilo); },
          [this] {
              payMore(Earning::Level);
              post(3, 0);
-             setActivity(6, true);
-             setActivity(7, true);
+             setActivity(kYardSpot, true);
+             setActivity(kYardMarker, true);
          }},
-        {3, [this] { return targetDone(6); },
+        {3, [this] { return targetDone(kYardSpot); },
          [this] {
              payMore(Earning::Level);
              endLevel();

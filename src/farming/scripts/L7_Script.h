@@ -11,6 +11,12 @@ public:
     static constexpr float kFieldThreshold = 46.3f;  // percent of the field
     static constexpr int kHarvester = 2;             // the corn harvester works the second slot
     static constexpr int kTractor = 0;
+    // Its activities, as its level data lists them.
+    static constexpr size_t kHarvestMarker = 1;  // the glow over the field to harvest
+    static constexpr size_t kTrolleyCheck = 3;   // the tractor, done once it is the trolley
+    static constexpr size_t kSilo = 5;           // the first spot the trolley is taken to
+    static constexpr size_t kYardSpot = 6;       // the second, back in the yard ...
+    static constexpr size_t kYardMarker = 7;     // ... and its marker
     float fieldGoal() const override { return kFieldThreshold; }
 
     bool changeVehicle = false;

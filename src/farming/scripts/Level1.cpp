@@ -8,9 +8,7 @@ void Level1::Start() {
     instance = this;
     // The counter outlives the scene: a restarted level must cross its start gate again.
     checkTriggers = 0;
-    Invoke("InitializeFields", 0.5f);
-    lightTool(_machineType);
-    post(0, 0);
+    openWith(_machineType);
     enableGate(toolCollider);
     // Each met step pays 100 and posts the next text per checked slot.
     auto next = [this](int c, bool activate, Earning kind) {

@@ -80,7 +80,7 @@ void LevelScriptBase::endLevel() {
 
 void LevelScriptBase::lightTool(MachineType t) {
     GameManager* gm = parent.get();
-    const size_t i = static_cast<size_t>(static_cast<int>(t) - 2);
+    const size_t i = ImplementSlot(t);
     if (gm && i < gm->playerTools.size() && gm->playerTools[i]) gm->playerTools[i]->SendMessage("EnableParticle");
 }
 
@@ -105,11 +105,17 @@ SceneObject* LevelScriptBase::drivenVehicle() const {
     return gm && v < gm->playerVehicles.size() ? gm->playerVehicles[v].get() : nullptr;
 }
 
-bool LevelScriptBase::checkedFieldsAt(float share) const {
+bool LevelScriptBase::checkedFieldsAt(float wheatShare, float cornShare) const {
     bool met = false;
-    if (checkWheat) met = _wheatField && _wheatField->CurrentProgress >= share;
-    if (checkCorn) met = (checkWheat ? met : true) && _cornField && _cornField->CurrentProgress >= share;
+    if (checkWheat) met = _wheatField && _wheatField->CurrentProgress >= wheatShare;
+    if (checkCorn) met = (checkWheat ? met : true) && _cornField && _cornField->CurrentProgress >= cornShare;
     return met;
+}
+
+void LevelScriptBase::openWith(MachineType tool) {
+    Invoke("InitializeFields", 0.5f);
+    lightTool(tool);
+    post(0, 0);
 }
 
 Field_Controller* LevelScriptBase::firstCheckedBelow(float share) const {

@@ -74,8 +74,12 @@ protected:
     SceneObject* drivenVehicle() const;
     MachineType drivenMachine() const;  // what the driven vehicle is now
     bool mounted(MachineType t) const { return drivenMachine() == t; }
-    // Every checked field has reached `share` percent.
-    bool checkedFieldsAt(float share) const;
+    // Every checked field has reached `share` percent (the wheat slot's and the corn slot's own).
+    bool checkedFieldsAt(float share) const { return checkedFieldsAt(share, share); }
+    bool checkedFieldsAt(float wheatShare, float cornShare) const;
+    // The opening most scripts share: the fields take their starting states half a second in,
+    // `tool` glows at its pick-up point and the first text goes up.
+    void openWith(MachineType tool);
     // The first checked field still below `share` percent, or null.
     Field_Controller* firstCheckedBelow(float share) const;
     // The field of the first checked slot (wheat before corn).

@@ -39,34 +39,42 @@ T* withMachine(const ScriptBuild& b) {
     return s;
 }
 
+using Harvester = LevelScriptShape::Harvester;
+
 const LevelScriptType kTypes[] = {
-    // name  {steps texts perSlot activities machine spawn routes wheatSlot
-    //        fieldWork machineWorks twin vehicle presettable targetSpots harvester spotMachine}
-    {"L1_Script", {2, 2, true, 1, true, false, true, false},
+    {"L1_Script",
+     {.steps = 2, .texts = 2, .textPerSlot = true, .activities = 1, .machine = true, .routes = true},
      [](const ScriptBuild& b) -> LevelScriptBase* { return withMachine<L1_Script>(b); }},
-    {"Return_Farm", {2, 1, false, 1, true, true, true, true},
+    {"Return_Farm",
+     {.steps = 2, .texts = 1, .activities = 1, .machine = true, .spawn = true, .routes = true, .wheatSlot = true},
      [](const ScriptBuild& b) -> LevelScriptBase* {
          auto* rf = b.object.AddComponent<Return_Farm>();
          rf->_machineType = b.data.machineType;
          rf->spawnPoint = spawnPoint(b);
          return rf;
      }},
-    {"L10_Script", {3, 3, false, 4, false, false, true, false, false, false, false, false, 0, 1u << 1 | 1u << 2, 0, 7},
+    {"L10_Script",
+     {.steps = 3, .texts = 3, .activities = 4, .routes = true, .targetSpots = Bits({1, 2}),
+      .spotMachine = MachineType::Trolly},
      [](const ScriptBuild& b) -> LevelScriptBase* {
          auto* l10 = b.object.AddComponent<L10_Script>();
          l10->toolCollider = gateOf(b);
          return l10;
      }},
-    {"Spraying_Level", {3, 3, true, 2, true, false, true, false},
+    {"Spraying_Level",
+     {.steps = 3, .texts = 3, .textPerSlot = true, .activities = 2, .machine = true, .routes = true},
      [](const ScriptBuild& b) -> LevelScriptBase* {
          auto* sp = withMachine<Spraying_Level>(b);
          if (SceneObject* t = tractorOf(b)) sp->instance = t->GetComponent<PathSystem>();
          return sp;
      }},
-    {"Level1", {4, 4, true, 1, true, false, true, false},
+    {"Level1",
+     {.steps = 4, .texts = 4, .textPerSlot = true, .activities = 1, .machine = true, .routes = true},
      [](const ScriptBuild& b) -> LevelScriptBase* { return withMachine<Level1>(b); }},
     // Its gate (objective 0) is never preset: a set gate holds the level for good.
-    {"HalfFeild", {2, 1, false, 1, true, true, true, false, true, true, true},
+    {"HalfFeild",
+     {.steps = 2, .texts = 1, .activities = 1, .machine = true, .spawn = true, .routes = true, .fieldWork = true,
+      .machineWorks = true, .twin = true},
      [](const ScriptBuild& b) -> LevelScriptBase* {
          auto* hf = b.object.AddComponent<HalfFeild>();
          hf->_machineType = b.data.machineType;
@@ -75,24 +83,30 @@ const LevelScriptType kTypes[] = {
          return hf;
      }},
     // The guided part (objective 0) may be opened by the level; its spot is a target.
-    {"Tutorial_Script", {5, 5, false, 5, false, false, true, false, true, false, false, true, 0b1111u, 1u << 4},
+    {"Tutorial_Script",
+     {.steps = 5, .texts = 5, .activities = 5, .routes = true, .fieldWork = true, .vehicle = true,
+      .presettable = Bits({0, 1, 2, 3}), .targetSpots = Bits({4})},
      [](const ScriptBuild& b) -> LevelScriptBase* {
          auto* ts = b.object.AddComponent<Tutorial_Script>();
          ts->checkVehicle = b.data.checkVehicle;
          return ts;
      }},
     // Never ends the level: the free-drive farm.
-    {"Tractor_Tutorial_Script", {1, 1, true, 0, true, false, false, true},
+    {"Tractor_Tutorial_Script",
+     {.steps = 1, .texts = 1, .textPerSlot = true, .machine = true, .wheatSlot = true},
      [](const ScriptBuild& b) -> LevelScriptBase* {
          auto* tt = b.object.AddComponent<Tractor_Tutorial_Script>();
          tt->_machineType = b.data.machineType;
          return tt;
      }},
     // The corn harvester's harvest, then the trolley to two spots.
-    {"L7_Script", {4, 4, false, 8, false, false, false, false, false, false, false, false, 0, 1u << 5 | 1u << 6, 2, 7},
+    {"L7_Script",
+     {.steps = 4, .texts = 4, .activities = 8, .targetSpots = Bits({5, 6}), .harvester = Harvester::Corn,
+      .spotMachine = MachineType::Trolly},
      [](const ScriptBuild& b) -> LevelScriptBase* { return b.object.AddComponent<L7_Script>(); }},
     // The wheat harvester's harvest; won only through the first slot.
-    {"DefaultScript", {1, 2, false, 2, false, false, false, true, true, false, false, false, 0, 0, 1},
+    {"DefaultScript",
+     {.steps = 1, .texts = 2, .activities = 2, .wheatSlot = true, .fieldWork = true, .harvester = Harvester::Wheat},
      [](const ScriptBuild& b) -> LevelScriptBase* { return b.object.AddComponent<DefaultScript>(); }},
 };
 

@@ -2,7 +2,9 @@
 // The one table of level-script types: per type its name, its shape (what its steps reach
 // into, which level data checks before anything is built) and its builder. The level data
 // validator, the level builder and the tests read it; a new type is one entry here.
+#include <initializer_list>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -52,10 +54,18 @@ struct LevelScriptShape {
     bool vehicle = false;        // takes "checkVehicle", which must be able to work the field
     unsigned presettable = 0;    // objectives the level may set at start ("presetObjectives"), by bit
     unsigned targetSpots = 0;    // activities that must be target spots, by bit
-    int harvester = 0;           // 1 wheat, 2 corn: that harvester works its slot (wheat, corn), which
-                                 // must be the one checked, ripe at start and of the level's crop
-    int spotMachine = -1;        // the machine the target spots wait for, when the steps fix it
+    // That harvester works its slot (wheat, corn), which must be the one checked, ripe at start
+    // and of the level's crop.
+    enum class Harvester { None, Wheat, Corn } harvester = Harvester::None;
+    std::optional<MachineType> spotMachine;  // the machine the target spots wait for, when the steps fix it
 };
+
+// The bits of `indexes`, for a shape's sets of objectives or activities.
+constexpr unsigned Bits(std::initializer_list<unsigned> indexes) {
+    unsigned b = 0;
+    for (unsigned i : indexes) b |= 1u << i;
+    return b;
+}
 
 // What a builder gets: the level's environment, the script's object and data, and the level's
 // named things (zones, activities, targets, "@tractor", ...).

@@ -9,9 +9,7 @@ void Return_Farm::RegisterMessages(MessageTable& t) { t.add("InitializeFields", 
 
 void Return_Farm::Start() {
     if (Transform* s = spawnPoint.get()) s->gameObject().SetActive(true);
-    Invoke("InitializeFields", 0.5f);
-    lightTool(_machineType);
-    post(0, 0);
+    openWith(_machineType);
     placeDriven(spawnPoint.get());
     steps = {
         {1,

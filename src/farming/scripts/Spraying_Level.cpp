@@ -7,9 +7,7 @@ namespace hm {
 void Spraying_Level::RegisterMessages(MessageTable& t) { t.add("InitializeFields", &Spraying_Level::InitializeFields); }
 
 void Spraying_Level::Start() {
-    Invoke("InitializeFields", 0.5f);
-    lightTool(_machineType);
-    post(0, 0);
+    openWith(_machineType);
     enableGate(toolCollider);
     checkPoints = 0;
     steps = {
