@@ -31,7 +31,10 @@ void HrefManager::unsubscribe() {
 void HrefManager::OnHrefClick(const std::string& hrefName) {
     for (const HyperLinkDetails& d : hyperLinkDetails)
         if (d.hyperlinkName == hrefName) {
-            OsServices::OpenURL(d.hyperlinkURL);
+            if (d.page)
+                OsServices::OpenPage(*d.page);
+            else
+                OsServices::OpenURL(d.hyperlinkURL);
             return;
         }
 }

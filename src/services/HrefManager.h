@@ -1,10 +1,12 @@
 #pragma once
 // Makes the named links of a hyperlink label on the same object open their pages, through a
 // table of link names and addresses set in the scene. The first entry of a name wins.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/scene/Component.h"
+#include "platform/services/OsServices.h"
 
 namespace hm {
 
@@ -13,6 +15,8 @@ class HyperlinkText;
 struct HyperLinkDetails {
     std::string hyperlinkName;  // as written in the label's <link="..."> tag
     std::string hyperlinkURL;
+    // Or one of the game's pages, its address read from the settings in force when clicked.
+    std::optional<Page> page;
 };
 
 class HrefManager : public Behaviour {

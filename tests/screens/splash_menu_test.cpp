@@ -2,6 +2,10 @@
 #include "screens/FrontendFixture.h"
 
 #include "screens/splash/SplashManage.h"
+#include "platform/engine/Screen.h"
+#include "platform/input/InputScript.h"
+#include "platform/ui/HyperlinkText.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/ui/Slider.h"
 
@@ -33,6 +37,50 @@ TEST_F(Splash, FirstLaunchWaitsForAnAnswerThenMovesOnHalfASecondLater) {
         Seconds(0.2f);
         EXPECT_EQ(active(), "MainMenu");
     }
+}
+
+// The consent card's "privacy" word is a link: a click on it opens the privacy page of the
+// settings in force; a click on the card's other words opens nothing.
+TEST_F(Splash, ThePrivacyWordOnTheTermsCardOpensThePrivacyPage) {
+    Open("Splash");
+    ASSERT_TRUE(shown("Canvas/TermsPanel"));
+    Seconds(1);  // the card has slid in
+    auto* link = object("Canvas/TermsPanel/Card/PrivacyLink")->GetComponent<HyperlinkText>();
+    ASSERT_TRUE(link);
+    std::optional<Vec2> onWord, offWord;
+    for (int y = 0; y < Screen::height() && !(onWord && offWord); y += 3)
+        for (int x = 0; x < Screen::width(); x += 3) {
+            const Vec2 p(static_cast<float>(x), static_cast<float>(y));
+            Vec2 local;
+            if (!link->rectTransform()->ScreenToLocal(p, local) || !link->rectTransform()->rect().Contains(local)) continue;
+            if (link->LinkAtScreenPoint(p) == std::optional<std::string>("privacy")) {
+                if (!onWord) onWord = p;
+            } else if (!offWord) {
+                offWord = p;
+            }
+        }
+    ASSERT_TRUE(onWord && offWord) << "the word and the rest of the line are on the screen";
+    // A mouse click as the input script plays it: down and up on the next two frames.
+    const auto click = [&](Vec2 at) {
+        const int x = static_cast<int>(at.x), y = Screen::height() - static_cast<int>(at.y);  // window pixels, from the top
+        const auto f = Time::frameCount();
+        std::string text;
+        for (const char* phase : {"down", "up"})
+            text += "{\"frame\": " + std::to_string(f + (phase[0] == 'd' ? 1 : 2)) + ", \"pointer\": [" + std::to_string(x) + ", " +
+                    std::to_string(y) + "], \"id\": 0, \"action\": \"" + phase + "\"}\n";
+        std::string err;
+        auto script = InputScript::Parse(text, "test", &err);
+        ASSERT_TRUE(script) << err;
+        InputScript::Install(std::move(*script));
+        Step(3);
+        InputScript::Uninstall();
+    };
+    click(*offWord);
+    EXPECT_TRUE(OsServices::openedAddresses().empty());
+    click(*onWord);
+    ASSERT_EQ(OsServices::openedAddresses().size(), 1u);
+    EXPECT_EQ(OsServices::openedAddresses()[0], OsServices::PageAddress(Page::Privacy));
+    EXPECT_TRUE(shown("Canvas/TermsPanel")) << "the card waits for its answer";
 }
 
 TEST_F(Splash, LaterLaunchesShowNoPanelAndMoveOnAfterTwoSeconds) {
@@ -104,7 +152,11 @@ TEST_F(MainMenu, TheExitDialogCancelsOrQuits) {
     ASSERT_TRUE(press("Canvas/DailyRewardPanel/Card/Back"));
     ASSERT_TRUE(press("Exit"));
     EXPECT_TRUE(shown("Canvas/ExitDialog"));
+    // The menu's buttons are away behind it.
+    for (const char* b : {"Canvas/ButtonPanel/Play", "Canvas/ButtonPanel/Settings", "Canvas/LinkPanel/Exit", "Canvas/LinkPanel/Rate Us"})
+        EXPECT_FALSE(shown(b)) << b;
     ASSERT_TRUE(press("Canvas/ExitDialog/Card/No"));
+    EXPECT_TRUE(shown("Canvas/LinkPanel/Exit"));
     EXPECT_FALSE(shown("Canvas/ExitDialog"));
     EXPECT_TRUE(shown("Canvas/ButtonPanel/Play"));
     EXPECT_FALSE(Engine::instance().quitRequested());

@@ -55,7 +55,10 @@ std::string OsServices::PageAddress(Page page) {
     const ServiceSettings& s = ServiceSettings::Current();
     switch (page) {
         case Page::Developer: return s.developerPage;
-        case Page::Store: return s.storePage;
+        // The running app's own page: the prefix and its id, once the id is a package name.
+        case Page::Store:
+            if (s.storePrefix.empty()) return s.storePage;
+            return IsPackageName(s.appId) ? s.storePrefix + s.appId : std::string();
         case Page::Privacy: return s.privacyPage;
     }
     return {};

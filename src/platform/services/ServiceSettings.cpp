@@ -134,7 +134,7 @@ std::optional<ServiceSettings> ServiceSettings::Parse(std::string_view text, std
         const char* key;
         std::string* out;
     };
-    const Page wanted[] = {{"developer", &s.developerPage}, {"store", &s.storePage}, {"privacy", &s.privacyPage}};
+    const Page wanted[] = {{"developer", &s.developerPage}, {"store", &s.storePrefix}, {"privacy", &s.privacyPage}};
     for (auto& [key, v] : pages->items()) {
         bool known = false;
         for (auto& w : wanted) known = known || key == w.key;
@@ -150,12 +150,18 @@ std::optional<ServiceSettings> ServiceSettings::Parse(std::string_view text, std
             return std::nullopt;
         }
         *w.out = it->get<std::string>();
+        const bool prefix = w.out == &s.storePrefix;
+        if (prefix && (w.out->empty() || (w.out->back() != '/' && w.out->back() != '='))) {
+            error = "\"pages\".\"store\": the store's prefix must end in \"/\" or \"=\" (the app id follows it)";
+            return std::nullopt;
+        }
         std::string why;
-        if (!IsPageAddress(*w.out, &why)) {
+        if (!IsPageAddress(prefix ? *w.out + s.appId : *w.out, &why)) {
             error = std::string("\"pages\".\"") + w.key + "\": " + why;
             return std::nullopt;
         }
     }
+    s.storePage = s.storePrefix + s.appId;
     if (auto ads = j.find("house_ads"); ads != j.end()) {
         if (!ads->is_boolean()) {
             error = "\"house_ads\" must be true or false";

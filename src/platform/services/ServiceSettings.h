@@ -13,6 +13,9 @@ namespace hm {
 struct ServiceSettings {
     std::string appId;          // a package name: example.harrowmere.farm
     std::string developerPage;  // https only (or the store's own scheme on Android)
+    // The game's store page: the store's prefix (pages.store, ending in "/" or "=") followed by
+    // the app id, so another app id opens its own page.
+    std::string storePrefix;
     std::string storePage;
     std::string privacyPage;
     bool houseAds = true;

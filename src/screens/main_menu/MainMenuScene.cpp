@@ -7,6 +7,7 @@
 #include "controls/BackKey.h"
 #include "core/GameManager.h"
 #include "screens/main_menu/Check_Daily_Reward.h"
+#include "services/Banner_Check.h"
 #include "screens/main_menu/MainMenuManager.h"
 #include "uikit/PanelToggle.h"
 #include "platform/scene/SceneObject.h"
@@ -85,9 +86,10 @@ SceneObject* exitDialog(Scene& s, Transform* c, MainMenuManager* m) {
     Transform* card = menu::CardOf(d);
     MakeLabel(s, card, "Question", "Leave the farm for now?\nYour progress is saved.", kReadSize, palette::ink, Center,
               {0, 30}, {600, 120}, TextAnchor::MiddleCenter, true);
-    Button* yes = MakeButton(s, card, "Yes", "Yes", Bottom, {-140, 40}, {240, kTarget}, palette::red, "check");
+    // Yes leaves (red, the way out); No goes back to the farm (green, back).
+    Button* yes = MakeButton(s, card, "Yes", "Yes", Bottom, {-140, 40}, {240, kTarget}, palette::red, "arrow_right");
     yes->onClick.AddPersistentListener(m, "OnYes");
-    Button* no = MakeButton(s, card, "No", "No", Bottom, {140, 40}, {240, kTarget}, palette::green, "cross");
+    Button* no = MakeButton(s, card, "No", "No", Bottom, {140, 40}, {240, kTarget}, palette::green, "arrow_left");
     no->onClick.AddPersistentListener(m, "OnNo");
     return d;
 }
@@ -155,6 +157,8 @@ void BuildMainMenuScene(Scene& s) {
 
     m->dailyRewardPanel = rewardPanel(s, c, audio, m);
     m->exitDialog = exitDialog(s, c, m);
+    // The menu's buttons go while the exit dialog asks, so none shows beside or through it.
+    m->exitDialog->AddComponent<Banner_Check>()->banners = {buttons, links};
 
     menu::Loading loading = menu::LoadingOverlay(s, c, "To the garage...");
     m->loadingPanel = loading.root;

@@ -7,6 +7,7 @@
 #include "platform/ui/HyperlinkText.h"
 #include "platform/ui/Sprites.h"
 #include "services/AudioManager.h"
+#include "services/HrefManager.h"
 #include "core/SceneNames.h"
 
 namespace hm::content {
@@ -64,6 +65,8 @@ void BuildSplashScene(Scene& s) {
     link->fontSize = kReadSize;
     link->color = palette::ink;
     link->alignment = TextAnchor::MiddleCenter;
+    // The word opens the privacy page of the settings in force.
+    linkObj->AddComponent<HrefManager>()->hyperLinkDetails = {{"privacy", "", Page::Privacy}};
     Button* accept = MakeButton(s, card, "Accept", "Accept", Bottom, {150, 32}, {260, kTarget}, palette::green, "check");
     accept->onClick.AddPersistentListener(audio, "PlayButtonSound");
     accept->onClick.AddPersistentListener(splash, "OnClickYes");
