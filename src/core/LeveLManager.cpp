@@ -1,5 +1,6 @@
 #include "core/LeveLManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <spdlog/spdlog.h>
@@ -151,7 +152,8 @@ void LeveLManager::LevelCompleted(int Score, bool Levelcomp, int failScenerio) {
             PlayerPrefs::Transaction both;
             balance = AddCoins(PlayerPrefs::GetInt(GameManager::money, 0), award);
             PlayerPrefs::SetInt(GameManager::money, balance);
-            if (PlayerPrefs::GetInt(keys::unlockedLevels, 0) == GameManager::levels + 1)
+            // A count below one (a damaged save) stands for the first level open.
+            if (std::max(1, PlayerPrefs::GetInt(keys::unlockedLevels, 0)) == GameManager::levels + 1)
                 PlayerPrefs::SetInt(keys::unlockedLevels, GameManager::levels + 2);
         }
         if (scoreText) scoreText->text = FormatCoins(balance);

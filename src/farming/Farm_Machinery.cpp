@@ -33,6 +33,31 @@ bool MachineryEquipment::ToggleInteractingObject(bool _isReady) {
 
 // ---- Farm_Machinery ----
 
+Vec3 Farm_Machinery::DropSpot(const GameManager& gm, const SceneObject& dropped, const Vec3& carried) const {
+    const auto flat = [](const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); };
+    const Vec3 at = transform().position();
+    const auto clear = [&](const Vec3& p) {
+        for (const auto& r : gm.playerTools)
+            if (const SceneObject* o = r.get(); o && o != &dropped && o->activeInHierarchy() &&
+                                                flat(o->transform().position(), p) < kDropClearance)
+                return false;
+        return true;
+    };
+    if (clear(carried)) return carried;
+    // Where it hung is taken: along the vehicle's sides and farther behind, nearest first, never
+    // under the vehicle itself.
+    const Vec3 f = transform().forward(), r = transform().right();
+    const Vec3 back = carried - at;
+    for (float d : {1.0f, 2.0f, 3.0f})
+        for (const Vec3& off : {r * (kDropClearance * d), -r * (kDropClearance * d), back * d, r * (kDropClearance * d) + back,
+                                -r * (kDropClearance * d) + back, f * (kDropClearance * (d + 1.0f))}) {
+            Vec3 p = at + off;
+            p.y = carried.y;
+            if (flat(p, at) >= kDropClearance * 0.75f && clear(p)) return p;
+        }
+    return carried;
+}
+
 void Farm_Machinery::RegisterMessages(MessageTable& t) {
     t.add("SwitchMachines", &Farm_Machinery::SwitchMachines);
     t.add("Dismount_Machine", &Farm_Machinery::Dismount_Machine);
@@ -96,7 +121,8 @@ void Farm_Machinery::Dismount_Machine() {
         const size_t slot = ImplementSlot(old);
         if (model && gm && slot < gm->playerTools.size())
             if (SceneObject* point = gm->playerTools[slot].get()) {
-                point->transform().SetPositionAndRotation(model->transform().position(), model->transform().rotation());
+                point->transform().SetPositionAndRotation(DropSpot(*gm, *point, model->transform().position()),
+                                                          model->transform().rotation());
                 point->SetActive(true);
             }
     }

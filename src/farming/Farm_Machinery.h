@@ -8,6 +8,7 @@
 
 namespace hm {
 
+class GameManager;
 class VehicleController;
 
 // The tractor's implement that works a field in `state` (by the machine table), or Tractor when
@@ -45,6 +46,12 @@ public:
     void Update() override;
     void SwitchMachines(MachineType _mType);
     void Dismount_Machine();
+    // Metres a dropped implement's point keeps from every other pick-up point: driving up to
+    // one never takes the other along.
+    static constexpr float kDropClearance = 6.0f;
+    // Where an implement hanging at `carried` is dropped: there, unless another pick-up point is
+    // that close; then the nearest spot beside or behind the vehicle clear of them all.
+    Vec3 DropSpot(const GameManager& gm, const SceneObject& dropped, const Vec3& carried) const;
     void ChangeMachineStatus();
 
     MachineryEquipment* equipmentFor(MachineType t);

@@ -11,6 +11,8 @@
 #include "autopilot/Autopilot.h"
 #include "controls/PlayerDriver.h"
 #include "core/LeveLManager.h"
+#include "core/GameManager.h"
+#include "farming/Farm_Machinery.h"
 #include "farming/Field_Controller.h"
 #include "farming/scripts/LevelScripts.h"
 #include "guidance/PathSystem.h"
@@ -111,6 +113,34 @@ TEST_F(AutoButton, HandsTheTractorOverAndBack) {
     ASSERT_TRUE(Input::Click("HUD/Auto"));
     for (int i = 0; i < 60 * 200 && std::string(LeveLManager::Outcome()) == "running"; ++i) Step();
     EXPECT_STREQ(LeveLManager::Outcome(), "completed");
+}
+
+// Level index 16 wants the sprayer; a player hitched another implement first and then handed
+// over to AUTO: it drops the wrong one clear of every pick-up point, hitches the sprayer and
+// wins the level.
+TEST_F(AutoButton, FinishesTheSprayingLevelAfterTheWrongImplementWasHitched) {
+    for (MachineType wrong : {MachineType::Plaining_Machine, MachineType::Watering_Machine, MachineType::Trolly}) {
+        SCOPED_TRACE(MachineName(wrong));
+        GameManager* gm = LoadGame(16);
+        Step();
+        ASSERT_TRUE(Input::Click("PanelsCanvas/MissionPanel/Card/Ok"));
+        Step();
+        ASSERT_TRUE(Input::Click("HUD/Banners/Banner0/Ok"));
+        SceneObject* tractor = gm->playerVehicles[0].get();
+        auto* fm = tractor->GetComponent<Farm_Machinery>();
+        // Driven into the wrong implement's point, as a player does.
+        SceneObject* point = gm->playerTools[static_cast<size_t>(static_cast<int>(wrong) - 2)].get();
+        tractor->transform().setPosition(point->transform().position() + Vec3(0, 0.3f, 0));
+        Step(10);
+        ASSERT_EQ(fm->_machineType, wrong);
+        ASSERT_TRUE(Input::Click("HUD/Auto"));
+        for (int i = 0; i < 60 * 190 && std::string(LeveLManager::Outcome()) == "running"; ++i) Step();
+        EXPECT_STREQ(LeveLManager::Outcome(), "completed");
+        // Wherever the wrong implement was left, it is clear of every pick-up point.
+        for (auto& other : gm->playerTools)
+            if (other.get() != point && other->activeInHierarchy())
+                EXPECT_GT(glm::distance(other->transform().position(), point->transform().position()), 5.0f) << other->name;
+    }
 }
 
 // A Level1 level restarted right after its start gate: the fresh play waits for the gate

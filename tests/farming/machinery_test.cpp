@@ -104,6 +104,46 @@ TEST_F(Machinery, EnteringAnotherPointWhileCarryingDropsAndLeavesThatPointForThe
     EXPECT_FALSE(trolley->activeSelf());
 }
 
+// Carrying one implement into another's point drops it; for every pair, where it lands is clear
+// of every pick-up point (its trigger overlaps none), so coming in again takes the wanted one.
+TEST_F(Machinery, ADroppedImplementLandsClearOfEveryPickupPointForEveryPair) {
+    const MachineType kinds[] = {MachineType::Watering_Machine, MachineType::Spraying_Machine, MachineType::Plowing_Machine,
+                                 MachineType::Plaining_Machine, MachineType::Seeding_Machine, MachineType::Trolly};
+    std::vector<std::pair<Vec3, Quat>> home;
+    for (auto& t : gm->playerTools) home.emplace_back(t->transform().position(), t->transform().rotation());
+    for (MachineType carried : kinds)
+        for (MachineType wanted : kinds) {
+            if (carried == wanted) continue;
+            SCOPED_TRACE(std::string(MachineName(carried)) + " into " + MachineName(wanted));
+            // Every point back in the row, the tractor bare, away from them.
+            if (fm->isMounted) fm->Dismount_Machine();
+            for (size_t i = 0; i < home.size(); ++i) {
+                gm->playerTools[i]->transform().SetPositionAndRotation(home[i].first, home[i].second);
+                gm->playerTools[i]->SetActive(true);
+            }
+            tractor->transform().SetPositionAndRotation({0, 0.3f, 20}, QuatFromEuler({0, 0, 0}));
+            Step(5);
+            driveInto(carried);
+            ASSERT_EQ(fm->_machineType, carried);
+            tractor->transform().setPosition(point(wanted)->transform().position() + Vec3(0, 0.3f, 12));
+            Step(5);
+            driveInto(wanted);
+            ASSERT_EQ(fm->_machineType, MachineType::Tractor) << "the drive-in dropped it";
+            const Vec3 at = point(carried)->transform().position();
+            for (MachineType other : kinds)
+                if (other != carried && point(other)->activeInHierarchy())
+                    EXPECT_GE(glm::length(Vec2(at.x, at.z) - Vec2(point(other)->transform().position().x,
+                                                                 point(other)->transform().position().z)),
+                              Farm_Machinery::kDropClearance)
+                        << MachineName(other);
+            // Out and in again: the wanted one, never the dropped one.
+            tractor->transform().setPosition(point(wanted)->transform().position() + Vec3(0, 0.3f, 12));
+            Step(5);
+            driveInto(wanted);
+            EXPECT_EQ(fm->_machineType, wanted);
+        }
+}
+
 TEST_F(Machinery, ATrolleyIsNeverSwitchedOn) {
     for (int i = 0; i < 3; ++i) {
         fm->SwitchMachines(MachineType::Trolly);  // mount

@@ -1,5 +1,8 @@
 // The level selection: modes, level buttons, the first-run keys and the way into the game.
+#include <climits>
+
 #include "screens/FrontendFixture.h"
+#include "core/LeveLManager.h"
 
 #include "platform/ui/Slider.h"
 
@@ -38,6 +41,46 @@ TEST_F(LevelSelection, OpensModesAndLevelsUpToTheUnlockedCount) {
             usable += on;
         }
         EXPECT_EQ(usable, c.usable);
+    }
+}
+
+// A damaged or edited save with values below one (a farm count of -1, an unlocked count of -3)
+// leaves what every player starts with: the corn farm and its first level open, and finishing
+// that level opens the next.
+TEST_F(LevelSelection, NegativeSavedValuesLeaveTheFirstFarmAndLevelOpen) {
+    struct Case {
+        int mode, unlocked;  // INT_MIN: the key is left out
+    } cases[] = {{-1, 5}, {1, -3}, {-1, -3}, {0, 0}, {INT_MIN + 1, INT_MIN + 1}, {-7, INT_MIN}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + " / " + std::to_string(c.unlocked));
+        PlayerPrefs::DeleteAll();
+        if (c.mode != INT_MIN) PlayerPrefs::SetInt("Mode", c.mode);
+        if (c.unlocked != INT_MIN) PlayerPrefs::SetInt("unlockedlevel", c.unlocked);
+        Open("Level Selection");
+        EXPECT_GE(PlayerPrefs::GetInt("Mode"), 1);
+        EXPECT_GE(PlayerPrefs::GetInt("unlockedlevel"), 1);
+        ASSERT_TRUE(button("Corn Farm")->interactable);
+        ASSERT_TRUE(press("Corn Farm"));
+        EXPECT_TRUE(shown("Canvas/LevelPanel1"));
+        EXPECT_TRUE(button(levelButton(0))->interactable);
+        EXPECT_EQ(button(levelButton(c.unlocked > 1 ? c.unlocked - 1 : 0))->interactable, true);
+        ASSERT_TRUE(press(levelButton(0)));
+        EXPECT_EQ(GameManager::levels, 0);
+        EXPECT_TRUE(shown("Canvas/Loading")) << "level 1 loads";
+    }
+}
+
+// Finishing level 1 on a damaged count opens level 2, whatever the count read.
+TEST_F(LevelSelection, CompletingTheFirstLevelOnANegativeCountOpensTheSecond) {
+    for (int stored : {-3, 0, INT_MIN + 1}) {
+        SCOPED_TRACE(stored);
+        PlayerPrefs::DeleteAll();
+        PlayerPrefs::SetInt("unlockedlevel", stored);
+        GameManager::levels = 0;
+        Load([](Scene& s) { s.CreateObject("GameManager")->AddComponent<LeveLManager>(); }, "Game");
+        Step();
+        LeveLManager::instance()->LevelCompleted(0, true, -1);
+        EXPECT_EQ(PlayerPrefs::GetInt("unlockedlevel"), 2);
     }
 }
 

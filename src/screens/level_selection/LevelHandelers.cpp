@@ -43,9 +43,11 @@ void LevelHandelers::play() { playOn(*this, buttonSound); }
 
 void LevelHandelers::Start() {
     Time::setTimeScale(1.0f);
-    if (PlayerPrefs::GetInt(keys::mode, 0) == 0) PlayerPrefs::SetInt(keys::mode, 1);
+    // Below one (a fresh install, or a damaged or edited save) reads as the first farm and the
+    // first level open: a saved value never locks away what every player starts with.
+    if (PlayerPrefs::GetInt(keys::mode, 0) < 1) PlayerPrefs::SetInt(keys::mode, 1);
     if (PlayerPrefs::GetInt(kUnlockedLevels, 0) > 11) PlayerPrefs::SetInt(keys::mode, 2);
-    if (PlayerPrefs::GetInt(kUnlockedLevels, 0) == 0) PlayerPrefs::SetInt(kUnlockedLevels, 1);
+    if (PlayerPrefs::GetInt(kUnlockedLevels, 0) < 1) PlayerPrefs::SetInt(kUnlockedLevels, 1);
     if (PlayerPrefs::GetInt(kFirstCharacter, 0) == 0) PlayerPrefs::SetInt(kFirstCharacter, 1);
     if (PlayerPrefs::GetInt(GameManager::isSound_Disable, 0) == 0) PlayerPrefs::SetInt(GameManager::isSound_Disable, 0);
     if (PlayerPrefs::GetInt(kControlUsed, 0) == 0) PlayerPrefs::SetInt(kControlUsed, 0);
