@@ -89,11 +89,6 @@ SceneObject* Dialog(Scene& s, Transform* parent, const std::string& name, Vec2 s
     return root;
 }
 
-Button* ButtonAt(SceneObject* root, std::string_view path) {
-    Transform* t = root ? root->transform().Find(path) : nullptr;
-    return t ? t->gameObject().GetComponent<Button>() : nullptr;
-}
-
 Transform* CardOf(SceneObject* dialog) { return dialog->transform().Find("Card"); }
 
 Button* CloseButton(Scene& s, Transform* card, const std::string& name) {

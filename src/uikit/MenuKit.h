@@ -44,9 +44,6 @@ Transform* CardOf(SceneObject* dialog);
 // A round close ("X") button at the card's top-right corner.
 Button* CloseButton(Scene& s, Transform* card, const std::string& name);
 
-// The button at `path` under `root` (shown or not), or null.
-Button* ButtonAt(SceneObject* root, std::string_view path);
-
 // A horizontal slider with a track, a fill and a round handle.
 Slider* MakeSlider(Scene& s, Transform* parent, const std::string& name, Vec2 anchor, Vec2 offset, float width);
 // The same slider on a rect already placed (30 high): its track of `trackColor`, a knob of

@@ -37,7 +37,7 @@ Button* switchButton(Scene& s, Transform* row, const std::string& name, SceneObj
 
 }  // namespace
 
-SceneObject* BuildSettingsDialog(Scene& s, Transform* canvas, AudioManager* audio) {
+SceneObject* BuildSettingsDialog(Scene& s, Transform* canvas, AudioManager* audio, Button** closeOut) {
     // Three columns of cells: the ones the pause panel has too, and the switch for all audio.
     constexpr float kMargin = 40.0f, kTop = 100.0f;
     const float width = kMargin * 2 + 3 * SettingsUi::kCellWidth + 2 * SettingsUi::kGap;
@@ -64,6 +64,7 @@ SceneObject* BuildSettingsDialog(Scene& s, Transform* canvas, AudioManager* audi
     Button* close = menu::CloseButton(s, card, "Close");
     menu::Clicks(close, audio);
     close->onClick.AddPersistentListener(toggle, "Close");
+    if (closeOut) *closeOut = close;
     return dialog;
 }
 

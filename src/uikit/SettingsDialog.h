@@ -4,11 +4,12 @@
 #include "platform/scene/Scene.h"
 
 namespace hm {
+class Button;
 class AudioManager;
 }
 
 namespace hm::content {
 
-SceneObject* BuildSettingsDialog(Scene& s, Transform* canvas, AudioManager* audio);
+SceneObject* BuildSettingsDialog(Scene& s, Transform* canvas, AudioManager* audio, Button** close = nullptr);
 
 }  // namespace hm::content

@@ -72,11 +72,11 @@ Button* modeCard(Scene& s, Transform* parent, const std::string& name, const std
 }
 
 SceneObject* levelGrid(Scene& s, Transform* c, const std::string& name, const std::string& title, int first,
-                       LevelHandelers* lh, AudioManager* audio, ReasonNote* note) {
+                       LevelHandelers* lh, AudioManager* audio, ReasonNote* note, Button** back) {
     SceneObject* panel = MakeFill(s, c, name);
     Transform* p = &panel->transform();
     heading(s, p, title);
-    backButton(s, p, lh, "levelPanelBack");
+    *back = backButton(s, p, lh, "levelPanelBack");
     SceneObject* grid = MakeRect(s, p, "Grid", Center, {0, -30}, {1000, 420});
     for (int k = 0; k < kLevelsPerMode; ++k) {
         const int level = first + k;
@@ -127,7 +127,7 @@ void BuildLevelSelectionScene(Scene& s) {
     SceneObject* modes = MakeFill(s, c, "ModePanel");
     Transform* m = &modes->transform();
     heading(s, m, "Choose a Farm");
-    backButton(s, m, lh, "levelBack");
+    Button* modesBack = backButton(s, m, lh, "levelBack");
     ReasonNote* note = MakeReasonNote(s, c);
     Button* corn = modeCard(s, m, "Corn Farm", "Levels 1 - 11", Color::Hex(0xd7b84a), -250);
     corn->onClick.AddPersistentListener(lh, "modeSelection1");
@@ -160,8 +160,10 @@ void BuildLevelSelectionScene(Scene& s) {
     Button* next = MakeButton(s, &tips->transform(), "NextTip", ">", Right, {-16, 0}, {112, kTarget}, palette::orange);
     next->onClick.AddPersistentListener(changer, "ClickRight");
 
-    lh->levelPanel1 = levelGrid(s, c, "LevelPanel1", "Corn Farm", 0, lh, audio, note);
-    lh->levelPanel2 = levelGrid(s, c, "LevelPanel2", "Wheat Farm", 11, lh, audio, note);
+    Button* cornBack = nullptr;
+    Button* wheatBack = nullptr;
+    lh->levelPanel1 = levelGrid(s, c, "LevelPanel1", "Corn Farm", 0, lh, audio, note, &cornBack);
+    lh->levelPanel2 = levelGrid(s, c, "LevelPanel2", "Wheat Farm", 11, lh, audio, note, &wheatBack);
 
     // The notice for a farm that is still closed.
     SceneObject* lock = menu::Dialog(s, c, "LockPanel", {660, 400}, "Locked", palette::red);
@@ -183,8 +185,9 @@ void BuildLevelSelectionScene(Scene& s) {
     auto* back = root->AddComponent<BackKey>();
     back->When(loading.root, nullptr);
     back->When(lock, ok);
-    for (SceneObject* panel : {lh->levelPanel1.get(), lh->levelPanel2.get(), modes})
-        back->When(panel, menu::ButtonAt(panel, "Back"));
+    back->When(lh->levelPanel1.get(), cornBack);
+    back->When(lh->levelPanel2.get(), wheatBack);
+    back->When(modes, modesBack);
 }
 
 }  // namespace hm::content

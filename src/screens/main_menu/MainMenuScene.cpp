@@ -23,7 +23,7 @@ namespace {
 
 // The daily reward panel: seven tiles with their amounts and ticks, the claim button, the
 // notice for a second claim and the close button.
-SceneObject* rewardPanel(Scene& s, Transform* c, AudioManager* audio, MainMenuManager* menu) {
+SceneObject* rewardPanel(Scene& s, Transform* c, AudioManager* audio, MainMenuManager* menu, Button** backOut) {
     SceneObject* panel = menu::Dialog(s, c, "DailyRewardPanel", {1060, 600}, "Daily Reward", palette::orange);
     auto* reward = panel->AddComponent<Check_Daily_Reward>();
     auto* toggle = panel->AddComponent<PanelToggle>();
@@ -73,6 +73,7 @@ SceneObject* rewardPanel(Scene& s, Transform* c, AudioManager* audio, MainMenuMa
     notice->gameObject().SetActive(false);
     reward->messaege = notice;
     Button* back = menu::CloseButton(s, card, "Back");
+    *backOut = back;
     menu::Clicks(back, audio);
     back->onClick.AddPersistentListener(toggle, "Close");
     back->gameObject().SetActive(false);
@@ -81,7 +82,7 @@ SceneObject* rewardPanel(Scene& s, Transform* c, AudioManager* audio, MainMenuMa
     return panel;
 }
 
-SceneObject* exitDialog(Scene& s, Transform* c, MainMenuManager* m) {
+SceneObject* exitDialog(Scene& s, Transform* c, MainMenuManager* m, Button** noOut) {
     SceneObject* d = menu::Dialog(s, c, "ExitDialog", {700, 400}, "Exit", palette::red);
     Transform* card = menu::CardOf(d);
     MakeLabel(s, card, "Question", "Leave the farm for now?\nYour progress is saved.", kReadSize, palette::ink, Center,
@@ -89,7 +90,7 @@ SceneObject* exitDialog(Scene& s, Transform* c, MainMenuManager* m) {
     // Yes leaves (red, the way out); No goes back to the farm (green, back).
     Button* yes = MakeButton(s, card, "Yes", "Yes", Bottom, {-140, 40}, {240, kTarget}, palette::red, "arrow_right");
     yes->onClick.AddPersistentListener(m, "OnYes");
-    Button* no = MakeButton(s, card, "No", "No", Bottom, {140, 40}, {240, kTarget}, palette::green, "arrow_left");
+    Button* no = *noOut = MakeButton(s, card, "No", "No", Bottom, {140, 40}, {240, kTarget}, palette::green, "arrow_left");
     no->onClick.AddPersistentListener(m, "OnNo");
     return d;
 }
@@ -151,12 +152,15 @@ void BuildMainMenuScene(Scene& s) {
     menu::Clicks(practice, audio);
     practice->onClick.AddPersistentListener(loader, "Load_level", 0);
 
-    SceneObject* settingsDialog = BuildSettingsDialog(s, c, audio);
+    Button* settingsClose = nullptr;
+    SceneObject* settingsDialog = BuildSettingsDialog(s, c, audio, &settingsClose);
     menu::Clicks(settings, audio);
     settings->onClick.AddPersistentListener(settingsDialog->GetComponent<PanelToggle>(), "Open");
 
-    m->dailyRewardPanel = rewardPanel(s, c, audio, m);
-    m->exitDialog = exitDialog(s, c, m);
+    Button* rewardBack = nullptr;
+    Button* exitNo = nullptr;
+    m->dailyRewardPanel = rewardPanel(s, c, audio, m, &rewardBack);
+    m->exitDialog = exitDialog(s, c, m, &exitNo);
     // The menu's buttons go while the exit dialog asks, so none shows beside or through it.
     m->exitDialog->AddComponent<Banner_Check>()->banners = {buttons, links};
 
@@ -169,9 +173,9 @@ void BuildMainMenuScene(Scene& s) {
     // menu itself it opens the exit dialog.
     auto* back = root->AddComponent<BackKey>();
     back->When(loading.root, nullptr);
-    back->When(m->exitDialog.get(), menu::ButtonAt(m->exitDialog.get(), "Card/No"));
-    back->When(settingsDialog, menu::ButtonAt(settingsDialog, "Card/Close"));
-    back->When(m->dailyRewardPanel.get(), menu::ButtonAt(m->dailyRewardPanel.get(), "Card/Back"));
+    back->When(m->exitDialog.get(), exitNo);
+    back->When(settingsDialog, settingsClose);
+    back->When(m->dailyRewardPanel.get(), rewardBack);
     back->When(canvas, exit);
 }
 
