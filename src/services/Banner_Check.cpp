@@ -9,8 +9,15 @@ void Banner_Check::setAll(bool on) {
         if (SceneObject* o = b.get()) o->SetActive(on);
 }
 
-void Banner_Check::OnEnable() { setAll(false); }
-void Banner_Check::OnDisable() { setAll(true); }
+void Banner_Check::OnEnable() {
+    hidden_ = true;
+    setAll(false);
+}
+// Only what it hid comes back: a panel put away before it was ever shown leaves the rest alone.
+void Banner_Check::OnDisable() {
+    if (hidden_) setAll(true);
+    hidden_ = false;
+}
 void Banner_Check::OnDestroy() { setAll(false); }
 
 }  // namespace hm

@@ -18,6 +18,7 @@ public:
 
 private:
     void setAll(bool on);
+    bool hidden_ = false;
 };
 
 }  // namespace hm
