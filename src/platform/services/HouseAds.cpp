@@ -114,7 +114,7 @@ void HouseAds::placeBanner() {
     Transform* t = &strip->transform();
     auto* star = image(rect(*s, t, "Icon", Vec2(0.0f, 0.5f), Vec2(24.0f, 0.0f), Vec2(64.0f, 64.0f)), "star_gold", Color::white());
     star->raycastTarget = false;
-    label(*s, t, "Message", "<b>Harrowmere</b>  \xc2\xb7  22 levels, 3 machines  \xc2\xb7  Rate us on the store!", 30.0f,
+    label(*s, t, "Message", "<b>Harrowmere</b>  \xc2\xb7  Rate us on the store!", 37.0f,
           kPaper, Vec2(0.5f, 0.5f), Vec2(0.0f, 0.0f), Vec2(960.0f, 90.0f), TextAnchor::MiddleCenter, false);
     auto* tag = image(rect(*s, t, "AdTag", Vec2(1.0f, 0.5f), Vec2(-20.0f, 0.0f), Vec2(70.0f, 44.0f)), "pill", kGold);
     tag->raycastTarget = false;

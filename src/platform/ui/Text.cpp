@@ -48,10 +48,8 @@ void Text::refresh() const {
     };
     const float scaled = fontSize * textScale_;
     run(scaled);
-    auto fitsRect = [&] {
-        const bool wide = c.layout.contentSize.x <= r.width + 0.5f || wrap;
-        return wide && c.layout.contentSize.y <= r.height + 0.5f;
-    };
+    // Wrapped text can still be too wide: a single word longer than the line.
+    auto fitsRect = [&] { return c.layout.contentSize.x <= r.width + 0.5f && c.layout.contentSize.y <= r.height + 0.5f; };
     if (scaled > fontSize && !fitsRect()) {
         float lo = fontSize, hi = scaled;
         for (int i = 0; i < 6 && hi - lo > 0.5f; ++i) {
@@ -63,16 +61,12 @@ void Text::refresh() const {
     }
     if (bestFit) {
         // Largest whole size that fits, by halving the range.
-        auto fits = [&] {
-            const bool wide = c.layout.contentSize.x <= r.width + 0.5f || wrap;
-            return wide && c.layout.contentSize.y <= r.height + 0.5f;
-        };
-        if (!fits()) {
+        if (!fitsRect()) {
             float lo = std::min(bestFitMinSize, fontSize), hi = c.effective;
             for (int i = 0; i < 8 && hi - lo > 0.5f; ++i) {
                 const float mid = std::floor((lo + hi) * 0.5f);
                 run(mid);
-                (fits() ? lo : hi) = mid;
+                (fitsRect() ? lo : hi) = mid;
             }
             run(lo);
         }

@@ -268,14 +268,15 @@ void buildDrivingControls(Scene& s, Transform* hudT, Hub& h) {
     touch(s, &pedals->transform(), "Brake", "arrow_down", "BRAKE", BottomRight, {-(kEdge + kPedal + kGap), kEdge},
           {kPedal, 136}, TouchButton::Role::Brake);
     const float pedalsLeft = kEdge + 2 * kPedal + kGap;
-    constexpr float kMachine = 124.0f;
+    constexpr float kMachine = 124.0f, kWorkWidth = 184.0f;
     const float workX = -(pedalsLeft + 2 * kGap);
     // The "Mount" button drops the hitched implement; the work switch is a button.
-    TouchButton* mountT = touch(s, t, "Mount", "cross", "DROP", BottomRight, {workX - kMachine - kGap, kEdge},
+    TouchButton* mountT = touch(s, t, "Mount", "cross", "DROP", BottomRight, {workX - kWorkWidth - kGap, kEdge},
                                 {kMachine, kMachine}, TouchButton::Role::Button, "Mount");
     SceneObject* mount = &mountT->gameObject();
     mount->transform().Find("Label")->gameObject().name = "Key";
-    Button* work = MakeIconButton(s, t, "Work", "gear", "WORK", BottomRight, {workX, kEdge}, {kMachine, kMachine},
+    // Wide enough for "WORK: OFF" under its icon.
+    Button* work = MakeIconButton(s, t, "Work", "gear", "WORK", BottomRight, {workX, kEdge}, {kWorkWidth, kMachine},
                                   Color(0.3f, 0.69f, 0.31f, 0.85f));
     work->transform().Find("Label")->gameObject().name = "Key";
     bindClick(work, h.keys, "SwitchMachine", {}, h.audio);
@@ -328,8 +329,8 @@ void buildHud(Scene& s, Hub& h, SceneObject* hudCanvas, SceneObject* cameraRig) 
 
     buildBanners(s, hudT, h);
     // Above the machine's buttons.
-    h.hud->machineMounted = indicator(s, hudT, "MachineMounted", "MOUNTED", "check", palette::blue, {-332, 250});
-    h.hud->machineReady = indicator(s, hudT, "MachineReady", "WORKING", "gear", palette::green, {-332, 176});
+    h.hud->machineMounted = indicator(s, hudT, "MachineMounted", "MOUNTED", "check", palette::blue, {-332, 252});
+    h.hud->machineReady = indicator(s, hudT, "MachineReady", "WORKING", "gear", palette::green, {-332, 178});
     buildDrivingControls(s, hudT, h);
 
     // Cinematic borders.
@@ -479,12 +480,12 @@ void buildPanels(Scene& s, Hub& h, bool practice) {
     panels[LeveLManager::kHelpPanel] = help;
 
     // 5: level complete.
-    SceneObject* complete = menu::Dialog(s, c, "LevelCompletePanel", {960, 560}, "LEVEL COMPLETE!", palette::green, true);
+    SceneObject* complete = menu::Dialog(s, c, "LevelCompletePanel", {960, 640}, "LEVEL COMPLETE!", palette::green, true);
     Transform* cc = menu::CardOf(complete);
     for (int i = 0; i < 3; ++i)
         MakeImage(s, cc, "Star", Top, {(i - 1) * 120.0f, i == 1 ? -80.0f : -100.0f}, {i == 1 ? 130.0f : 104.0f, i == 1 ? 130.0f : 104.0f},
                   "star_gold", Color::white());
-    Text* note = MakeLabel(s, cc, "Well done", "", kReadSize, palette::ink, Center, {0, 40}, {880, 56},
+    Text* note = MakeLabel(s, cc, "Well done", "", kReadSize, palette::ink, Center, {0, 50}, {880, 96},
                            TextAnchor::MiddleCenter, true);
     canvas->AddComponent<CompletionNote>()->note = note;
     navButton(s, cc, h, "Main Menu", "home", {-300, 30}, {270, kTarget}, palette::blue, "LevelComplete_LogEvent",

@@ -55,11 +55,12 @@ void buildRewardLine(Scene& s, const PlayAidRefs& r) {
     Transform* cc = find(r.panelsCanvas, "LevelCompletePanel/Card");
     if (!cc) return;
     // What the level earned, what for, and the balance it left.
-    r.lm->rewardText = MakeLabel(s, cc, "Reward", "Earned 0000", kReadSize, palette::greenDark, Center, {0, -14}, {600, 46},
+    // At the reading size, the breakdown on two lines when it needs them.
+    r.lm->rewardText = MakeLabel(s, cc, "Reward", "Earned 0000", kReadSize, palette::greenDark, Center, {0, -24}, {600, 46},
                                  TextAnchor::MiddleCenter, true);
-    r.lm->earningsText = MakeLabel(s, cc, "Earnings", "", kLabelSize, palette::ink, Center, {0, -60}, {880, 32},
+    r.lm->earningsText = MakeLabel(s, cc, "Earnings", "", kReadSize, palette::ink, Center, {0, -100}, {880, 92},
                                    TextAnchor::MiddleCenter, true);
-    r.lm->balanceText = MakeLabel(s, cc, "Balance", "", kLabelSize, palette::ink, Center, {0, -100}, {600, 32},
+    r.lm->balanceText = MakeLabel(s, cc, "Balance", "", kReadSize, palette::ink, Center, {0, -176}, {600, 46},
                                   TextAnchor::MiddleCenter, true);
 }
 
@@ -84,7 +85,7 @@ void buildWorkLook(Scene& s, const PlayAidRefs& r) {
     look->face = work->gameObject().GetComponent<Image>();
     if (Transform* key = work->Find("Key")) {
         look->label = key->gameObject().GetComponent<Text>();
-        if (auto* rt = key->gameObject().GetComponent<RectTransform>()) rt->setSizeDelta({120, kLabelSize * 1.3f});
+        if (auto* rt = key->gameObject().GetComponent<RectTransform>()) rt->setSizeDelta({176, kLabelSize * 1.3f});
     }
 }
 
