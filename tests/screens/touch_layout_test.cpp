@@ -228,6 +228,13 @@ protected:
             if (covered) continue;
             inks.emplace_back(t, ink);
         }
+        // Nor does a label lie under a control that is not its own.
+        for (const auto& [t, ink] : inks)
+            for (const SceneObject* tap : taps)
+                if (canvasOf(*tap) == canvasOf(t->gameObject()) && !isAncestor(*tap, t->gameObject()))
+                    EXPECT_FALSE(ink.overlaps(boxOf(*RectTransform::Of(*tap)), 2.0f))
+                        << where << ": \"" << t->text.substr(0, 30) << "\" " << ink << " lies under " << tap->path() << " "
+                        << boxOf(*RectTransform::Of(*tap));
         for (size_t i = 0; i < inks.size(); ++i)
             for (size_t j = 0; j < i; ++j) {
                 const Text& a = *inks[i].first;

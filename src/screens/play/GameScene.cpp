@@ -485,7 +485,7 @@ void buildPanels(Scene& s, Hub& h, bool practice) {
     for (int i = 0; i < 3; ++i)
         MakeImage(s, cc, "Star", Top, {(i - 1) * 120.0f, i == 1 ? -80.0f : -100.0f}, {i == 1 ? 130.0f : 104.0f, i == 1 ? 130.0f : 104.0f},
                   "star_gold", Color::white());
-    Text* note = MakeLabel(s, cc, "Well done", "", kReadSize, palette::ink, Center, {0, 50}, {880, 96},
+    Text* note = MakeLabel(s, cc, "Well done", "", kReadSize, palette::ink, Center, {0, 56}, {880, 96},
                            TextAnchor::MiddleCenter, true);
     canvas->AddComponent<CompletionNote>()->note = note;
     navButton(s, cc, h, "Main Menu", "home", {-300, 30}, {270, kTarget}, palette::blue, "LevelComplete_LogEvent",

@@ -56,11 +56,11 @@ void buildRewardLine(Scene& s, const PlayAidRefs& r) {
     if (!cc) return;
     // What the level earned, what for, and the balance it left.
     // At the reading size, the breakdown on two lines when it needs them.
-    r.lm->rewardText = MakeLabel(s, cc, "Reward", "Earned 0000", kReadSize, palette::greenDark, Center, {0, -24}, {600, 46},
+    r.lm->rewardText = MakeLabel(s, cc, "Reward", "Earned 0000", kReadSize, palette::greenDark, Center, {0, -10}, {600, 46},
                                  TextAnchor::MiddleCenter, true);
-    r.lm->earningsText = MakeLabel(s, cc, "Earnings", "", kReadSize, palette::ink, Center, {0, -100}, {880, 92},
+    r.lm->earningsText = MakeLabel(s, cc, "Earnings", "", kReadSize, palette::ink, Center, {0, -80}, {880, 92},
                                    TextAnchor::MiddleCenter, true);
-    r.lm->balanceText = MakeLabel(s, cc, "Balance", "", kReadSize, palette::ink, Center, {0, -176}, {600, 46},
+    r.lm->balanceText = MakeLabel(s, cc, "Balance", "", kReadSize, palette::ink, Center, {0, -150}, {600, 46},
                                   TextAnchor::MiddleCenter, true);
 }
 
