@@ -14,7 +14,10 @@ void ReasonNote::RegisterMessages(MessageTable& t) { t.add("Show", &ReasonNote::
 void ReasonNote::Show(const std::string& text) {
     shown_ = text;
     if (Text* t = label.get()) t->text = shown_;
-    if (SceneObject* p = panel.get()) p->SetActive(true);
+    if (SceneObject* p = panel.get()) {
+        p->transform().SetAsLastSibling();  // over whatever was built after it
+        p->SetActive(true);
+    }
     left_ = seconds;
 }
 
@@ -35,7 +38,7 @@ void LockedLook::Update() {
 namespace content::ui {
 
 ReasonNote* MakeReasonNote(Scene& s, Transform* canvas) {
-    Image* plate = MakePanel(s, canvas, "ReasonNote", Bottom, {0, 150}, {760, 90}, palette::panel);
+    Image* plate = MakePanel(s, canvas, "ReasonNote", Bottom, {0, 24}, {760, 90}, palette::panel);
     plate->raycastTarget = false;
     Text* t = MakeLabel(s, &plate->transform(), "Text", "", kReadSize, palette::paper, Top, {0, -14}, {720, 50},
                         TextAnchor::MiddleCenter, true);

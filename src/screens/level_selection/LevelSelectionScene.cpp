@@ -42,6 +42,9 @@ Button* modeCard(Scene& s, Transform* parent, const std::string& name, const std
                  float x) {
     Button* b = MakeButton(s, parent, name, name, Center, {x, -10}, {440, 330}, palette::panelLight);
     b->interactable = false;
+    // A closed farm's card stays as readable as an open one: the padlock over its picture says
+    // it is closed, not a grey wash over its name.
+    b->colors.disabledColor = Color(0.9f, 0.9f, 0.9f, 1.0f);
     Transform* bt = &b->transform();
     Text* label = bt->Find("Label")->gameObject().GetComponent<Text>();
     label->text = name + "\n<size=26><color=#2e7d32>" + what + "</color></size>";
