@@ -8,6 +8,7 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/engine/Screen.h"
+#include "platform/os/UsableCores.h"
 #include "platform/engine/SdlEvents.h"
 #include "platform/os/GlDriverHints.h"
 #include "platform/os/MallocTuning.h"
@@ -114,7 +115,15 @@ std::shared_ptr<GlRenderer> GlRenderer::Create(const WindowOptions& o, std::stri
     }
     setIcon(w);
     r->refreshSize();
-    if (const auto* name = glGetString(GL_RENDERER)) QualitySettings::UseDefaultFor(reinterpret_cast<const char*>(name));
+    // A first start's quality: the renderer, the window's pixels, the cores, and what one
+    // full-window pass measures on this GL.
+    QualitySettings::Machine machine;
+    const auto* name = glGetString(GL_RENDERER);
+    machine.renderer = name ? reinterpret_cast<const char*>(name) : "";
+    machine.pixels = static_cast<long long>(Screen::width()) * Screen::height();
+    machine.cores = os::UsableCores();
+    machine.windowPassMs = r->scene_->MeasureWindowPass(Screen::width(), Screen::height(), *r->res_);
+    QualitySettings::UseDefaultFor(machine);
     Screen::SetFullScreenFlag(o.fullscreen);
     EventSystem::InstallClickHandler();
     spdlog::info("window {}x{}: {} ({})", Screen::width(), Screen::height(),

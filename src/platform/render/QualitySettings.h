@@ -16,7 +16,8 @@ struct QualityLevel {
     int shadowMapSize;    // 0: no shadows
     bool softShadows;     // filtered edges
     float shadowDistance; // metres; the scene's setting caps it
-    float renderScale;    // the 3D view's resolution relative to the window
+    float renderScale;    // the 3D view's largest resolution relative to the window (the
+                          // dynamic resolution goes below it only when frames run late)
     int msaaSamples;      // 1: none
     bool fxaa;            // edge smoothing in the final pass
     float detailScale;    // times each renderer's draw distance
@@ -35,8 +36,23 @@ public:
     // The level a first start gets on this renderer (GL_RENDERER): a software rasteriser or a
     // small phone GPU gets a cheaper one. The saved setting, when there is one, still wins.
     static int DefaultFor(std::string_view glRenderer);
-    // Makes DefaultFor(glRenderer) the level in force and the one Reset() returns to.
+    // What a first start knows of the machine: the renderer's name, the window's pixels, the
+    // cores the process may use and the measured time of one full-window pass (the floor of
+    // a frame; <= 0 when not measured).
+    struct Machine {
+        std::string_view renderer;
+        long long pixels = 0;
+        int cores = 0;
+        double windowPassMs = 0.0;
+    };
+    // The renderer's level, moved by what the machine holds: one level down where a frame's
+    // budget (60 frames/s) holds fewer than four full-window passes or a software rasteriser
+    // has more than half a million pixels per core; one up where a software rasteriser holds
+    // more than a dozen and has cores to spare.
+    static int DefaultFor(const Machine& m);
+    // Makes DefaultFor(...) the level in force and the one Reset() returns to.
     static void UseDefaultFor(std::string_view glRenderer);
+    static void UseDefaultFor(const Machine& m);
     static int defaultLevel() { return defaultLevel_; }
     // The 3D view's resolution: the player's setting when there is one (0.25..1), else the
     // level's own.

@@ -240,6 +240,29 @@ TEST(DefaultQuality, CpuRasterisersAndPhoneGpusStartCheaper) {
     EXPECT_EQ(QualitySettings::GetQualityLevel(), QualitySettings::kDefaultLevel);
 }
 
+// A first start weighs the machine too: the same renderer gets a cheaper level where the
+// window's pass is slow or a software rasteriser has many pixels per core, a dearer one where
+// a software rasteriser has time and cores to spare.
+TEST(DefaultQuality, TheWindowsPixelsTheCoresAndAMeasuredPassMoveIt) {
+    struct Case {
+        const char* what;
+        QualitySettings::Machine m;
+        int level;
+    };
+    const Case cases[] = {
+        {"not measured: the renderer's level", {"llvmpipe (LLVM 15.0.6, 256 bits)", 0, 0, 0.0}, 1},
+        {"a phone's screen on four cores", {"llvmpipe (LLVM 15.0.6, 256 bits)", 2400 * 1080, 4, 2.0}, 0},
+        {"a slow pass at a small size", {"llvmpipe (LLVM 15.0.6, 256 bits)", 1280 * 720, 4, 5.0}, 0},
+        {"a desktop window on four cores", {"llvmpipe (LLVM 15.0.6, 256 bits)", 1280 * 720, 4, 1.5}, 1},
+        {"a desktop window on many cores", {"llvmpipe (LLVM 15.0.6, 256 bits)", 1280 * 720, 15, 0.8}, 2},
+        {"a phone GPU with a fast pass", {"Mali-G52", 2400 * 1080, 8, 0.5}, 2},
+        {"a phone GPU too slow for its screen", {"Adreno (TM) 618", 2400 * 1080, 8, 5.0}, 1},
+        {"a desktop GPU", {"NVIDIA GeForce RTX 3060/PCIe/SSE2", 2560 * 1440, 16, 0.05}, QualitySettings::kDefaultLevel},
+        {"never below the cheapest", {"softpipe", 3840 * 2160, 1, 40.0}, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(QualitySettings::DefaultFor(c.m), c.level) << c.what;
+}
+
 TEST_F(ShowcaseTest, ShadersCompileAsGlslEs3) {
     EXPECT_TRUE(window_->CheckShaders(gl::ShaderDialect::Glsl300Es));
     EXPECT_TRUE(window_->CheckShaders(gl::ShaderDialect::Glsl330Core));

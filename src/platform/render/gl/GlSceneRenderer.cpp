@@ -1,6 +1,7 @@
 #include "platform/render/gl/GlSceneRenderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -679,6 +680,34 @@ void GlSceneRenderer::Render(Scene* scene, GlTargets& targets, GlResources& res,
     glBindFramebuffer(GL_FRAMEBUFFER, targets.sceneFbo());
     InvalidateAttachment(GL_DEPTH_STENCIL_ATTACHMENT);
     targets.Resolve();
+}
+
+double GlSceneRenderer::MeasureWindowPass(int width, int height, GlResources& res) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    post_.use();
+    post_.set("uScene", 0);
+    post_.set("uVignette", 0.35f);
+    post_.set("uFxaa", 0);
+    post_.set("uTexel", Vec2(1.0f));
+    post_.set("uUvScale", Vec2(1.0f));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, res.white());
+    glBindVertexArray(emptyVao_);
+    glFinish();
+    double best = -1.0;
+    for (int i = 0; i < 4; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glFinish();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        if (i > 0 && (best < 0.0 || ms < best)) best = ms;  // the first wakes the driver's threads
+    }
+    glBindVertexArray(0);
+    return best;
 }
 
 void GlSceneRenderer::DrawToWindow(const GlTargets& targets, RenderStats& stats) {

@@ -49,6 +49,9 @@ public:
     // Fills the bound window: the graded view scaled to it, or the plain background when no
     // camera drew. Every pixel is written, so the window needs no clear.
     void DrawToWindow(const GlTargets& targets, RenderStats& stats);
+    // Milliseconds one full-window textured pass takes on this GL (the least of a few, each
+    // waited for), for the first start's quality.
+    double MeasureWindowPass(int width, int height, GlResources& res);
 
 private:
     struct FrameParams;
