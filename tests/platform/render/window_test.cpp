@@ -11,6 +11,11 @@
 #include "platform/input/InputModule.h"
 #include "platform/input/InputScript.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/render/Material.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/Light.h"
 #include "platform/base/Texture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -261,6 +266,48 @@ TEST(DefaultQuality, TheWindowsPixelsTheCoresAndAMeasuredPassMoveIt) {
         {"never below the cheapest", {"softpipe", 3840 * 2160, 1, 40.0}, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(QualitySettings::DefaultFor(c.m), c.level) << c.what;
+}
+
+// Where a quality spreads its shadow map over frames, each frame draws a part of the casters
+// and every caster is drawn once over the frames of one map; no frame draws them all.
+TEST_F(WindowTest, ASpreadShadowMapIsDrawnAPartAFrame) {
+    constexpr int kCasters = 12;
+    Load([](Scene& s) {
+        SceneObject* cam = s.CreateObject("Main Camera");
+        cam->tag = "MainCamera";
+        cam->AddComponent<Camera>();
+        cam->transform().setPosition({0, 12, -18});
+        cam->transform().LookAt({0, 0, 6});
+        s.CreateObject("Sun")->AddComponent<Light>()->transform().setEulerAngles({50, -30, 0});
+        auto mat = Material::Create("Crate", Color(0.7f, 0.5f, 0.3f));
+        for (int i = 0; i < kCasters; ++i) {  // a mesh each: a batch each
+            SceneObject* o = s.CreateObject("Crate");
+            o->transform().setPosition({static_cast<float>(i % 4) * 3 - 4.5f, 0.5f, static_cast<float>(i / 4) * 3});
+            auto* r = o->AddComponent<MeshRenderer>();
+            r->mesh = MeshBuilder::Box(Vec3(1.0f + 0.05f * static_cast<float>(i)));
+            r->setSharedMaterial(mat);
+        }
+    }, "Crates");
+    struct Case {
+        int level;
+        int largestShare;  // of the casters, in any one frame
+    };
+    for (const Case c : {Case{1, kCasters / 3 + 1}, Case{2, kCasters / 2 + 1}, Case{3, kCasters}}) {
+        QualitySettings::SetQualityLevel(c.level);
+        const int every = QualitySettings::current().shadowEvery;
+        SCOPED_TRACE(QualitySettings::current().name);
+        Step(1);  // a new quality draws its first map whole
+        ASSERT_EQ(window_->lastFrameStats().shadowDrawCalls, kCasters);
+        int sum = 0, most = 0;
+        for (int f = 0; f < 3 * every; ++f) {
+            Step(1);
+            const int n = window_->lastFrameStats().shadowDrawCalls;
+            sum += n;
+            most = std::max(most, n);
+        }
+        EXPECT_EQ(sum, 3 * kCasters) << "three maps, each caster once in each";
+        EXPECT_LE(most, c.largestShare);
+    }
 }
 
 TEST_F(ShowcaseTest, ShadersCompileAsGlslEs3) {
