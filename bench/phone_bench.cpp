@@ -5,8 +5,8 @@
 //    p50 and p99 (swap to swap), the frame's own work, whole-process CPU per frame, draw calls,
 //    peak RSS, and the ratios to the floor;
 //  - the report's frame interval p50 against an outside timer (the wall time of two runs of
-//    different lengths, from fork to exit: their difference is frames alone), with no frame cap
-//    and with the 30 frames/s cap;
+//    different lengths, from fork to exit: their difference is frames alone, so it gives their
+//    mean interval), with no frame cap and with the 30 frames/s cap, on the main menu;
 //  - every level headless to its end, game seconds per wall second timed from outside the
 //    process, and the peak RSS of the largest.
 // The children run on the cores given (taskset's list, default 0-3) with LP_NUM_THREADS set to
@@ -226,7 +226,7 @@ int main(int argc, char** argv) {
                         Num(r.report, "work_ms_p50"), Num(r.report, "process_cpu_ms_p50"),
                         r.report.value("draw_calls_max", 0), r.peakRssMb, p50 / f50, p99 / f50,
                         r.report.value("quality", std::string("?")).c_str(),
-                        r.report.contains("view_scale_p50") ? std::to_string(Num(r.report, "view_scale_p50")).substr(0, 4).c_str()
+                        r.report.contains("view_scale") ? std::to_string(Num(r.report, "view_scale")).substr(0, 4).c_str()
                                                             : "?");
             std::fflush(stdout);
         };
@@ -257,15 +257,17 @@ int main(int argc, char** argv) {
         // The outside timer: two runs of n and 2n frames, each timed from fork to exit; their
         // difference is n frames with the start and the exit taken out. Median of three pairs.
         const int n = bench::ArgInt(argc, argv, "--timer-frames", 150);
-        std::printf("\nreport against an outside timer: 1280x720 on cores %s, level index 14 with the autopilot, "
-                    "real time (no fixed step), %d and %d frames\n",
+        // The main menu: frames light and even enough for the 30 frames/s cap to hold on a
+        // loaded machine, and no scene change within the run.
+        std::printf("\nreport against an outside timer: the main menu at 1280x720 on cores %s, real time (no fixed "
+                    "step), %d and %d frames\n",
                     cpus.c_str(), n, 2 * n);
         std::printf("  %-8s %14s %14s %12s %9s\n", "cap", "report_p50_ms", "outside_ms", "work_p50_ms", "diff");
         for (int cap : {0, 30}) {
             std::vector<double> outside, reported, work;
             for (int rep = 0; rep < 3; ++rep) {
                 auto runFor = [&](int count) {
-                    std::vector<std::string> a = {"--level", "14", "--autopilot", "--max-frames", std::to_string(count)};
+                    std::vector<std::string> a = {"--scene", "MainMenu", "--max-frames", std::to_string(count)};
                     a.insert(a.end(), extra.begin(), extra.end());
                     return bench::RunGame(bin, a, env, Phone(cpus, 1280, 720, cap));
                 };

@@ -124,6 +124,9 @@ std::shared_ptr<GlRenderer> GlRenderer::Create(const WindowOptions& o, std::stri
     machine.cores = os::UsableCores();
     machine.windowPassMs = r->scene_->MeasureWindowPass(Screen::width(), Screen::height(), *r->res_);
     QualitySettings::UseDefaultFor(machine);
+    // A GL that needs more than an eighth of a 60 frames/s frame for one pass over the window
+    // starts the view at its least scale and lets it rise; a faster one at its most.
+    r->startSlow_ = machine.windowPassMs > 1000.0 / 60.0 / 8.0;
     Screen::SetFullScreenFlag(o.fullscreen);
     EventSystem::InstallClickHandler();
     spdlog::info("window {}x{}: {} ({})", Screen::width(), Screen::height(),
@@ -310,6 +313,7 @@ void GlRenderer::Render(Scene& scene) {
     } else {
         const int cap = Engine::instance().frameCap();
         const double budgetMs = 1000.0 / (cap > 0 && cap < 60 ? cap : 60);
+        if (lastWorkMs_ < 0.0) dynamic_.Reset(startSlow_ ? lo : hi);
         viewScale_ = lastWorkMs_ < 0.0 ? dynamic_.scale() : dynamic_.Update(lastWorkMs_, budgetMs, lo, hi);
         viewScale_ = std::clamp(viewScale_, lo, hi);
     }

@@ -110,6 +110,7 @@ private:
     float viewScale_ = 1.0f;
     std::chrono::steady_clock::time_point frameStart_{};
     double lastWorkMs_ = -1.0;
+    bool startSlow_ = false;
     // Fences of the last two frames sent: a frame's work waits for the one two before it.
     void* inFlight_[2] = {nullptr, nullptr};
     bool vsync_ = true;

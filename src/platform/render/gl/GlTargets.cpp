@@ -60,12 +60,20 @@ void GlTargets::Ensure(int ww, int wh, float scale, float maxScale, int samples,
     samples = std::clamp(samples, 1, maxSamples_);
     maxScale = std::max(maxScale, scale);
     auto scaled = [](int size, float s) { return std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * s))); };
-    const int stw = scaled(ww, maxScale), sth = scaled(wh, maxScale);
+    // Storage a step above the scale in use, grown (never shrunk) as the scale rises: a few
+    // remakes at most, and no memory for a scale the machine never reaches.
+    const float stored = std::min(maxScale, std::ceil((scale + 0.01f) / kStorageStep) * kStorageStep);
+    int stw = scaled(ww, stored), sth = scaled(wh, stored);
+    if (stw <= storeW_ && sth <= storeH_ && samples == samples_ && storeFor_ == ww * 65536 + wh) {
+        stw = storeW_;
+        sth = storeH_;
+    }
     sceneW_ = std::min(scaled(ww, scale), stw);
     sceneH_ = std::min(scaled(wh, scale), sth);
 
     if (stw != storeW_ || sth != storeH_ || samples != samples_) {
         releaseScene();
+        storeFor_ = ww * 65536 + wh;
         storeW_ = stw;
         storeH_ = sth;
         samples_ = samples;

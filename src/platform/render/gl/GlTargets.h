@@ -1,8 +1,9 @@
 #pragma once
 // The frame's render targets: the 3D view (multisampled at the quality level's sample count),
 // its resolved texture, the sun's shadow maps, and (only when asked) a copy of the finished
-// window for screenshots. The view is made at its largest scale and drawn into a corner of it:
-// the dynamic resolution changes the corner's size every few frames without making anything.
+// window for screenshots. The view's storage is made a step larger than its scale and the view
+// drawn into a corner of it: the dynamic resolution changes the corner's size every few frames
+// and only rarely makes the storage again.
 // The window itself is the frame: the graded view and the interface go straight into it.
 #include "platform/render/gl/Gl.h"
 #include <cstdint>
@@ -57,7 +58,9 @@ private:
     GLuint shadowFbo_[2] = {0, 0}, shadowTex_[2] = {0, 0};
     int sceneW_ = 0, sceneH_ = 0, storeW_ = 0, storeH_ = 0, samples_ = 0, windowW_ = 0, windowH_ = 0, keptW_ = 0,
         keptH_ = 0, shadowSize_ = -1;
+    int storeFor_ = 0;  // the window size the storage was made for
     bool keptFrames_ = false, keptValid_ = false;
+    static constexpr float kStorageStep = 0.125f;
 };
 
 }  // namespace hm::gl
