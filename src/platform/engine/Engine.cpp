@@ -71,7 +71,10 @@ void Engine::Run() {
     Clock::time_point lastPresent{}, nextStart = start;
     // One read of each CPU clock a frame (a system call): each frame's CPU time runs from the
     // end of the one before to its own end, bookkeeping included.
-    double cpuMark = FrameStats::ThreadCpuMs(), processMark = FrameStats::ProcessCpuMs();
+    // A headless run has no thread but the main one (no GL driver, no audio device): its
+    // process clock is the main thread's, and one read a frame does for both.
+    const bool oneThread = config_.headless;
+    double processMark = FrameStats::ProcessCpuMs(), cpuMark = oneThread ? processMark : FrameStats::ThreadCpuMs();
     while (!quit_) {
         if (config_.maxFrames >= 0 && static_cast<std::int64_t>(framesRun_) >= config_.maxFrames) break;
         float dt;
@@ -91,7 +94,7 @@ void Engine::Run() {
         FrameSample f;
         f.workMs = ms(presented - now);
         f.intervalMs = lastPresent != Clock::time_point{} ? ms(presented - lastPresent) : f.workMs;
-        const double cpu = FrameStats::ThreadCpuMs(), process = FrameStats::ProcessCpuMs();
+        const double process = FrameStats::ProcessCpuMs(), cpu = oneThread ? process : FrameStats::ThreadCpuMs();
         f.cpuMs = cpu - cpuMark;
         f.processCpuMs = process - processMark;
         f.drawCalls = count.drawCalls;
@@ -100,7 +103,7 @@ void Engine::Run() {
         cpuMark = cpu;
         processMark = process;
         lastPresent = presented;
-        wallSeconds_ = std::chrono::duration<double>(Clock::now() - start).count();
+        wallSeconds_ = std::chrono::duration<double>(done - start).count();
         if (stop_ && stop_()) break;
         // A window without vsync must not spin a core at thousands of frames per second; the
         // player's frame cap spaces frames further. Frame starts keep to a grid of the cap's
