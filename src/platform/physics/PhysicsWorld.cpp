@@ -159,7 +159,12 @@ Vec3 absScale(const Transform& t) { return glm::abs(t.lossyScale()); }
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {
-    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // Pools for a farm's contacts, not Bullet's default of 4,096 of each made (and cleared) at
+    // every scene load; past them Bullet takes memory from the heap as it needs it.
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    config_ = std::make_unique<btDefaultCollisionConfiguration>(info);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     auto broadphase = std::make_unique<btDbvtBroadphase>();
     // The tree of things standing still is rebalanced one pass a step, not one per hundred of
