@@ -10,6 +10,8 @@ void Tractor_Tutorial_Script::RegisterMessages(MessageTable& t) {
 
 void Tractor_Tutorial_Script::Start() {
     Invoke("InitializeFields", 0.5f);
+    // The banner names no part: the one it means glows, and the guide points at it.
+    lightTool(_machineType);
     if (VHUD_Managera* hud = VHUD_Managera::instance()) hud->SetMessage(kFirstMessage, 0);
     steps = {
         {0, [this] { return mounted(_machineType); },

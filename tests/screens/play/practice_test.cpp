@@ -22,6 +22,7 @@
 #include "hud/VHUD_Managera.h"
 #include "platform/physics/VehicleController.h"
 #include "platform/ui/Text.h"
+#include "guidance/Guide.h"
 #include "support/GameFixture.h"
 #include "support/Process.h"
 
@@ -90,6 +91,24 @@ protected:
         PlayerDriver::Seat(*tractor, true);
     }
 };
+
+// The first banner names no part: the part it means glows alone, and the guide (pointer and
+// arrow) points at its pick-up point.
+TEST_F(PracticeFarm, TheImplementTheFirstBannerMeansGlowsAndIsPointedAt) {
+    open(0);
+    const MachineType asked = MachineType::Plaining_Machine;  // the practice farm's script asks for it
+    for (int t = 2; t <= 7; ++t) {
+        const auto kind = static_cast<MachineType>(t);
+        auto* part = pointOf(kind)->GetComponent<Farm_Machinery_Parts>();
+        ASSERT_TRUE(part && part->_particle) << MachineName(kind);
+        EXPECT_EQ(part->_particle->activeSelf(), kind == asked) << MachineName(kind);
+    }
+    Guide* guide = Guide::instance();
+    ASSERT_TRUE(guide);
+    EXPECT_EQ(guide->kind(), Guide::Kind::Pickup);
+    EXPECT_EQ(guide->aim(), &pointOf(asked)->transform());
+    EXPECT_TRUE(scene().Find("HUD/TargetPointer", true)->activeSelf());
+}
 
 TEST_F(PracticeFarm, IsOneEnvironmentWithEveryImplementAFieldInEachStateAndAnHour) {
     open(0);
