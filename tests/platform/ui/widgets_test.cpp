@@ -127,6 +127,50 @@ TEST_F(WidgetTest, ClickNeedsPressAndReleaseOnTheSameButton) {
     EXPECT_FALSE(b->isPressed());
 }
 
+// A panel that slides in moves its buttons under a finger resting on one: the finger that
+// lifts where it came down still taps it; a finger that slid away does not; a tap on a button
+// that is switched off asks it to say why, and clicks nothing.
+TEST_F(WidgetTest, AStillFingerTapsWhatItCameDownOnEvenIfThatMoved) {
+    Button* b = nullptr;
+    Load([&](Scene& s) { b = MakeButton(s, "B", MakeCanvas(s), {0, 0}); });
+    int clicks = 0, refused = 0;
+    b->onClick.AddListener([&] { ++clicks; });
+    b->onRefused.AddListener([&] { ++refused; });
+    Step(1);
+    struct Case {
+        const char* what;
+        float slideBy;   // how far the button moves while the finger is down
+        float fingerBy;  // how far the finger moves
+        bool on;
+        int clicks, refused;
+    };
+    const Case cases[] = {
+        {"the button slides away under a still finger", 400, 0, true, 1, 0},
+        {"a finger that slides off", 0, 400, true, 0, 0},
+        {"a finger that trembles", 0, 6, true, 1, 0},
+        {"a button switched off", 0, 0, false, 0, 1},
+    };
+    for (const Case& c : cases) {
+        clicks = refused = 0;
+        auto* rt = b->gameObject().GetComponent<RectTransform>();
+        rt->setAnchoredPosition({0, 0});
+        b->interactable = c.on;
+        Step(1);
+        PointerEvent e{1, PointerEvent::Phase::Down, {640, 360}, false};
+        Input::FeedPointer(e);
+        Step(1);
+        Input::NewFrame();
+        rt->setAnchoredPosition({c.slideBy, 0});
+        e.phase = PointerEvent::Phase::Up;
+        e.position.x += c.fingerBy;
+        Input::FeedPointer(e);
+        Step(1);
+        Input::NewFrame();
+        EXPECT_EQ(clicks, c.clicks) << c.what;
+        EXPECT_EQ(refused, c.refused) << c.what;
+    }
+}
+
 TEST_F(WidgetTest, TapsScaleFromReferencePixelsToTheScreen) {
     Screen::SetSize(1920, 1080);
     Button* b = nullptr;
