@@ -38,13 +38,15 @@ void LockedLook::Update() {
 namespace content::ui {
 
 ReasonNote* MakeReasonNote(Scene& s, Transform* canvas) {
-    Image* plate = MakePanel(s, canvas, "ReasonNote", Bottom, {0, 24}, {760, 90}, palette::panel);
+    // Opaque and as large as the tips' plate at the foot of a menu, so nothing shows through it.
+    Image* plate = MakePanel(s, canvas, "ReasonNote", Bottom, {0, 24}, {1040, 136}, Color::Hex(0x2f3b45));
     plate->raycastTarget = false;
-    Text* t = MakeLabel(s, &plate->transform(), "Text", "", kReadSize, palette::paper, Top, {0, -14}, {720, 50},
+    Text* t = MakeLabel(s, &plate->transform(), "Text", "", kReadSize, palette::paper, Top, {0, -44}, {980, 50},
                         TextAnchor::MiddleCenter, true);
     auto* grow = plate->gameObject().AddComponent<GrowToText>();
     grow->label = t;
-    grow->extra = 28.0f;
+    grow->extra = 88.0f;
+    grow->minHeight = 136.0f;
     // The note goes on and off: its clock runs on a holder that stays.
     auto* note = s.CreateObject("ReasonNote")->AddComponent<ReasonNote>();
     note->panel = &plate->gameObject();
