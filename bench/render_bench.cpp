@@ -15,6 +15,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/time/Time.h"
+#include "platform/ui/UiModule.h"
 
 namespace {
 
@@ -89,6 +90,7 @@ void RunFrames(benchmark::State& state, void (*build)(Scene&)) {
     SceneManager::Register("Bench", build);
     SceneManager::LoadImmediately("Bench");
     e.AddModule(window);
+    e.AddModule(std::make_shared<UiModule>());  // the interface's share of a frame, as in the game
     for (int i = 0; i < 5; ++i) e.Frame(1.0f / 60.0f);  // uploads and first-use costs
     window->Finish();
     for (auto _ : state) {

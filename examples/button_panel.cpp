@@ -14,6 +14,7 @@
 #include "platform/input/InputModule.h"
 #include "platform/input/InputScript.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/ui/UiModule.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
@@ -48,9 +49,11 @@ Vec2 CentreOf(SceneObject* o) {
 }  // namespace
 
 int main() {
-    // Input first (it starts each frame's input and plays the script), then the renderer.
+    // Input first (it starts each frame's input and plays the script), then the renderer and
+    // the interface (layout and pointer events).
     Engine::instance().AddModule(std::make_shared<InputModule>(false));
     Engine::instance().AddModule(std::make_shared<NullRenderer>());
+    Engine::instance().AddModule(std::make_shared<UiModule>());
 
     std::vector<std::string> pressed;
     Text* status = nullptr;

@@ -14,6 +14,7 @@
 #include "platform/render/QualitySettings.h"
 #include "platform/render/gl/Gl.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/UiModule.h"
 #include "platform/render/Showcase.h"
 #include "support/SceneFixture.h"
 
@@ -42,6 +43,7 @@ protected:
         window_ = GlRenderer::Create(o, &why);
         ASSERT_TRUE(window_) << "no " << GetParam().name << " context: " << why;
         Engine::instance().AddModule(window_);
+        Engine::instance().AddModule(std::make_shared<UiModule>());
     }
     void TearDown() override {
         SceneTest::TearDown();

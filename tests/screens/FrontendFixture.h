@@ -14,6 +14,7 @@
 #include "platform/input/InputModule.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/ui/UiModule.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/services/AdService.h"
 #include "platform/services/Analytics.h"
@@ -39,6 +40,7 @@ protected:
         Engine::instance().ClearQuit();
         Engine::instance().AddModule(std::make_shared<InputModule>(false));
         Engine::instance().AddModule(std::make_shared<NullRenderer>());
+        Engine::instance().AddModule(std::make_shared<UiModule>());
         SceneManager::Register("Splash", [](Scene& s) { content::BuildSplashScene(s); });
         SceneManager::Register("MainMenu", [](Scene& s) { content::BuildMainMenuScene(s); });
         SceneManager::Register("VehicalSelection", [](Scene& s) { content::BuildGarageScene(s); });

@@ -7,6 +7,7 @@
 #include "platform/input/InputScript.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/ui/UiModule.h"
 #include "support/SceneFixture.h"
 
 namespace hm::test {
@@ -18,6 +19,7 @@ protected:
         PlayerPrefs::DeleteAll();
         Engine::instance().AddModule(std::make_shared<InputModule>(false));
         Engine::instance().AddModule(std::make_shared<NullRenderer>());
+        Engine::instance().AddModule(std::make_shared<UiModule>());
         // Where the level's navigation buttons lead.
         SceneManager::Register("MainMenu", [](Scene& s) { s.CreateObject("Menu"); });
         SceneManager::Register("Level Selection", [](Scene& s) { s.CreateObject("Levels"); });

@@ -15,20 +15,23 @@
 #include "platform/services/NoticeToast.h"
 #include "platform/services/OsServices.h"
 #include "platform/services/ServiceSettings.h"
+#include "platform/ui/UiModule.h"
 
 namespace hm {
 
-// Modules run their BeginFrame in the order added here: input first (it starts the frame's
-// input state), then the window (it pumps SDL events into input and the user interface), then
-// audio. Headless runs add no window; missing modules are the null backends.
+// Modules run their BeginFrame and Render in the order added here: input first (it starts the
+// frame's input state), then the renderer (a window pumps SDL events into input), then the
+// interface (it hit-tests the frame's pointer events, and lays out what was drawn), then audio.
+// Headless runs add no window; missing modules are the null backends.
 void InstallBackends(const CommandLine& options) {
     // Input first: it starts each frame's input state and plays the input script.
     Engine::instance().AddModule(std::make_shared<InputModule>(!options.headless));
 
-    // The window next: it pumps SDL events into input and the interface. Headless, the null
-    // renderer still lays the interface out and hit-tests it.
+    // The renderer next: a window pumps SDL events into input. Headless, the null renderer
+    // draws nothing.
     if (options.headless) {
         Engine::instance().AddModule(std::make_shared<NullRenderer>());
+        Engine::instance().AddModule(std::make_shared<UiModule>());
     } else {
         WindowOptions window;
         const char* gles = std::getenv("HM_GLES");
@@ -37,6 +40,7 @@ void InstallBackends(const CommandLine& options) {
         WindowMemory::Restore(window);
         if (auto r = GlRenderer::Create(window)) {
             Engine::instance().AddModule(r);
+            Engine::instance().AddModule(std::make_shared<UiModule>());
             Engine::instance().AddModule(std::make_shared<WindowMemory>());
         } else {
             spdlog::error("no window: stopping");

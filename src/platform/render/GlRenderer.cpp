@@ -18,11 +18,9 @@
 #include "platform/render/gl/GlSceneRenderer.h"
 #include "platform/render/gl/GlTargets.h"
 #include "platform/render/gl/GlUiRenderer.h"
-#include "platform/scene/SceneManager.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Sprites.h"
 #include "platform/ui/UiDrawList.h"
-#include "platform/ui/UiTree.h"
 
 namespace hm {
 
@@ -128,7 +126,6 @@ std::shared_ptr<GlRenderer> GlRenderer::Create(const WindowOptions& o, std::stri
     // starts the view at its least scale and lets it rise; a faster one at its most.
     r->startSlow_ = machine.windowPassMs > 1000.0 / 60.0 / 8.0;
     Screen::SetFullScreenFlag(o.fullscreen);
-    EventSystem::InstallClickHandler();
     spdlog::info("window {}x{}: {} ({})", Screen::width(), Screen::height(),
                  reinterpret_cast<const char*>(glGetString(GL_VERSION)), SDL_GetCurrentVideoDriver());
     return r;
@@ -285,10 +282,6 @@ void GlRenderer::BeginFrame() {
             default:
                 break;
         }
-    }
-    if (Scene* s = SceneManager::GetActiveScene()) {
-        UiLayout::UpdateIfStale(*s);
-        EventSystem::Process(*s);
     }
 }
 

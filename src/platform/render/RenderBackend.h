@@ -1,7 +1,8 @@
 #pragma once
 // The renderer as the engine sees it: the GL window backend or the null backend of headless
-// runs. Both lay the interface out and deliver pointer events to it every frame, so buttons
-// work the same with or without a window.
+// runs. Renderers only draw; the interface's layout and pointer events are the UiModule's
+// (platform/ui), added right after the renderer, so buttons work the same with or without a
+// window.
 #include <cstdint>
 #include <filesystem>
 #include <vector>
@@ -33,12 +34,12 @@ protected:
     std::chrono::steady_clock::time_point presented_{};
 };
 
-// Headless: no window, no GL; the interface is still laid out at the screen size (1280x720)
-// and hit-tested, so tests and the autopilot can press buttons.
+// Headless: no window, no GL, nothing drawn; its stats count the cameras. With the UiModule
+// the interface is still laid out at the screen size (1280x720) and hit-tested, so tests and
+// the autopilot can press buttons.
 class NullRenderer : public RenderBackend {
 public:
     const char* name() const override { return "null-renderer"; }
-    void BeginFrame() override;
     void Render(Scene& scene) override;
     bool hasWindow() const override { return false; }
     const RenderStats& lastFrameStats() const override { return stats_; }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/render/GlRenderer.h"
+#include "platform/ui/UiModule.h"
 #include "support/SceneFixture.h"
 
 namespace hm::test {
@@ -27,6 +28,7 @@ protected:
         window_ = GlRenderer::Create(o, &why);
         if (!window_) GTEST_SKIP() << "no display and no offscreen video driver gives a GL 3.3 context: " << why;
         Engine::instance().AddModule(window_);
+        Engine::instance().AddModule(std::make_shared<UiModule>());
     }
     void TearDown() override {
         SceneTest::TearDown();  // removes the modules, which closes the window

@@ -158,7 +158,7 @@ TEST_F(ShowcaseTest, InputScriptPressesOnlyTheInteractableButton) {
     InputScript::Install(std::move(*script));
     Engine::instance().RemoveModules();
     window_.reset();
-    // Input first, then the window, as the game installs them.
+    // Input first, then the window and the interface, as the game installs them.
     Engine::instance().AddModule(std::make_shared<InputModule>(false));
     WindowOptions o;
     o.hidden = true;
@@ -166,6 +166,7 @@ TEST_F(ShowcaseTest, InputScriptPressesOnlyTheInteractableButton) {
     window_ = GlRenderer::Create(o);
     ASSERT_TRUE(window_);
     Engine::instance().AddModule(window_);
+    Engine::instance().AddModule(std::make_shared<UiModule>());
     Step(5);
     InputScript::Uninstall();
     EXPECT_EQ(play, 2) << "the click and the tap";

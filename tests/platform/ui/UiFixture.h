@@ -15,6 +15,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiModule.h"
 #include "support/SceneFixture.h"
 
 namespace hm::test {
@@ -26,6 +27,7 @@ protected:
         Screen::SetSize(1280, 720);
         EventSystem::Reset();
         Engine::instance().AddModule(std::make_shared<NullRenderer>());
+        Engine::instance().AddModule(std::make_shared<UiModule>());
     }
     void TearDown() override {
         SceneTest::TearDown();

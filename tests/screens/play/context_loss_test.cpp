@@ -13,6 +13,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/ui/UiModule.h"
 #include "screens/play/GameScene.h"
 #include "support/SceneFixture.h"
 
@@ -35,6 +36,7 @@ protected:
         window_ = GlRenderer::Create(o, &why);
         ASSERT_TRUE(window_) << "no window: " << why;
         Engine::instance().AddModule(window_);
+        Engine::instance().AddModule(std::make_shared<UiModule>());
         SceneManager::Register("MainMenu", [](Scene& s) { s.CreateObject("Menu"); });
         SceneManager::Register("Level Selection", [](Scene& s) { s.CreateObject("Levels"); });
     }

@@ -21,6 +21,7 @@
 #include "platform/physics/VehicleController.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiModule.h"
 #include "support/GameFixture.h"
 #include "support/Process.h"
 
@@ -200,6 +201,7 @@ TEST_P(TouchPlay, ALevelPlaysToItsEndByTouchAlone) {
     auto thumb = std::make_shared<Thumb>();
     Engine::instance().AddModule(thumb);
     Engine::instance().AddModule(std::make_shared<NullRenderer>());
+    Engine::instance().AddModule(std::make_shared<UiModule>());
     LoadGame(level);
     Step();  // the level manager starts: the last level's outcome goes
     int frames = 1;

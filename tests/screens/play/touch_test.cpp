@@ -21,6 +21,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiModule.h"
 #include "services/SettingPanel.h"
 #include "support/GameFixture.h"
 
@@ -64,6 +65,7 @@ protected:
         Engine::instance().AddModule(std::make_shared<InputModule>(false));
         Engine::instance().AddModule(screen);
         Engine::instance().AddModule(std::make_shared<NullRenderer>());
+        Engine::instance().AddModule(std::make_shared<UiModule>());
     }
     void open(int steering) {
         PlayerPrefs::SetInt(SettingPanel::steeringKey, steering);
