@@ -13,6 +13,7 @@
 
 #include "controls/TouchControls.h"
 #include "core/LeveLManager.h"
+#include "farming/Farm_Machinery.h"
 #include "platform/engine/Screen.h"
 #include "platform/services/HouseAds.h"
 #include "platform/ui/Canvas.h"
@@ -204,6 +205,16 @@ protected:
                     EXPECT_TRUE(ink.inside(boxOf(*RectTransform::Of(p->gameObject())), 3.0f))
                         << name << " runs off its " << p->gameObject().name << ": ink " << ink << " plate "
                         << boxOf(*RectTransform::Of(p->gameObject()));
+            // Nor does it run into an icon beside it.
+            if (const Transform* p = t->transform().parent())
+                for (int k = 0; k < p->childCount(); ++k) {
+                    const SceneObject& sib = p->GetChild(k)->gameObject();
+                    const Image* icon = sib.GetComponent<Image>();
+                    if (&sib == &t->gameObject() || !icon || !shownOnScreen(*icon) || icon->color.a < 0.9f) continue;  // a glow behind is no icon
+                    const Box ib = boxOf(*RectTransform::Of(sib));
+                    if (ib.w() * ib.h() > 0.5f * rect.w() * rect.h()) continue;  // a plate behind it, not an icon
+                    EXPECT_FALSE(ink.overlaps(ib, 2.0f)) << name << " runs into " << sib.path() << ": ink " << ink << " icon " << ib;
+                }
             const float size = t->effectiveFontSize();
             if (words(t->text) >= 4)
                 EXPECT_GE(size, content::ui::kReadSize - 0.5f) << name << ": running text at " << size;
@@ -298,6 +309,17 @@ TEST_F(TouchLayout, EveryScreenAndPanelFitsAThumbAtEveryShapeAndTextSize) {
         {"mission", [] { toLevel(0); Step(); }},
         {"the first banner", [] { toLevel(0); Step(); startLevel(); }},
         {"driving", [] { toLevel(0); Step(); startLevel(); press("HUD/Banners/Banner0/Ok"); Seconds(0.5f); }},
+        {"driving with the blade hitched", [] {
+             toLevel(0);
+             Step();
+             startLevel();
+             press("HUD/Banners/Banner0/Ok");
+             GameManager::instance()->playerVehicles[0]->GetComponent<Farm_Machinery>()->SwitchMachines(
+                 MachineType::Plaining_Machine);
+             Seconds(0.5f);
+             for (int i = 0; i < 4; ++i) press("HUD/Banners/Banner" + std::to_string(i) + "/Ok");
+             Seconds(0.5f);
+         }},
         {"harvester driving", [] {
              toLevel(6);
              Step();

@@ -96,7 +96,9 @@ SceneObject* levelGrid(Scene& s, Transform* c, const std::string& name, const st
         label->bestFit = false;
         b->onClick.AddPersistentListener(lh, "Onlevel_click", level);
         // A locked level shows a padlock and, tapped, says what opens it.
-        Image* lock = MakeImage(s, &b->transform(), "Lock", TopRight, {-8, -8}, {48, 48}, "lock", palette::paper);
+        // In the corner, above the number.
+        Image* lock = MakeImage(s, &b->transform(), "Lock", TopRight, {-6, -6}, {38, 38}, "lock", palette::paper);
+        label->gameObject().GetComponent<RectTransform>()->setAnchoredPosition({0, -12});
         lock->raycastTarget = false;
         auto* look = b->gameObject().AddComponent<LockedLook>();
         look->padlock = &lock->gameObject();

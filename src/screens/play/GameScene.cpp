@@ -200,8 +200,9 @@ SceneObject* indicator(Scene& s, Transform* parent, const std::string& name, con
     Image* pill = MakeImage(s, parent, name, BottomRight, offset, {250, 60}, "pill", color);
     pill->type = ImageType::Sliced;
     pill->raycastTarget = false;  // the look pad under it keeps its drags
-    MakeImage(s, &pill->transform(), "Icon", Left, {34, 0}, {34, 34}, icon, palette::paper)->raycastTarget = false;
-    MakeLabel(s, &pill->transform(), "Label", label, 28, palette::paper, Left, {60, 0}, {176, 56}, TextAnchor::MiddleCenter,
+    // The icon and the word side by side, apart at any text size.
+    MakeImage(s, &pill->transform(), "Icon", Left, {18, 0}, {34, 34}, icon, palette::paper)->raycastTarget = false;
+    MakeLabel(s, &pill->transform(), "Label", label, 28, palette::paper, Left, {62, 0}, {176, 56}, TextAnchor::MiddleCenter,
               true)
         ->gameObject().GetComponent<RectTransform>()->setPivot({0, 0.5f});
     pill->gameObject().SetActive(false);

@@ -30,10 +30,10 @@ void buildFieldProgress(Scene& s, const PlayAidRefs& r) {
     pill->gameObject().GetComponent<RectTransform>()->setPivot({0.5f, 0.5f});
     pill->type = ImageType::Sliced;
     pill->raycastTarget = false;
-    MakeImage(s, &pill->transform(), "Icon", Left, {36, 0}, {34, 34}, "check", palette::gold)->raycastTarget = false;
+    MakeImage(s, &pill->transform(), "Icon", Left, {16, 0}, {34, 34}, "check", palette::gold)->raycastTarget = false;
     // The figures in a box of their own right of the icon: a larger text size never runs them
     // into it.
-    Text* label = MakeLabel(s, &pill->transform(), "Text", "0% / 0%", 30, palette::paper, Left, {60, 0}, {190, 72},
+    Text* label = MakeLabel(s, &pill->transform(), "Text", "0% / 0%", 30, palette::paper, Left, {58, 0}, {194, 72},
                             TextAnchor::MiddleCenter, true);
     label->gameObject().GetComponent<RectTransform>()->setPivot({0, 0.5f});
     Text* failLabel = nullptr;
