@@ -12,14 +12,6 @@ namespace hm {
 
 namespace {
 
-double percentile(std::vector<float> v, double p) {
-    if (v.empty()) return 0.0;
-    const double rank = std::ceil(p / 100.0 * static_cast<double>(v.size()));
-    const std::size_t i = static_cast<std::size_t>(std::clamp(rank, 1.0, static_cast<double>(v.size()))) - 1;
-    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(i), v.end());
-    return v[i];
-}
-
 double nowMs(clockid_t id) {
     timespec ts{};
     clock_gettime(id, &ts);
@@ -34,19 +26,19 @@ const double gStaticInitBootMs = nowMs(CLOCK_BOOTTIME);
 void FrameStats::Clear() { *this = FrameStats{}; }
 
 void FrameStats::Record(const FrameSample& f) {
-    if (intervalMs_.empty()) startupMs_ = MsSinceProcessStart();
-    intervalMs_.push_back(static_cast<float>(f.intervalMs));
-    workMs_.push_back(static_cast<float>(f.workMs));
-    cpuMs_.push_back(static_cast<float>(f.cpuMs));
-    processCpuMs_.push_back(static_cast<float>(f.processCpuMs));
+    if (intervalMs_.count() == 0) startupMs_ = MsSinceProcessStart();
+    intervalMs_.Add(f.intervalMs);
+    workMs_.Add(f.workMs);
+    cpuMs_.Add(f.cpuMs);
+    processCpuMs_.Add(f.processCpuMs);
     drawCallsMax_ = std::max(drawCallsMax_, f.drawCalls);
     trianglesMax_ = std::max(trianglesMax_, f.triangles);
 }
 
-double FrameStats::intervalPercentile(double p) const { return percentile(intervalMs_, p); }
-double FrameStats::workPercentile(double p) const { return percentile(workMs_, p); }
-double FrameStats::cpuPercentile(double p) const { return percentile(cpuMs_, p); }
-double FrameStats::processCpuPercentile(double p) const { return percentile(processCpuMs_, p); }
+double FrameStats::intervalPercentile(double p) const { return intervalMs_.Percentile(p); }
+double FrameStats::workPercentile(double p) const { return workMs_.Percentile(p); }
+double FrameStats::cpuPercentile(double p) const { return cpuMs_.Percentile(p); }
+double FrameStats::processCpuPercentile(double p) const { return processCpuMs_.Percentile(p); }
 
 double FrameStats::MsSinceProcessStart() {
     const double now = nowMs(CLOCK_BOOTTIME);

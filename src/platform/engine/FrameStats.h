@@ -5,8 +5,10 @@
 // blocked on the GPU or the display excluded), the whole process's CPU time (the driver's and
 // the rasteriser's threads too), the renderer's draw calls and triangles, and the time from the
 // process start to the end of the first frame.
+// The memory it takes is the same after ten frames or a hundred million.
 #include <cstdint>
-#include <vector>
+
+#include "platform/engine/PercentileHistogram.h"
 
 namespace hm {
 
@@ -24,7 +26,7 @@ public:
     void Clear();
     void Record(const FrameSample& f);
 
-    std::size_t frames() const { return intervalMs_.size(); }
+    std::uint64_t frames() const { return intervalMs_.count(); }
     // Nearest-rank percentiles (0..100); 0 for an empty run.
     double intervalPercentile(double p) const;
     double workPercentile(double p) const;
@@ -43,7 +45,7 @@ public:
     static double ProcessCpuMs();
 
 private:
-    std::vector<float> intervalMs_, workMs_, cpuMs_, processCpuMs_;
+    PercentileHistogram intervalMs_, workMs_, cpuMs_, processCpuMs_;
     int drawCallsMax_ = 0;
     std::int64_t trianglesMax_ = 0;
     double startupMs_ = -1.0;
