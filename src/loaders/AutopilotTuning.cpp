@@ -10,6 +10,7 @@
 #include "platform/base/FileRead.h"
 #include "platform/base/GameData.h"
 #include "platform/files/Assets.h"
+#include "platform/base/StrictJson.h"
 
 namespace hm {
 
@@ -79,12 +80,10 @@ bool AutopilotTuning::Parse(const std::string& text, const std::string& source, 
         if (error) *error = source + ": " + what;
         return false;
     };
-    json j;
-    try {
-        j = json::parse(text);
-    } catch (const json::parse_error& e) {
-        return fail(std::string("not valid JSON (") + e.what() + ")");
-    }
+    std::string why;
+    std::optional<json> parsed = ParseStrictJson(text, &why);
+    if (!parsed) return fail(why);
+    const json& j = *parsed;
     if (!j.is_object()) return fail("expected an object of sections");
     std::set<std::string> known;
     for (const Key& k : kKeys) known.insert(std::string(k.section) + "." + k.name);

@@ -13,6 +13,7 @@
 #include "platform/base/FileRead.h"
 #include "platform/base/GameData.h"
 #include "platform/files/Assets.h"
+#include "platform/base/StrictJson.h"
 #include "guidance/PathSystem.h"
 
 namespace hm::content {
@@ -362,13 +363,13 @@ bool LevelData::Load(const std::filesystem::path& file, std::string* error) {
 }
 
 bool LevelData::Parse(const std::string& text, const std::string& source, std::string* error) {
-    J j;
-    try {
-        j = J::parse(text);
-    } catch (const J::parse_error& e) {
-        if (error) *error = source + ": not valid JSON (" + e.what() + ")";
+    std::string why;
+    std::optional<J> parsed = ParseStrictJson(text, &why);
+    if (!parsed) {
+        if (error) *error = source + ": " + why;
         return false;
     }
+    const J& j = *parsed;
     try {
         if (!j.is_object() || !j.contains("levels") || !j["levels"].is_array())
             throw Bad{"expected an object with a \"levels\" array"};
@@ -404,6 +405,9 @@ bool LevelData::Parse(const std::string& text, const std::string& source, std::s
         return true;
     } catch (const Bad& b) {
         if (error) *error = source + ": " + b.what;
+        return false;
+    } catch (const J::exception& e) {  // a conversion the checks above let through
+        if (error) *error = source + ": " + JsonErrorText(e);
         return false;
     }
 }

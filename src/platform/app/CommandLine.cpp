@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 #include <SDL.h>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -13,9 +15,29 @@
 
 namespace hm {
 
+namespace {
+
+// A whole decimal number: no sign but a leading minus, no spaces, no hex, no "inf", nothing
+// after it.
+template <class T>
+bool wholeNumber(const std::string& text, T& out) {
+    const char first = text.empty() ? '\0' : text[0];
+    if (!(std::isdigit(static_cast<unsigned char>(first)) || first == '-' || first == '.')) return false;
+    const char* end = text.data() + text.size();
+    std::from_chars_result r;
+    if constexpr (std::is_floating_point_v<T>)
+        r = std::from_chars(text.data(), end, out, std::chars_format::general);
+    else
+        r = std::from_chars(text.data(), end, out);
+    return r.ec == std::errc() && r.ptr == end;
+}
+
+}  // namespace
+
 std::filesystem::path DefaultDataDir(const std::function<const char*(const char*)>& env,
                                      const std::function<std::optional<std::filesystem::path>()>& prefPath) {
-    if (const char* xdg = env("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "harrowmere";
+    // The XDG rules: a relative path in the variable is invalid and is ignored.
+    if (const char* xdg = env("XDG_DATA_HOME"); xdg && *xdg == '/') return std::filesystem::path(xdg) / "harrowmere";
     if (const char* home = env("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "harrowmere";
     if (auto pref = prefPath(); pref && !pref->empty()) {
@@ -79,15 +101,15 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const SceneChoic
                  "harrowmere"};
     app.set_version_flag("--version", std::string("harrowmere ") + HM_VERSION);
     std::string sceneOpt, dataDir, inputScript, recordInput, screenshot, dump, report, today;
-    int level = -1;
+    // Numbers are read as text and checked whole here: CLI11 takes hex, and an empty value as 0.
+    std::string levelText, stepText, framesText;
     app.add_flag("--headless", o.headless, "No window, no GL, no audio device; everything else real");
     app.add_flag("--gles", o.gles, "Draw through an OpenGL ES 3.0 context, as on a phone (or set HM_GLES=1)");
     auto* sceneFlag = app.add_option("--scene", sceneOpt, "Start in this scene instead of the splash scene");
-    auto* levelFlag = app.add_option("--level", level, "Start the \"Game\" scene on this level index (0 to 21)");
+    auto* levelFlag = app.add_option("--level", levelText, "Start the \"Game\" scene on this level index (0 to 21)");
     app.add_flag("--autopilot", o.autopilot, "The built-in driver plays the level");
-    auto* stepFlag =
-        app.add_option("--fixed-step", o.fixedStep, "Every frame advances this many seconds of real time");
-    app.add_option("--max-frames", o.maxFrames, "Stop after this many frames");
+    auto* stepFlag = app.add_option("--fixed-step", stepText, "Every frame advances this many seconds of real time");
+    auto* framesFlag = app.add_option("--max-frames", framesText, "Stop after this many frames");
     app.add_flag("--until-level-end", o.untilLevelEnd, "Stop once the running level has completed or failed");
     auto* dataDirFlag = app.add_option("--data-dir", dataDir, "Where prefs.db, analytics.jsonl and logs live");
     auto* inputFlag = app.add_option("--input-script", inputScript, "Scripted input (JSON lines)");
@@ -97,7 +119,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const SceneChoic
     auto* shotFlag = app.add_option("--screenshot", screenshot, "Write a PNG of the last rendered frame at exit");
     auto* dumpFlag = app.add_option("--dump-scene", dump, "At exit, write the loaded scene as JSON");
     auto* reportFlag = app.add_option("--report", report, "At exit, write a JSON report (- for stdout)");
-    app.add_option("--today", today, "The local date the daily reward sees (YYYY-MM-DD)");
+    auto* todayFlag = app.add_option("--today", today, "The local date the daily reward sees (YYYY-MM-DD)");
 
     auto fail = [&](const std::string& msg) {
         r.exitCode = 2;
@@ -130,15 +152,18 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const SceneChoic
         o.scene = sceneOpt;
     }
     if (*levelFlag) {
-        if (level < 0 || level > 21) return fail("--level: " + std::to_string(level) + " is not a level index (0 to 21)");
+        int level = -1;
+        if (!wholeNumber(levelText, level) || level < 0 || level > 21)
+            return fail("--level: \"" + levelText + "\" is not a level index (0 to 21)");
         if (*sceneFlag && sceneOpt != scenes.levelScene)
             return fail("--level starts the \"" + scenes.levelScene + "\" scene; it cannot go with --scene " + sceneOpt);
         o.level = level;
         o.scene = scenes.levelScene;
     }
-    if (*stepFlag && !(o.fixedStep > 0.0 && o.fixedStep <= 1.0))
-        return fail("--fixed-step: " + std::to_string(o.fixedStep) + " must be above 0 and at most 1 second");
-    if (o.maxFrames < -1) return fail("--max-frames: must be 0 or more");
+    if (*stepFlag && !(wholeNumber(stepText, o.fixedStep) && o.fixedStep > 0.0 && o.fixedStep <= 1.0))
+        return fail("--fixed-step: \"" + stepText + "\" must be a number of seconds above 0 and at most 1");
+    if (*framesFlag && !(wholeNumber(framesText, o.maxFrames) && o.maxFrames >= 0))
+        return fail("--max-frames: \"" + framesText + "\" must be a whole number of 0 or more");
     // Paths: an empty value is a mistake, not "use the default".
     for (auto [flag, value, name] : {std::tuple{dataDirFlag, &dataDir, "--data-dir"}, {inputFlag, &inputScript, "--input-script"},
                                      {recordFlag, &recordInput, "--record-input"},
@@ -172,7 +197,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const SceneChoic
     if (!report.empty() && report != "-")
         if (std::string why = CheckOutputPath(report); !why.empty()) return fail("--report: " + why);
     o.report = report;
-    if (!today.empty()) {
+    if (*todayFlag) {
         static const std::regex form(R"(^(\d{4})-(\d{2})-(\d{2})$)");
         std::smatch m;
         if (!std::regex_match(today, m, form)) return fail("--today: \"" + today + "\" is not a date (YYYY-MM-DD)");

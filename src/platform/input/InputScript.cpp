@@ -8,6 +8,7 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/base/FileRead.h"
+#include "platform/base/StrictJson.h"
 
 namespace hm {
 
@@ -188,16 +189,20 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
             if (end == text.size()) break;
             continue;
         }
-        json j;
-        try {
-            j = json::parse(raw);
-        } catch (const json::parse_error& e) {
-            if (error) *error = source + ":" + std::to_string(line) + ": not valid JSON (" + e.what() + ")";
+        std::string why;
+        std::optional<json> j = ParseStrictJson(raw, &why);
+        if (!j) {
+            if (error) *error = source + ":" + std::to_string(line) + ": " + why;
             return std::nullopt;
         }
         ScriptAction a;
-        std::string why;
-        if (!parseLine(j, a, why)) {
+        bool ok = false;
+        try {
+            ok = parseLine(*j, a, why);
+        } catch (const json::exception& e) {  // a conversion the checks in parseLine let through
+            why = JsonErrorText(e);
+        }
+        if (!ok) {
             if (error) *error = source + ":" + std::to_string(line) + ": " + why;
             return std::nullopt;
         }

@@ -11,6 +11,7 @@
 #include "platform/base/FileRead.h"
 #include "platform/base/GameData.h"
 #include "platform/files/Assets.h"
+#include "platform/base/StrictJson.h"
 
 namespace hm {
 
@@ -240,24 +241,19 @@ VehicleTuning readVehicle(Reader& r, const json& j, const std::string& name, con
     return v;
 }
 
-std::string lineOf(const std::string& text, std::size_t byte) {
-    std::size_t line = 1;
-    for (std::size_t i = 0; i < byte && i < text.size(); ++i)
-        if (text[i] == '\n') ++line;
-    return std::to_string(line);
-}
 }  // namespace
 
 std::filesystem::path VehicleTuningTable::DefaultPath() { return GameDataFile(kAsset); }
 
 bool VehicleTuningTable::Parse(const std::string& text, const std::string& source, std::string* error) {
-    json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        if (error) *error = source + ":" + lineOf(text, e.byte) + ": not valid JSON (" + e.what() + ")";
+    std::string why;
+    std::size_t line = 0;
+    std::optional<json> parsed = ParseStrictJson(text, &why, &line);
+    if (!parsed) {
+        if (error) *error = source + (line ? ":" + std::to_string(line) : "") + ": " + why;
         return false;
     }
+    const json& doc = *parsed;
     Reader r(source);
     std::map<std::string, VehicleTuning, std::less<>> out;
     if (r.object(doc, "(top)")) {

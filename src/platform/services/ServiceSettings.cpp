@@ -8,6 +8,7 @@
 #include "platform/base/FileRead.h"
 #include "platform/base/GameData.h"
 #include "platform/files/Assets.h"
+#include "platform/base/StrictJson.h"
 
 namespace hm {
 
@@ -98,13 +99,9 @@ bool IsOpenableAddress(std::string_view url, std::string* why) { return checkAdd
 bool IsPageAddress(std::string_view url, std::string* why) { return checkAddress(url, true, why); }
 
 std::optional<ServiceSettings> ServiceSettings::Parse(std::string_view text, std::string& error) {
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        error = std::string("not valid JSON: ") + e.what();
-        return std::nullopt;
-    }
+    std::optional<nlohmann::json> parsed = ParseStrictJson(text, &error);
+    if (!parsed) return std::nullopt;
+    const nlohmann::json& j = *parsed;
     if (!j.is_object()) {
         error = "the top level must be an object";
         return std::nullopt;

@@ -38,6 +38,9 @@ TEST(CommandLineParse, GoodOptionsAreTaken) {
     EXPECT_EQ(r.options->maxFrames, 100);
     EXPECT_EQ(r.options->report, "-");
     EXPECT_EQ(r.options->todayDay, 31);
+    // A step may be written any plain decimal way.
+    for (const char* step : {".5", "1", "2.5e-2"}) EXPECT_TRUE(parse({"--fixed-step", step}).options) << step;
+    EXPECT_EQ(parse({"--max-frames", "0"}).options->maxFrames, 0);
     EXPECT_EQ(parse({"--scene", "Level Selection"}).options->scene, "Level Selection");
     // The practice farm is played like a level, though it has no index.
     auto practice = parse({"--scene", "Gameplay_city", "--autopilot"});
@@ -62,6 +65,26 @@ TEST(CommandLineParse, BadOptionsGiveOneLineAndExitCode2) {
         {"--screenshot", "/tmp/shot.jpg"},
         {"--until-level-end"},
         {"--scene", "MainMenu", "--autopilot"},
+        // Numbers and dates are read whole: nothing empty, no hex, nothing after the value.
+        {"--level", ""},
+        {"--level", "0x5"},
+        {"--level", "5abc"},
+        {"--level", " 5"},
+        {"--level", "+5"},
+        {"--level", "5.0"},
+        {"--max-frames", ""},
+        {"--max-frames", "0x10"},
+        {"--max-frames", "1e3"},
+        {"--max-frames", "99999999999999999999"},
+        {"--max-frames", "-1"},
+        {"--fixed-step", ""},
+        {"--fixed-step", "0x1p-4"},
+        {"--fixed-step", "0.02s"},
+        {"--fixed-step", "inf"},
+        {"--fixed-step", "-nan"},
+        {"--today", ""},
+        {"--today", "2024-01-05 "},
+        {"--today", "2024-1-05"},
     };
     for (auto& args : bad) {
         auto r = parse(args);
@@ -72,6 +95,35 @@ TEST(CommandLineParse, BadOptionsGiveOneLineAndExitCode2) {
         EXPECT_EQ(r.error.find('\n'), std::string::npos) << joined << ": " << r.error;
         EXPECT_EQ(r.error.rfind("harrowmere: ", 0), 0u) << r.error;
     }
+}
+
+// XDG_DATA_HOME counts only as an absolute path; a relative one is ignored, as the XDG rules say.
+TEST(CommandLineParse, TheDefaultDataDirFollowsTheXdgRules) {
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    const std::string keep = oldXdg ? oldXdg : "";
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    struct Case {
+        const char* xdg;  // nullptr: unset
+        fs::path want;
+    };
+    const Case cases[] = {
+        {"/srv/data", "/srv/data/harrowmere"},
+        {"relative/data", fs::path(home) / ".local/share/harrowmere"},
+        {"./data", fs::path(home) / ".local/share/harrowmere"},
+        {"", fs::path(home) / ".local/share/harrowmere"},
+        {nullptr, fs::path(home) / ".local/share/harrowmere"},
+    };
+    for (const Case& c : cases) {
+        if (c.xdg)
+            ::setenv("XDG_DATA_HOME", c.xdg, 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
+        EXPECT_EQ(DefaultDataDir(), c.want) << (c.xdg ? c.xdg : "(unset)");
+    }
+    if (oldXdg)
+        ::setenv("XDG_DATA_HOME", keep.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
 }
 
 TEST(CommandLineParse, LeapDays) {
