@@ -14,7 +14,7 @@
 namespace hm::test {
 
 KilledRun RunKillable(const std::vector<std::string>& args, double killAfterMs, long killAtWrite,
-                      const std::filesystem::path& countFile) {
+                      const std::filesystem::path& countFile, bool everyStep) {
     KilledRun r;
     const std::string bin = GameBinary();
     std::vector<char*> argv;
@@ -33,6 +33,7 @@ KilledRun RunKillable(const std::vector<std::string>& args, double killAfterMs, 
         setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":verify_asan_link_order=0").c_str(), 1);
         if (killAtWrite > 0) setenv("HM_KILL_AT_WRITE", std::to_string(killAtWrite).c_str(), 1);
         if (!countFile.empty()) setenv("HM_WRITE_COUNT_FILE", countFile.c_str(), 1);
+        if (everyStep) setenv("HM_KILL_STEPS", "all", 1);
         execv(bin.c_str(), argv.data());
         _exit(127);
     }

@@ -16,8 +16,10 @@ struct KilledRun {
 // Runs the game binary with `args` (its output discarded). It is killed with SIGKILL right
 // after the `killAtWrite`-th write to a write-ahead log (> 0), or `killAfterMs` after it starts
 // (> 0). With `countFile` set, a run that exits writes its number of log writes there.
+// With `everyStep`, every step that changes a store file counts instead of the log's writes
+// alone (see KillAtWrite.c).
 KilledRun RunKillable(const std::vector<std::string>& args, double killAfterMs, long killAtWrite,
-                      const std::filesystem::path& countFile = {});
+                      const std::filesystem::path& countFile = {}, bool everyStep = false);
 // The number a finished RunKillable wrote to its count file (0 when there is none).
 long ReadWriteCount(const std::filesystem::path& countFile);
 

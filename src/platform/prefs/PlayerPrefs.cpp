@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -61,7 +62,7 @@ bool flush(Store& s, int lockWaitMs) {
         auto r = s.file.open(s.path, lockWaitMs);
         if (r.status != prefs::OpenStatus::Ok) {
             s.file.close();
-            setProblem(s, prefs::ReasonFor(r.code, s.path));
+            setProblem(s, r.notice.empty() ? prefs::ReasonFor(r.code, s.path) : r.notice);
             return false;
         }
         s.createLater = false;
@@ -116,50 +117,99 @@ int clampToInt(std::string_view key, double v) {
 
 }  // namespace
 
+namespace {
+
+std::string recoveredText(std::size_t n) {
+    return "the save file was damaged; " + std::to_string(n) + (n == 1 ? " value was" : " values were") + " recovered";
+}
+
+// Puts `rows` salvaged from a damaged store in place of `file` and opens the result; false
+// keeps them in memory only (never written over a file that could not be replaced).
+bool openRecovered(Store& s, const std::filesystem::path& file, const prefs::Rows& rows, bool keepOld,
+                   const std::string& from) {
+    s.file.close();
+    s.cache = rows;
+    s.loadProblem = recoveredText(rows.size());
+    std::string err;
+    std::filesystem::path aside;
+    if (!prefs::ReplaceWithRows(file, rows, keepOld, &aside, &err)) {
+        spdlog::error("prefs: {} cannot be replaced with the {} values recovered from {}: {}; keeping them in memory",
+                      file.string(), rows.size(), from, err);
+        for (auto& [k, v] : rows) s.pending[k] = v;
+        s.neverWrite = true;
+        setProblem(s, "the save file is damaged and cannot be replaced");
+        return false;
+    }
+    if (!aside.empty())
+        spdlog::warn("prefs: {} is damaged; moved it to {} and kept the {} values that still read", file.string(),
+                     aside.string(), rows.size());
+    else
+        spdlog::warn("prefs: {} held no progress; put the {} values recovered from {} in its place", file.string(),
+                     rows.size(), from);
+    prefs::OpenResult r = s.file.open(file, PlayerPrefs::kOpenLockWaitMs);
+    s.file.setLockWait(PlayerPrefs::kFrameLockWaitMs);
+    if (r.status != prefs::OpenStatus::Ok) {
+        // The recovered file is in place; this run keeps its values in memory and writes them
+        // (over that file, which holds the same) as soon as it can.
+        s.file.close();
+        for (auto& [k, v] : rows) s.pending[k] = v;
+        s.createLater = true;
+        setProblem(s, r.notice.empty() ? prefs::ReasonFor(r.code, file) : r.notice);
+        return false;
+    }
+    s.cache = std::move(r.rows);
+    return true;
+}
+
+}  // namespace
+
 bool PlayerPrefs::Open(const std::filesystem::path& file) {
     Close();
     Store& s = store();
     s.path = file;
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    if (const auto special = prefs::SpecialFileAt(file); !special.empty()) {
+        // Never opened, never replaced: whatever put it there keeps it.
+        spdlog::error("prefs: {} is not a regular file; progress is kept in memory", special.string());
+        s.neverWrite = true;
+        setProblem(s, "the save file is not a regular file");
+        return false;
+    }
+    // A recovery that a crash cut short: its salvage is newer than anything at the file's name.
+    std::string err;
+    std::filesystem::path aside;
+    const bool finished = prefs::FinishReplacement(file, &aside, &err);
+    if (finished)
+        spdlog::warn("prefs: finished the recovery of a damaged save{}", aside.empty() ? "" : " (moved aside as " + aside.string() + ")");
+    else if (!err.empty())
+        spdlog::error("prefs: cannot finish the recovery of a damaged save: {}", err);
+    std::remove(prefs::Beside(file, ".salvage-new").c_str());  // a salvage cut short; its rows are still at the source
+
     const bool existed = std::filesystem::exists(file, ec);
     prefs::OpenResult r = s.file.open(file, kOpenLockWaitMs);
     s.file.setLockWait(kFrameLockWaitMs);
     switch (r.status) {
     case prefs::OpenStatus::Ok:
+        if (r.rows.empty() && !s.file.readOnly()) {
+            // No progress at all, and a damaged copy beside it: a recovery an older run left
+            // unfinished. Its rows are the player's.
+            if (auto copy = prefs::NewestDamagedCopy(file)) {
+                prefs::Rows rows = prefs::Salvage(*copy);
+                if (!rows.empty()) return openRecovered(s, file, rows, false, copy->string());
+            }
+        }
         s.cache = std::move(r.rows);
-        if (r.skippedRows > 0)
+        if (finished)
+            s.loadProblem = recoveredText(s.cache.size());
+        else if (r.skippedRows > 0)
             s.loadProblem = std::to_string(r.skippedRows) + (r.skippedRows == 1 ? " saved value was" : " saved values were") +
                             " unreadable and reset";
         if (s.file.readOnly()) setProblem(s, prefs::ReasonFor(SQLITE_READONLY, file));
         return true;
-    case prefs::OpenStatus::Damaged: {
-        std::string err;
-        const auto aside = prefs::MoveAside(file, &err);
-        s.cache = r.rows;
-        for (auto& [k, v] : r.rows) s.pending[k] = v;
-        s.loadProblem = "the save file was damaged; " + std::to_string(r.rows.size()) +
-                        (r.rows.size() == 1 ? " value was" : " values were") + " recovered";
-        if (aside.empty()) {
-            spdlog::error("prefs: {} is damaged ({}) and cannot be moved aside: {}; keeping {} recovered values in memory",
-                          file.string(), r.why, err, r.rows.size());
-            s.neverWrite = true;
-            setProblem(s, "the save file is damaged and cannot be replaced");
-            return false;
-        }
-        spdlog::warn("prefs: {} is damaged ({}); moved it to {} and kept the {} values that still read", file.string(),
-                     r.why, aside.string(), r.rows.size());
-        r = s.file.open(file, kOpenLockWaitMs);
-        s.file.setLockWait(kFrameLockWaitMs);
-        if (r.status != prefs::OpenStatus::Ok) {
-            s.file.close();
-            s.createLater = true;
-            setProblem(s, prefs::ReasonFor(r.code, file));
-            return false;
-        }
-        flush(s, kOpenLockWaitMs);
-        return true;
-    }
+    case prefs::OpenStatus::Damaged:
+        spdlog::warn("prefs: {} is damaged ({}); {} values still read", file.string(), r.why, r.rows.size());
+        return openRecovered(s, file, r.rows, true, file.string());
     case prefs::OpenStatus::Locked:
         spdlog::error("prefs: {} stayed locked by another program for {} ms; progress of this run is kept in memory only",
                       file.string(), kOpenLockWaitMs);
@@ -171,7 +221,7 @@ bool PlayerPrefs::Open(const std::filesystem::path& file) {
         // defaults; a missing one is made as soon as the folder takes it.
         s.neverWrite = existed;
         s.createLater = !existed;
-        setProblem(s, prefs::ReasonFor(r.code, file));
+        setProblem(s, r.notice.empty() ? prefs::ReasonFor(r.code, file) : r.notice);
         spdlog::error("prefs: cannot use {} ({}); progress is kept in memory", file.string(), r.why);
         return false;
     }
@@ -267,6 +317,8 @@ void PlayerPrefs::Retry() {
     if (s.groupDepth > 0 || !hasPendingWrites() || Clock::now() < s.nextRetry) return;
     flush(s, kFrameLockWaitMs);
 }
+
+void PlayerPrefs::InterruptLockWaits() { prefs::InterruptLockWaits(); }
 
 bool PlayerPrefs::Flush() {
     Store& s = store();

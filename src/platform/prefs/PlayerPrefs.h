@@ -13,9 +13,12 @@ namespace hm {
 class PlayerPrefs {
 public:
     // Opens (or creates) the store and reads every row that still reads. Only a file SQLite
-    // reports as not a database or corrupt is moved aside (after salvaging its readable rows,
-    // which go into the new file). Returns false when no file is in use; the store then keeps
-    // values in memory.
+    // reports as not a database or corrupt is moved aside, after its readable rows went to a
+    // new file that replaces it in one rename (so a crash during the recovery never leaves an
+    // empty store); a start that finds such a replacement unfinished finishes it, and one that
+    // finds no progress but a damaged copy recovers from the copy. Nothing at the store's names
+    // that is not a regular file is opened. Returns false when no file is in use; the store then
+    // keeps values in memory.
     static bool Open(const std::filesystem::path& file);
     // Writes what is still pending (waiting longer for a lock than a frame may) and closes.
     static void Close();
@@ -62,6 +65,9 @@ public:
     static void Retry();
     // Retries now, whatever the schedule (tests, and the last attempt at exit).
     static bool Flush();
+    // From now on a wait for another program's lock gives up at once, so that a stop asked for
+    // (SIGTERM, SIGINT) is never held up by one. Safe to call from a signal handler.
+    static void InterruptLockWaits();
 
     // How long a write may wait for another process's lock during play, and at open and exit.
     static constexpr int kFrameLockWaitMs = 4;

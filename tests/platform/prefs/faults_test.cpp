@@ -8,6 +8,7 @@
 #include <cfloat>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
 #include <sstream>
@@ -72,12 +73,14 @@ protected:
         sqlite3_free(err);
         sqlite3_close(db);
     }
+    // The damaged copies moved aside (their logs beside them not counted).
     std::vector<fs::path> asideFiles() const {
         std::vector<fs::path> out;
-        for (auto& e : fs::directory_iterator(dir))
-            if (e.path().filename().string().find(".damaged-") != std::string::npos &&
-                e.path().extension() != ".db-wal")
-                out.push_back(e.path());
+        for (auto& e : fs::directory_iterator(dir)) {
+            const std::string name = e.path().filename().string();
+            const bool side = name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
+            if (name.find(".damaged-") != std::string::npos && !side) out.push_back(e.path());
+        }
         return out;
     }
     // What the notice in a scene shows after a frame ("" when it is hidden).
@@ -171,6 +174,157 @@ TEST_F(PrefsFault, ACorruptPageCostsOnlyTheRowsOnIt) {
     int again = 0;
     for (int i = 0; i < kRows; ++i) again += PlayerPrefs::HasKey("k" + std::to_string(i)) ? 1 : 0;
     EXPECT_EQ(again, recovered);
+}
+
+// A save cut short (a copy that stopped half-way, a full disk during a copy): every row on a
+// table page still whole in the file is recovered, and none is made up. SQLite's own page
+// accounting says how many rows the whole pages hold.
+TEST_F(PrefsFault, ASaveCutShortKeepsEveryRowOnItsWholePages) {
+    constexpr int kRows = 309;
+    ASSERT_TRUE(PlayerPrefs::Open(file));
+    {
+        PlayerPrefs::Transaction all;
+        for (int i = 0; i < kRows; ++i) {
+            if (i % 3 == 0)
+                PlayerPrefs::SetInt("n" + std::to_string(i), i * 7 - 500);
+            else
+                PlayerPrefs::SetString("s" + std::to_string(i), std::string(100 + i % 80, 'a' + i % 26));
+        }
+    }
+    PlayerPrefs::Save();
+    PlayerPrefs::Close();
+    const fs::path whole = dir / "whole.db";
+    fs::copy_file(file, whole);
+    const long long pages = static_cast<long long>(fs::file_size(whole) / 4096);
+    ASSERT_GT(pages, 8);
+    auto rowsOnPagesUpTo = [&](long long last) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(whole.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT total(ncell) FROM dbstat WHERE name = 'prefs' AND pagetype = 'leaf' AND pageno <= ?1;",
+                           -1, &st, nullptr);
+        sqlite3_bind_int64(st, 1, last);
+        sqlite3_step(st);
+        const int n = static_cast<int>(sqlite3_column_double(st, 0));
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return n;
+    };
+    ASSERT_EQ(rowsOnPagesUpTo(pages), kRows);
+    struct Cut {
+        const char* name;
+        long long bytes;
+    };
+    const Cut cuts[] = {
+        {"half", pages / 2 * 4096},
+        {"half and a part page", pages / 2 * 4096 + 1000},
+        {"three quarters", pages * 3 / 4 * 4096},
+        {"all but the last page", (pages - 1) * 4096},
+    };
+    for (const Cut& c : cuts) {
+        SCOPED_TRACE(c.name);
+        PlayerPrefs::Close();
+        for (auto& e : fs::directory_iterator(dir))
+            if (e.path() != whole) fs::remove(e.path());
+        fs::copy_file(whole, file);
+        fs::resize_file(file, static_cast<std::uintmax_t>(c.bytes));
+        ASSERT_TRUE(PlayerPrefs::Open(file));
+        const int want = rowsOnPagesUpTo(c.bytes / 4096);
+        int found = 0;
+        for (int i = 0; i < kRows; ++i) {
+            const std::string k = (i % 3 == 0 ? "n" : "s") + std::to_string(i);
+            if (!PlayerPrefs::HasKey(k)) continue;
+            ++found;
+            if (i % 3 == 0)
+                EXPECT_EQ(PlayerPrefs::GetInt(k), i * 7 - 500) << k;
+            else
+                EXPECT_EQ(PlayerPrefs::GetString(k), std::string(100 + i % 80, 'a' + i % 26)) << k;
+        }
+        EXPECT_EQ(found, want) << "rows on the whole table pages left in the file";
+        EXPECT_GT(found, 0);
+        EXPECT_EQ(Notice(), "Saved progress: the save file was damaged; " + std::to_string(found) + " values were recovered.");
+    }
+}
+
+// An older run could die between moving a damaged save aside and writing what it recovered,
+// leaving no progress (an empty save, or none) beside the damaged copy: the next start
+// recovers from the newest copy and says so, and never puts a copy over a save with progress.
+TEST_F(PrefsFault, AStartWithNoProgressRecoversFromTheNewestDamagedCopy) {
+    // A damaged copy at `name` holding `coins`, with its last writes in its own log when `wal`.
+    auto damagedCopy = [&](const std::string& name, int coins, bool wal) {
+        const fs::path scratch = dir / "scratch";
+        fs::create_directories(scratch);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((scratch / "s.db").c_str(), &db), SQLITE_OK);
+        std::string sql = "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; CREATE TABLE prefs(key TEXT PRIMARY KEY, "
+                          "type TEXT NOT NULL, value NOT NULL); BEGIN;";
+        for (int i = 0; i < 200; ++i)
+            sql += "INSERT INTO prefs VALUES ('filler" + std::to_string(1000 + i) + std::string(40, 'k') + "', 'string', 'x');";
+        sql += "COMMIT; PRAGMA wal_checkpoint(TRUNCATE);";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        const std::string progress = "INSERT INTO prefs VALUES ('money', 'int', " + std::to_string(coins) +
+                                     "), ('unlockedlevel', 'int', 4);";
+        ASSERT_EQ(sqlite3_exec(db, (progress + (wal ? "" : "PRAGMA wal_checkpoint(TRUNCATE);")).c_str(), nullptr, nullptr,
+                               nullptr),
+                  SQLITE_OK);
+        fs::copy_file(scratch / "s.db", dir / name);
+        if (wal) fs::copy_file(scratch / "s.db-wal", dir / (name + "-wal"));
+        sqlite3_close(db);
+        fs::remove_all(scratch);
+        // The key index's first page spoiled: SQLite calls the copy corrupt.
+        std::fstream f(dir / name, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(2 * 4096);
+        f.write("\xee\xee\xee\xee\xee\xee\xee\xee", 8);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;
+        int coins;  // what the start sees
+        bool told;
+    };
+    const Case cases[] = {
+        {"an empty save beside a damaged copy",
+         [&] {
+             ASSERT_TRUE(PlayerPrefs::Open(file));
+             PlayerPrefs::Close();
+             damagedCopy("prefs.db.damaged-1700000000", 1500, false);
+         },
+         1500, true},
+        {"no save, a damaged copy and its log", [&] { damagedCopy("prefs.db.damaged-1700000000", 1500, true); }, 1500,
+         true},
+        {"two copies: the newer one",
+         [&] {
+             damagedCopy("prefs.db.damaged-1700000000", 700, false);
+             damagedCopy("prefs.db.damaged-1700000000-2", 1500, false);
+         },
+         1500, true},
+        {"a copy with nothing left to read",
+         [&] { std::ofstream(dir / "prefs.db.damaged-1700000000") << std::string(8192, '\x5a'); }, 0, false},
+        {"a save with progress beside a copy",
+         [&] {
+             ASSERT_TRUE(PlayerPrefs::Open(file));
+             PlayerPrefs::SetInt("money", 20);
+             PlayerPrefs::Close();
+             damagedCopy("prefs.db.damaged-1700000000", 1500, false);
+         },
+         20, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerPrefs::Close();
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        c.setUp();
+        ASSERT_TRUE(PlayerPrefs::Open(file));
+        EXPECT_EQ(PlayerPrefs::GetInt("money"), c.coins);
+        if (c.coins == 1500) EXPECT_EQ(PlayerPrefs::GetInt("unlockedlevel"), 4);
+        const std::string notice = Notice();
+        EXPECT_EQ(notice.find("the save file was damaged") != std::string::npos, c.told) << notice;
+        PlayerPrefs::Close();
+        ASSERT_TRUE(PlayerPrefs::Open(file));  // the recovered rows are in the save itself
+        EXPECT_EQ(PlayerPrefs::GetInt("money"), c.coins);
+        EXPECT_EQ(Notice(), "") << "told once";
+    }
 }
 
 TEST_F(PrefsFault, AFullDiskKeepsTheFileAndTheValuesUntilAWriteGetsThrough) {
@@ -333,6 +487,45 @@ TEST_F(PrefsFault, AFileLockedAtTheStartIsKeptAndNeverOverwritten) {
         EXPECT_EQ(PlayerPrefs::GetString("israted"), "yes");
         EXPECT_EQ(PlayerPrefs::GetInt("c2"), 1);
         PlayerPrefs::Close();
+    }
+}
+
+// Another program writing to a save still in rollback-journal mode (never opened by the game,
+// or copied in from elsewhere) holds its write lock as the game starts, briefly or for longer
+// than the game waits to switch the file to WAL mode: the save is read either way, the game's
+// writes wait for the lock to go, and the file ends in WAL mode.
+TEST_F(PrefsFault, ASaveBusyWithAnotherWriterIsStillRead) {
+    const int holds[] = {150, 1200};
+    for (int holdMs : holds) {
+        SCOPED_TRACE(std::to_string(holdMs) + " ms");
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        Seed();
+        Raw("PRAGMA journal_mode = DELETE;");
+        OtherProgram other(file, "BEGIN IMMEDIATE; INSERT OR REPLACE INTO prefs VALUES ('c3', 'int', 1);", "COMMIT;",
+                           holdMs);
+        ASSERT_TRUE(other.holding());
+        ASSERT_TRUE(PlayerPrefs::Open(file));
+        ExpectSeedIntact();
+        EXPECT_EQ(Notice(), "") << "nothing is lost yet: nothing was written";
+        PlayerPrefs::SetInt("money", 1600);
+        other.Finish();
+        EXPECT_TRUE(PlayerPrefs::Flush());
+        EXPECT_EQ(PlayerPrefs::saveProblem(), "");
+        PlayerPrefs::Close();
+        ASSERT_TRUE(PlayerPrefs::Open(file));
+        EXPECT_EQ(PlayerPrefs::GetInt("money"), 1600);
+        EXPECT_EQ(PlayerPrefs::GetInt("c3"), 1) << "the other program's write stays too";
+        EXPECT_EQ(PlayerPrefs::GetInt("unlockedlevel"), 4);
+        PlayerPrefs::Close();
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA journal_mode;", -1, &st, nullptr);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal");
+        sqlite3_finalize(st);
+        sqlite3_close(db);
     }
 }
 
