@@ -127,8 +127,11 @@ int main(int argc, char** argv) {
         // service: start it here so the level's ends show their interstitials as in play.
         if (c.level) AdService::instance().Initialize();
     };
-    const int exitCode = RunApp(o, hooks);
+    int exitCode = RunApp(o, hooks);
     if (music.joinable()) music.join();
-    InputRecording::Stop();
+    if (std::string err; !InputRecording::Stop(&err)) {
+        std::cerr << "harrowmere: --record-input: " << err << '\n';
+        if (exitCode == 0) exitCode = 1;
+    }
     return exitCode;
 }

@@ -1,15 +1,25 @@
 #include "platform/app/App.h"
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <iostream>
+#include <mutex>
 #include <nlohmann/json.hpp>
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/app/DataDirLock.h"
+#include "platform/base/FileOpen.h"
+#include "platform/base/FileWrite.h"
+#include "platform/base/Texture.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/engine/Screen.h"
@@ -23,7 +33,58 @@ namespace hm {
 namespace {
 std::atomic<bool> gStopSignal{false};
 
-void onSignal(int) { gStopSignal = true; }
+// Only what is safe in a signal handler: the frame loop sees the flag, and a wait for another
+// program's lock on the save gives up.
+void onSignal(int) {
+    gStopSignal = true;
+    PlayerPrefs::InterruptLockWaits();
+}
+
+// The log file, on a descriptor opened with the checks a data-dir file needs (spdlog's own file
+// sink opens by name and follows links). Buffered; flushed at warnings and at exit.
+class LogFileSink : public spdlog::sinks::base_sink<std::mutex> {
+public:
+    explicit LogFileSink(int fd) : file_(::fdopen(fd, "w")) {
+        if (!file_) ::close(fd);
+    }
+    ~LogFileSink() override {
+        if (file_) std::fclose(file_);
+    }
+    bool ok() const { return file_ != nullptr; }
+
+protected:
+    void sink_it_(const spdlog::details::log_msg& msg) override {
+        spdlog::memory_buf_t line;
+        formatter_->format(msg, line);
+        std::fwrite(line.data(), 1, line.size(), file_);
+    }
+    void flush_() override { std::fflush(file_); }
+
+private:
+    std::FILE* file_;
+};
+
+// Makes the missing folders of `dir`, each readable by its owner only whatever the umask.
+bool makePrivateDirs(const std::filesystem::path& dir, std::string* why) {
+    std::filesystem::path at;
+    for (const auto& part : std::filesystem::absolute(dir)) {
+        at /= part;
+        struct stat st {};
+        if (::stat(at.c_str(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode)) {
+                *why = at.string() + " is not a directory";
+                return false;
+            }
+            continue;
+        }
+        if (::mkdir(at.c_str(), 0700) != 0 && errno != EEXIST) {
+            *why = std::strerror(errno);
+            return false;
+        }
+        ::chmod(at.c_str(), 0700);
+    }
+    return true;
+}
 
 // Writes the store could not make (full disk, a lock held elsewhere) are retried between frames.
 class PrefsRetryModule : public EngineModule {
@@ -32,18 +93,19 @@ public:
     void EndFrame() override { PlayerPrefs::Retry(); }
 };
 
-bool writeJson(const std::string& where, const nlohmann::json& j, const char* what) {
+// An output of the run, whole or not at all; a failure is one line on stderr.
+bool writeOutput(const char* option, const std::string& where, const std::string& text) {
+    std::string why;
     if (where == "-") {
-        std::cout << j.dump() << std::endl;
+        std::cout << text << std::flush;
+        if (std::cout) return true;
+        why = "cannot be written";
+    } else if (WriteFileWhole(where, text, &why)) {
         return true;
     }
-    std::ofstream out(where, std::ios::trunc);
-    if (!out) {
-        spdlog::error("cannot write the {} to {}", what, where);
-        return false;
-    }
-    out << j.dump(2) << '\n';
-    return static_cast<bool>(out);
+    spdlog::debug("{}: {} {}", option, where == "-" ? "stdout" : where, why);
+    std::cerr << "harrowmere: " << option << ": " << (where == "-" ? std::string("the output") : where) << " " << why << '\n';
+    return false;
 }
 }  // namespace
 
@@ -53,12 +115,20 @@ void SetupLogging(const std::filesystem::path& dataDir) {
     err->set_level(spdlog::level::info);
     sinks.push_back(err);
     if (!dataDir.empty()) {
-        try {
-            auto file = std::make_shared<spdlog::sinks::basic_file_sink_mt>((dataDir / "harrowmere.log").string(), true);
+        const auto log = dataDir / "harrowmere.log", previous = dataDir / "harrowmere.log.1";
+        std::string why = NotRegularReason(log);
+        // The last run's log is kept (one generation); anything but a regular file at either
+        // name is left alone.
+        if (why.empty() && ::access(log.c_str(), F_OK) == 0 && NotRegularReason(previous).empty())
+            ::rename(log.c_str(), previous.c_str());
+        const int fd = why.empty() ? OpenRegularForWriting(log, O_TRUNC, 0600, &why) : -1;
+        auto file = fd >= 0 ? std::make_shared<LogFileSink>(fd) : nullptr;
+        if (file && file->ok()) {
             file->set_level(spdlog::level::debug);
             sinks.push_back(file);
-        } catch (const spdlog::spdlog_ex& e) {
-            std::cerr << "harrowmere: cannot open the log file: " << e.what() << '\n';
+        } else {
+            std::cerr << "harrowmere: not logging to " << log.string() << " ("
+                      << (why.empty() ? std::string("cannot be written") : why) << ")\n";
         }
     }
     auto logger = std::make_shared<spdlog::logger>("harrowmere", sinks.begin(), sinks.end());
@@ -107,10 +177,8 @@ int RunApp(const CommandLine& o, const AppHooks& hooks) {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     const std::filesystem::path dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
-    if (ec) {
-        std::cerr << "harrowmere: cannot create the data dir " << dataDir.string() << ": " << ec.message() << '\n';
+    if (std::string why; !makePrivateDirs(dataDir, &why)) {
+        std::cerr << "harrowmere: cannot create the data dir " << dataDir.string() << ": " << why << '\n';
         return 2;
     }
     static DataDirLock dirLock;
@@ -159,15 +227,22 @@ int RunApp(const CommandLine& o, const AppHooks& hooks) {
     int code = 0;
     if (!o.dumpScene.empty()) {
         if (Scene* s = SceneManager::GetActiveScene())
-            if (!writeJson(o.dumpScene.string(), DumpScene(*s), "scene dump")) code = 1;
+            if (!writeOutput("--dump-scene", o.dumpScene.string(), DumpScene(*s).dump(2) + "\n")) code = 1;
     }
-    if (!o.report.empty())
-        if (!writeJson(o.report, BuildReport(hooks), "report")) code = 1;
+    if (!o.report.empty()) {
+        const auto report = BuildReport(hooks);
+        if (!writeOutput("--report", o.report, o.report == "-" ? report.dump() + "\n" : report.dump(2) + "\n")) code = 1;
+    }
     if (!o.screenshot.empty()) {
         auto* window = engine.module<GlRenderer>();
-        if (!window || !window->SaveScreenshot(o.screenshot)) {
-            std::cerr << "harrowmere: cannot write the screenshot to " << o.screenshot.string() << '\n';
+        int w = 0, h = 0;
+        const std::vector<std::uint8_t> frame = window ? window->ReadFrame(w, h) : std::vector<std::uint8_t>{};
+        std::string why = window ? "cannot be written: no frame was drawn" : "cannot be written: there is no window";
+        if (frame.empty() || !WritePng(o.screenshot, w, h, frame.data(), &why)) {
+            std::cerr << "harrowmere: --screenshot: " << o.screenshot.string() << " " << why << '\n';
             code = 1;
+        } else {
+            spdlog::info("screenshot written to {} ({}x{})", o.screenshot.string(), w, h);
         }
     }
     engine.RemoveModules();  // closes the window

@@ -77,8 +77,8 @@ std::string CheckOutputPath(const std::filesystem::path& p) {
         if (std::filesystem::is_directory(st)) return p.string() + " is a directory, not a file";
         if (!std::filesystem::is_regular_file(st)) return p.string() + " is not a regular file";
         if (::access(p.c_str(), W_OK) != 0) return "cannot write " + p.string();
-        return {};
     }
+    // Outputs are written beside the target and renamed over it: the folder must take a file.
     const auto dir = p.has_parent_path() ? p.parent_path() : std::filesystem::path(".");
     if (!std::filesystem::is_directory(dir, ec)) return "the folder " + dir.string() + " does not exist";
     if (::access(dir.c_str(), W_OK) != 0) return "cannot create a file in " + dir.string();

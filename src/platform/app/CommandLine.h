@@ -54,8 +54,8 @@ std::filesystem::path DefaultDataDir(const std::function<const char*(const char*
                                      const std::function<std::optional<std::filesystem::path>()>& prefPath);
 
 // Path checks for the options; empty when fine, else the reason. An input must be a readable
-// regular file; an output an existing regular file or a new one in an existing folder; a data
-// dir anything but a file.
+// regular file; an output an existing regular file or a new one, in an existing folder that
+// takes new files; a data dir anything but a file.
 std::string CheckInputPath(const std::filesystem::path& p);
 std::string CheckOutputPath(const std::filesystem::path& p);
 std::string CheckDirectoryPath(const std::filesystem::path& p);

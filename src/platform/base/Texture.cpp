@@ -7,6 +7,8 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include "platform/base/FileWrite.h"
+
 namespace hm {
 
 namespace {
@@ -209,12 +211,19 @@ std::shared_ptr<Texture2D> Texture2D::Noise(int size, int cells, int octaves, co
     return t;
 }
 
-bool WritePng(const std::filesystem::path& file, int w, int h, const std::uint8_t* rgba) {
-    if (!stbi_write_png(file.string().c_str(), w, h, 4, rgba, w * 4)) {
-        spdlog::error("cannot write the PNG {}", file.string());
-        return false;
-    }
-    return true;
+bool WritePng(const std::filesystem::path& file, int w, int h, const std::uint8_t* rgba, std::string* whyOut) {
+    // Encoded in memory, then written whole: stb's own file writer does not check its writes.
+    std::string png;
+    const auto append = [](void* out, void* data, int size) {
+        static_cast<std::string*>(out)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    };
+    std::string why = "cannot be encoded";
+    if (stbi_write_png_to_func(append, &png, w, h, 4, rgba, w * 4) && WriteFileWhole(file, png, &why)) return true;
+    if (whyOut)
+        *whyOut = why;
+    else
+        spdlog::error("cannot write the PNG {}: {}", file.string(), why);
+    return false;
 }
 
 }  // namespace hm

@@ -115,7 +115,9 @@ private:
 using Texture = Texture2D;
 using TexturePtr = std::shared_ptr<Texture2D>;
 
-// Writes RGBA8 rows (top row first) as a PNG; false and a log line on failure.
-bool WritePng(const std::filesystem::path& file, int width, int height, const std::uint8_t* rgbaTopDown);
+// Writes RGBA8 rows (top row first) as a PNG, whole or not at all; false on failure, with the
+// reason in `why` (or, without it, in a log line).
+bool WritePng(const std::filesystem::path& file, int width, int height, const std::uint8_t* rgbaTopDown,
+              std::string* why = nullptr);
 
 }  // namespace hm

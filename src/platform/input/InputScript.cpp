@@ -8,6 +8,7 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/base/FileRead.h"
+#include "platform/base/FileWrite.h"
 #include "platform/base/StrictJson.h"
 
 namespace hm {
@@ -314,8 +315,7 @@ std::string ActionLine(const ScriptAction& a, std::uint64_t frame) {
 
 namespace {
 struct Recording {
-    std::ofstream out;
-    std::filesystem::path file;
+    OutputFile out;
     bool failed = false;
 };
 std::unique_ptr<Recording>& recording() {
@@ -326,19 +326,20 @@ std::unique_ptr<Recording>& recording() {
 
 bool InputRecording::Start(const std::filesystem::path& file, std::string* error) {
     auto r = std::make_unique<Recording>();
-    r->out.open(file, std::ios::out | std::ios::trunc);
-    if (!r->out) {
-        if (error) *error = file.string() + ": cannot be written";
+    if (!r->out.Open(file)) {
+        if (error) *error = file.string() + " " + r->out.error();
         return false;
     }
-    r->file = file;
     recording() = std::move(r);
     return true;
 }
 
-void InputRecording::Stop() {
-    if (auto& r = recording()) r->out.flush();
-    recording().reset();
+bool InputRecording::Stop(std::string* error) {
+    auto r = std::move(recording());
+    if (!r) return true;
+    if (r->out.Commit()) return true;
+    if (error) *error = r->out.target().string() + " " + r->out.error();
+    return false;
 }
 
 bool InputRecording::active() { return recording() != nullptr; }
@@ -346,11 +347,11 @@ bool InputRecording::active() { return recording() != nullptr; }
 void InputRecording::Write(const ScriptAction& a, std::uint64_t frame) {
     auto& r = recording();
     if (!r) return;
-    r->out << ActionLine(a, frame) << '\n';
-    r->out.flush();  // a run that is killed keeps what it did up to the kill
-    if (!r->out && !r->failed) {
+    r->out.Append(ActionLine(a, frame) + "\n");
+    // A run that is killed keeps what it did up to the kill (in the temporary file).
+    if (!r->out.Flush() && !r->failed) {
         r->failed = true;
-        spdlog::error("input recording: cannot write {}", r->file.string());
+        spdlog::debug("input recording: {} {}", r->out.target().string(), r->out.error());
     }
 }
 

@@ -51,8 +51,10 @@ std::string ActionLine(const ScriptAction& a, std::uint64_t frame);
 // plays the run again (with the same --fixed-step).
 class InputRecording {
 public:
+    // The recording goes to a temporary file beside `file`, renamed over it by Stop.
     static bool Start(const std::filesystem::path& file, std::string* error);
-    static void Stop();
+    // Puts the whole recording in place; false with `error` ("FILE cannot be written (...)").
+    static bool Stop(std::string* error = nullptr);
     static bool active();
     static void Write(const ScriptAction& a, std::uint64_t frame);
 };

@@ -9,6 +9,7 @@
 #include <spdlog/spdlog.h>
 #include <unistd.h>
 
+#include "platform/base/FileOpen.h"
 #include "platform/engine/DataDir.h"
 
 namespace hm {
@@ -76,10 +77,11 @@ void Analytics::CustomEvent(std::string_view name) {
     }
     if (s.fd >= 0 && s.openPath != path) Close();
     if (s.fd < 0) {
-        s.fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        std::string why;
+        s.fd = OpenRegularForWriting(path, O_APPEND, 0600, &why);
         if (s.fd < 0) {
             if (s.failedPath != path.string())
-                spdlog::error("analytics: cannot open {}: {}", path.string(), std::strerror(errno));
+                spdlog::error("analytics: cannot open {} ({}); events are not written", path.string(), why);
             s.failedPath = path.string();
             return;
         }

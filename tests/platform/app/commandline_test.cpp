@@ -306,7 +306,8 @@ TEST(CommandLinePaths, TheGameRefusesBadPathsAndFailsOnAnUnwritableScreenshot) {
                               {"SDL_VIDEODRIVER=offscreen"});
     if (r.err.find("cannot open a window") == std::string::npos) {
         EXPECT_EQ(r.exitCode, 1) << r.err;
-        EXPECT_NE(r.err.find("cannot write the screenshot"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("harrowmere: --screenshot: /proc/harrowmere-shot.png cannot be written"), std::string::npos)
+            << r.err;
     }
     fs::remove_all(dir);
 }
