@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
             // The level clock as the player saw it: its limit and the seconds left on it.
             if (LeveLManager* lm = LeveLManager::instance()) {
                 j["time_limit"] = lm->timeLimit();
-                j["time_left"] = std::max(0.0f, lm->timeLimit() - Time::timeSinceLevelLoad());
+                j["time_left"] = lm->timeLeft();
             }
         }
     };

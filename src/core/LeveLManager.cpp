@@ -88,6 +88,7 @@ const char* LeveLManager::Outcome() {
 
 void LeveLManager::Start() {
     outcome_ = 0;
+    clockStart_ = 0.0f;
     _manager = GameManager::instance();
     GameManager::time = 0.0f;
     const int level = GameManager::levels;
@@ -118,9 +119,17 @@ void LeveLManager::Start() {
     GA_Analytics::LogEvent("Level Progression", "Level " + n + " Started Level " + n + " Started", 0);
 }
 
+float LeveLManager::timeLeft() const {
+    return std::max(0.0f, levelTime - (Time::timeSinceLevelLoad() - clockStart_));
+}
+
 void LeveLManager::Update() {
     if (Time::timeScale() <= 0.0f) return;
-    GameManager::time = levelTime - Time::timeSinceLevelLoad();
+    GameManager::time = levelTime - (Time::timeSinceLevelLoad() - clockStart_);
+    while (clockRunsOn && levelTime > 0.0f && GameManager::time <= 0.0f) {
+        clockStart_ += levelTime;
+        GameManager::time += levelTime;
+    }
     if (GameManager::time > 0.0f) {
         if (timeText) timeText->text = ClockText(GameManager::time);
     } else if (!levelend) {

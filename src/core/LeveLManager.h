@@ -43,6 +43,9 @@ public:
     // a restart reloads.
     std::string mission;
     std::string restartScene = scenes::Game;
+    // The practice farm's clock: when its hour runs out the next one starts, and the level
+    // never ends on time.
+    bool clockRunsOn = false;
     Ref<Text> totalText, unitDestroyedText, rewardText, coinsText;
     Ref<Text> earningsText, balanceText;  // the completion panel's breakdown and balance
     Ref<SceneObject> loadingImage;
@@ -81,6 +84,8 @@ public:
     // How the running level ended: "running", "completed" or "failed".
     static const char* Outcome();
     float timeLimit() const { return levelTime; }
+    // The seconds left on the clock as the player sees it.
+    float timeLeft() const;
     float savedTimescale() const { return localTimescale; }
 
     // The label of the loading screen for a bar value in [0, 1].
@@ -100,6 +105,7 @@ private:
     Ref<GameManager> _manager;
     bool levelend = false;
     float levelTime = 0.0f;
+    float clockStart_ = 0.0f;  // the level time at which the clock's current run began
     float localTimescale = 1.0f;
     int startBalance_ = 0;
     int earned_[static_cast<size_t>(Earning::kCount)] = {};

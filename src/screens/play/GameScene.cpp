@@ -666,6 +666,7 @@ void BuildPlayScene(Scene& s, const PlayKind& kind) {
     AddPlayBack(*h.panelsCanvas, h.lm, h.audio, h.back);
     if (kind.mission) h.lm->mission = kind.mission;
     if (kind.restartScene) h.lm->restartScene = kind.restartScene;
+    h.lm->clockRunsOn = practice;
     buildFade(s, gm);
     // The beam over a spot or zone to drive to: the guide stands it at its aim.
     auto markerMat = Material::Create("Marker", Color(0.25f, 0.9f, 1.0f, 0.7f), ShaderKind::Unlit);

@@ -215,6 +215,26 @@ TEST(PracticeRun, TheGameOpensThePracticeFarmByNameAndNothingEndsIt) {
     std::filesystem::remove_all(dir);
 }
 
+// The farm has no end: when its hour runs out the clock starts the next one, and the run is
+// still going an hour and a half in.
+TEST(PracticeRun, WhenTheHourRunsOutTheNextOneStarts) {
+    const auto dir = std::filesystem::temp_directory_path() / ("hm-practice-hour-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    // A frame advances the game at most a third of a second.
+    auto r = test::RunProcess(test::GameBinary(), {"--headless", "--scene", "Gameplay_city", "--autopilot", "--max-frames",
+                                                   "16200", "--fixed-step", "0.33333333", "--report", "-", "--data-dir",
+                                                   dir.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto report = nlohmann::json::parse(r.out);
+    EXPECT_EQ(report["outcome"], "running");
+    ASSERT_GT(report["game_seconds"].get<double>(), 5000.0);
+    const double left = report["time_left"].get<double>();
+    // Started a moment after the run did: about 3599 - (5400 - 3599) left on the second hour.
+    EXPECT_GT(left, 1700.0);
+    EXPECT_LT(left, 1850.0);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(PracticeData, ThePracticeFarmIsCheckedLikeALevel) {
     std::string err;
     ASSERT_TRUE(content::LevelData::Load(content::LevelData::DefaultPath(), &err)) << err;
