@@ -18,6 +18,7 @@
 
 #include "uikit/SaveNoticeUi.h"
 #include "core/Coins.h"
+#include "platform/base/GameData.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Text.h"
 #include "support/FaultVfs.h"
@@ -533,6 +534,23 @@ TEST_F(PrefsFault, ASaveBusyWithAnotherWriterIsStillRead) {
 TEST_F(PrefsFault, AReadOnlyFileOrFolderIsReadAndThePlayerIsTold) {
     const bool root = ::geteuid() == 0;
     if (root && !fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "needs setpriv to drop root";
+    // As root the game runs as nobody, who may not be able to reach this build (a clone in a
+    // private folder): it runs from a copy laid out as an install, which finds its data beside it.
+    std::string program = test::GameBinary();
+    if (root) {
+        const fs::path game = dir / "game";
+        fs::create_directories(game / "bin");
+        fs::create_directories(game / "share");
+        fs::copy_file(program, game / "bin" / "harrowmere");
+        fs::copy(GameDataDir(), game / "share" / "harrowmere", fs::copy_options::recursive);
+        for (auto& e : fs::recursive_directory_iterator(game))
+            fs::permissions(e.path(), fs::perms::others_read | (e.is_directory() || e.path() == game / "bin" / "harrowmere"
+                                                                    ? fs::perms::others_exec
+                                                                    : fs::perms::none),
+                            fs::perm_options::add);
+        fs::permissions(game, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+        program = (game / "bin" / "harrowmere").string();
+    }
     struct Case {
         const char* name;
         bool readOnlyFile;
@@ -578,12 +596,12 @@ TEST_F(PrefsFault, AReadOnlyFileOrFolderIsReadAndThePlayerIsTold) {
         std::vector<std::string> args = {"--headless", "--data-dir", (dir / "save").string(), "--level", "0",
                                          "--max-frames", "5", "--dump-scene", (out / "dump.json").string(),
                                          "--report", "-"};
-        std::string program = test::GameBinary();
+        std::string run = program;
         if (root) {
             args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", program});
-            program = "/usr/bin/setpriv";
+            run = "/usr/bin/setpriv";
         }
-        auto r = test::RunProcess(program, args);
+        auto r = test::RunProcess(run, args);
         ASSERT_EQ(r.exitCode, 0) << r.err;
         const auto report = nlohmann::json::parse(r.out);
         EXPECT_EQ(report["coins"], 1500) << "the save was read";
