@@ -28,9 +28,14 @@ static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler
 // Waits for another program's lock in short sleeps, giving up at the deadline or at a stop.
 // One deadline covers a whole open or write, however many locks it takes on the way.
 int waitForLock(void* wait, int) {
-    const auto& w = *static_cast<const LockWait*>(wait);
+    auto& w = *static_cast<LockWait*>(wait);
     const auto now = std::chrono::steady_clock::now();
     if (gInterrupted || now >= w.until) return 0;
+    // Said once per open or close (a frame's few milliseconds are not worth a line).
+    if (!w.told && w.budgetMs >= 100) {
+        w.told = true;
+        spdlog::warn("prefs: another program holds the save's lock; waiting up to {} ms", w.budgetMs);
+    }
     const auto step = std::chrono::milliseconds(w.budgetMs <= 20 ? 1 : 10);
     std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(step, w.until - now));
     return 1;
@@ -303,6 +308,7 @@ void PrefsFile::setLockWait(int ms) {
 
 void PrefsFile::armLockWait() {
     lockWait_.until = std::chrono::steady_clock::now() + std::chrono::milliseconds(lockWait_.budgetMs);
+    lockWait_.told = false;
 }
 
 void PrefsFile::keepAsIs() {

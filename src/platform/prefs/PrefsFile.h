@@ -40,6 +40,7 @@ struct OpenResult {
 struct LockWait {
     int budgetMs = 0;
     std::chrono::steady_clock::time_point until{};
+    bool told = false;  // the wait has been logged
 };
 
 class PrefsFile {

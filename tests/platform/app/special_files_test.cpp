@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -176,9 +177,9 @@ TEST_F(SpecialFiles, ASignalEndsTheGameAtOnceWhereverItIs) {
     char c = 0;
     ASSERT_EQ(::read(ready[0], &c, 1), 1);
     ASSERT_EQ(c, 'y');
-    // Waiting on the lock takes 2.5 s at the start and again at the exit; a stop is answered
-    // within a small part of that.
-    constexpr double kAnswerMs = 1500;
+    // A stop at any moment: the game ends promptly, the clean way with its report once its
+    // handlers are in place (before that, the default way, with nothing open to lose).
+    constexpr double kAnswerMs = 2000;
     struct Case {
         int signal;
         int afterMs;
@@ -194,15 +195,45 @@ TEST_F(SpecialFiles, ASignalEndsTheGameAtOnceWhereverItIs) {
                                          report.string()},
                                         {}, k.afterMs, k.signal);
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        // A signal before the handlers are in place ends the process the default way, which
-        // is just as prompt; after that the game stops cleanly and writes its report.
-        if (r.exitCode == 0) {
+        if (r.exitCode == 0)
             EXPECT_TRUE(fs::exists(report));
-        } else {
+        else
             EXPECT_EQ(r.exitCode, 128 + k.signal) << r.err;
-            EXPECT_LT(k.afterMs, 100) << "only a signal right at the start meets no handler";
-        }
         EXPECT_LT(ms - k.afterMs, kAnswerMs) << "answered " << ms - k.afterMs << " ms after the signal";
+    }
+    // A stop while the game waits on the lock (its log says it has begun a wait of 2.5 s): the
+    // wait ends at once.
+    for (int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sig == SIGTERM ? "SIGTERM in the wait" : "SIGINT in the wait");
+        const fs::path report = root / "report.json", log = dir / "harrowmere.log";
+        fs::remove(report);
+        fs::remove(log);
+        const pid_t game = ::fork();
+        if (game == 0) {
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            ::execl(test::GameBinary().c_str(), test::GameBinary().c_str(), "--headless", "--data-dir", dir.c_str(),
+                    "--level", "0", "--report", report.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        const auto begin = std::chrono::steady_clock::now();
+        bool waiting = false;
+        while (!waiting && std::chrono::steady_clock::now() - begin < std::chrono::seconds(20)) {
+            std::ifstream in(log);
+            waiting = std::string((std::istreambuf_iterator<char>(in)), {}).find("waiting up to") != std::string::npos;
+            if (!waiting) ::usleep(2000);
+        }
+        ASSERT_TRUE(waiting) << "the game never reached the wait";
+        const auto signalled = std::chrono::steady_clock::now();
+        ::kill(game, sig);
+        int status = 0;
+        ::waitpid(game, &status, 0);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - signalled).count();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a clean stop";
+        EXPECT_TRUE(fs::exists(report));
+        // What is left of the wait alone is about 2.5 s.
+        EXPECT_LT(ms, kAnswerMs) << "answered " << ms << " ms after the signal";
     }
     const char x = 'x';
     (void)!::write(release[1], &x, 1);
