@@ -143,7 +143,9 @@ TEST_F(SpecialFiles, NothingButARegularFileIsOpenedAtTheGamesNames) {
             EXPECT_NE(s.err.find("not a regular file"), std::string::npos) << s.err;
             EXPECT_EQ(s.notice, n.save ? "Progress is not being saved: the save file is not a regular file." : "");
             EXPECT_EQ(TypeAt(dir / n.file), before) << "left as it was";
-            if (k == Kind::Folder) EXPECT_TRUE(fs::is_empty(dir / n.file)) << "nothing is written into it";
+            if (k == Kind::Folder) {
+                EXPECT_TRUE(fs::is_empty(dir / n.file)) << "nothing is written into it";
+            }
         }
     }
     EXPECT_GE(made, 20) << "most kinds can be made on any machine";
