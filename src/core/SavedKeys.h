@@ -2,8 +2,6 @@
 // Every key the game keeps in the saved progress, in one place: a key read in one file and
 // written in another can no longer drift apart. The classes that own a key by name
 // (GameManager::money, GUI_Handler::UnlockedLevels, ...) refer to these.
-#include <string>
-
 namespace hm::keys {
 
 // Progress.
@@ -38,9 +36,5 @@ inline constexpr const char* textSize = "textSize";
 inline constexpr const char* steering = "SteeringMode";
 inline constexpr const char* renderScale = "renderScale";
 inline constexpr const char* frameCap = "frameCap";
-
-// The legacy menu's items and weapons: "c" + (item + 1), "w" + (weapon + 1).
-inline std::string characterKey(int item) { return "c" + std::to_string(item + 1); }
-inline std::string weaponKey(int weapon) { return "w" + std::to_string(weapon + 1); }
 
 }  // namespace hm::keys

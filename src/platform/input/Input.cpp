@@ -371,11 +371,7 @@ bool Input::Click(std::string_view path) {
         spdlog::warn("click: '{}' is inactive", path);
         return false;
     }
-    if (!st().click) {
-        spdlog::warn("click: no user interface to press '{}'", path);
-        return false;
-    }
-    return st().click(*o);
+    return Click(*o);
 }
 
 bool Input::Click(SceneObject& o) {
