@@ -7,11 +7,11 @@
 
 namespace hm {
 
-float CameraBlocker::Entry(const Vec3& from, const Vec3& to) const {
+float CameraBlocker::Entry(const Vec3& from, const Vec3& to, float grow) const {
     const Transform& t = transform();
     const Quat inv = glm::inverse(t.rotation());
     const Vec3 a = inv * (from - t.position()), b = inv * (to - t.position());
-    const Vec3 d = b - a, h = size * 0.5f;
+    const Vec3 d = b - a, h = size * 0.5f + Vec3(std::max(grow, 0.0f));
     bool inside = true;
     float enter = 0.0f, leave = 1.0f;
     for (int k = 0; k < 3; ++k) {
@@ -29,14 +29,26 @@ float CameraBlocker::Entry(const Vec3& from, const Vec3& to) const {
     return inside ? 1.0f : enter;
 }
 
-Vec3 ClearOfBlockers(const std::vector<Ref<CameraBlocker>>& blockers, const Vec3& from, const Vec3& to, float margin) {
+float CameraBlocker::Distance(const Vec3& p) const {
+    const Transform& t = transform();
+    const Vec3 a = glm::inverse(t.rotation()) * (p - t.position());
+    const Vec3 off = glm::abs(a) - size * 0.5f;
+    return std::max({off.x, off.y, off.z, 0.0f});
+}
+
+Vec3 ClearOfBlockers(const std::vector<Ref<CameraBlocker>>& blockers, const Vec3& from, const Vec3& to, float clearance) {
+    // The share of a close pivot's distance that a box still grows by: the camera stays off the
+    // box (under a low roof) without the grown box swallowing the pivot.
+    constexpr float kCloseShare = 0.8f;
     float first = 1.0f;
-    for (const auto& r : blockers)
-        if (const CameraBlocker* b = r.get(); b && b->isActiveAndEnabled()) first = std::min(first, b->Entry(from, to));
-    if (first >= 1.0f) return to;
-    const float length = glm::length(to - from);
-    const float share = length > 0.0f ? std::max(0.0f, first - margin / length) : 0.0f;
-    return from + (to - from) * share;
+    for (const auto& r : blockers) {
+        const CameraBlocker* b = r.get();
+        if (!b || !b->isActiveAndEnabled()) continue;
+        const float d = b->Distance(from);
+        if (d <= 0.0f) continue;  // inside it: nothing to pull in front of
+        first = std::min(first, b->Entry(from, to, std::min(clearance, d * kCloseShare)));
+    }
+    return first >= 1.0f ? to : from + (to - from) * first;
 }
 
 }  // namespace hm

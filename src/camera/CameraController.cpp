@@ -38,6 +38,7 @@ void CameraController::cycleMode() { mode = mode == Mode::MouseOrbit ? Mode::Fix
 void CameraController::runMode() {
     if (mode != m_prevMode) {
         ResetSmoothFollow();
+        m_hasOrbitRot = false;
         m_prevMode = mode;
     }
     switch (mode) {
@@ -75,10 +76,12 @@ void CameraController::snapBehindTarget() {
     if (!m_transform) m_transform = &transform();
     const auto& s = smoothFollowSettings;
     const Vec3 targetPos = t->position();
-    Vec3 p = targetPos - (QuatFromEuler({0.0f, m_smoothTargetAngle, 0.0f}) * Vec3(0, 0, 1)) * s.distance;
-    p.y = targetPos.y + s.height;
-    m_chaseY = p.y;
+    m_chaseYaw = m_smoothTargetAngle;
+    m_hasChaseYaw = true;
+    Vec3 p = targetPos - (QuatFromEuler({0.0f, m_chaseYaw + m_lookYaw, 0.0f}) * Vec3(0, 0, 1)) * s.distance * m_zoom;
+    m_chaseY = targetPos.y + s.height * m_zoom;
     m_hasChaseY = true;
+    p.y = m_chaseY + m_lookRise;
     const Vec3 pivot = targetPos + Vec3(0, 1, 0) * s.height * s.viewHeightRatio;
     m_transform->setPosition(clear(pivot, p));
     m_transform->LookAt(pivot);
@@ -93,6 +96,7 @@ void CameraController::ChangeCamera() {
 void CameraController::InitializeMouseOrbit() {
     if (!m_transform) m_transform = &transform();
     m_orbitDistance = orbitSettings.distance;
+    m_hasOrbitRot = false;
     const Vec3 e = m_transform->eulerAngles();
     m_orbitX = e.y;
     m_orbitY = e.x;
@@ -105,12 +109,31 @@ void CameraController::ResetSmoothFollow() {
     m_smoothVelocity = t->forward() * 2.0f;
     m_smoothTargetAngle = t->eulerAngles().y;
     m_hasChaseY = false;
+    m_hasChaseYaw = false;
+    m_lookYaw = m_lookRise = m_lookIdle = 0.0f;
 }
 
 void CameraController::DoFixedCamera() {
     Transform* from = targetFixedPosition ? targetFixedPosition.get() : target.get();
     if (!from || !m_transform) return;
     m_transform->SetPositionAndRotation(from->position(), from->rotation());
+}
+
+void CameraController::readLook(float dt) {
+    const auto& s = smoothFollowSettings;
+    const float dx = Input::GetAxis("Mouse X"), dy = Input::GetAxis("Mouse Y");
+    m_zoom = std::clamp(m_zoom - Input::GetAxis("Mouse ScrollWheel") * s.zoomSpeed, s.minZoom, s.maxZoom);
+    const bool held = Input::GetMouseButton(0) || Input::GetMouseButton(1) || Input::GetMouseButton(2);
+    if (dx != 0.0f || dy != 0.0f || held) m_lookIdle = 0.0f;
+    else m_lookIdle += dt;
+    m_lookYaw = std::fmod(m_lookYaw + dx * s.lookSpeed, 360.0f);
+    // From just over the ground to well above the vehicle.
+    const float height = s.height * m_zoom;
+    m_lookRise = std::clamp(m_lookRise - dy * s.lookRiseSpeed, kGroundClearance - height, 1.5f * s.distance * m_zoom - height);
+    if (m_lookIdle >= s.lookReturnDelay) {
+        m_lookYaw = lerpAngle(m_lookYaw, 0.0f, s.lookReturnDamping * dt);
+        m_lookRise = lerp(m_lookRise, 0.0f, s.lookReturnDamping * dt);
+    }
 }
 
 void CameraController::DoSmoothFollow() {
@@ -132,6 +155,12 @@ void CameraController::DoSmoothFollow() {
         m_smoothLastPos = targetPos;
         v.y = 0.0f;
         if (glm::length(v) > 1.0f) {
+            // Backing up, the view stays behind the heading: behind the travel it would swing
+            // round to look at the machine's front, and the player would not see where it goes.
+            Vec3 heading = t->forward();
+            heading.y = 0.0f;
+            if (glm::dot(v, heading) < 0.0f && glm::length(heading) > 1e-4f)
+                v = glm::normalize(heading) * glm::length(v);
             m_smoothVelocity = lerp(m_smoothVelocity, v, s.velocityDamping * dt);
             m_smoothTargetAngle = std::atan2(m_smoothVelocity.x, m_smoothVelocity.z) * 57.29578f;
         }
@@ -139,12 +168,14 @@ void CameraController::DoSmoothFollow() {
         m_smoothLastPos = targetPos;
     }
     if (!s.followVelocity) m_smoothTargetAngle = t->eulerAngles().y;
-    const float yaw = lerpAngle(m_transform->eulerAngles().y, m_smoothTargetAngle, s.rotationDamping * dt);
-    const float y = lerp(m_hasChaseY ? m_chaseY : m_transform->position().y, targetPos.y + s.height, s.heightDamping * dt);
+    readLook(dt);
+    m_chaseYaw = lerpAngle(m_hasChaseYaw ? m_chaseYaw : m_transform->eulerAngles().y, m_smoothTargetAngle, s.rotationDamping * dt);
+    m_hasChaseYaw = true;
+    const float y = lerp(m_hasChaseY ? m_chaseY : m_transform->position().y, targetPos.y + s.height * m_zoom, s.heightDamping * dt);
     m_chaseY = y;
     m_hasChaseY = true;
-    Vec3 p = targetPos - (QuatFromEuler({0.0f, yaw, 0.0f}) * Vec3(0, 0, 1)) * s.distance;
-    p.y = y;
+    Vec3 p = targetPos - (QuatFromEuler({0.0f, m_chaseYaw + m_lookYaw, 0.0f}) * Vec3(0, 0, 1)) * s.distance * m_zoom;
+    p.y = std::max(y + m_lookRise, targetPos.y + kGroundClearance);
     const Vec3 pivot = targetPos + Vec3(0, 1, 0) * s.height * s.viewHeightRatio;
     m_transform->setPosition(clear(pivot, p));
     m_transform->LookAt(pivot);
@@ -161,10 +192,18 @@ void CameraController::DoMouseOrbit() {
     m_orbitY = std::clamp(m_orbitY, o.minVerticalAngle, o.maxVerticalAngle);
     o.distance = std::clamp(o.distance, o.minDistance, o.maxDistance);
     m_orbitDistance = lerp(m_orbitDistance, o.distance, o.distanceDamping * dt);
-    const Quat rot = glm::slerp(m_transform->rotation(), QuatFromEuler({m_orbitY, m_orbitX, 0.0f}),
+    const Quat rot = glm::slerp(m_hasOrbitRot ? m_orbitRot : m_transform->rotation(), QuatFromEuler({m_orbitY, m_orbitX, 0.0f}),
                                 std::clamp(dt * o.orbitDamping, 0.0f, 1.0f));
+    m_orbitRot = rot;
+    m_hasOrbitRot = true;
     m_transform->setRotation(rot);
-    m_transform->setPosition(clear(t->position(), t->position() + rot * Vec3(0, 0, -m_orbitDistance)));
+    const Vec3 pivot = t->position();
+    Vec3 p = pivot + rot * Vec3(0, 0, -m_orbitDistance);
+    // Tilted up past the ground, the view stays over it and keeps the vehicle in sight.
+    const bool underground = p.y < pivot.y + kGroundClearance;
+    if (underground) p.y = pivot.y + kGroundClearance;
+    m_transform->setPosition(clear(pivot, p));
+    if (underground) m_transform->LookAt(pivot);
 }
 
 void CameraController::ResetCamToForward() {

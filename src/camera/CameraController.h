@@ -1,8 +1,10 @@
 #pragma once
 // The play camera: a fixed view from a marker, a smooth chase view that swings toward the
-// direction of travel, and a free orbit on the look axes and the scroll wheel. C cycles them.
-// The chase and orbit views never go through a roof or a wall (a CameraBlocker): they pull in
-// toward the vehicle, in front of it.
+// direction of travel (behind the heading while backing up), and a free orbit on the look axes
+// and the scroll wheel. C cycles them. In the chase view a drag turns the view round the vehicle
+// and eases back behind it after, and the wheel zooms. The chase and orbit views never go
+// through a roof, a wall or a tree (a CameraBlocker), nor under the ground: they pull in toward
+// the vehicle, in front of it.
 #include <vector>
 
 #include "platform/camera/VehicleFollowCamera.h"
@@ -34,6 +36,15 @@ struct CameraSmoothFollowSettings {
     float rotationDamping = 3.0f;
     bool followVelocity = true;
     float velocityDamping = 5.0f;
+    // Looking around: a drag turns the view round the vehicle and raises or lowers it, and once
+    // the drag has stopped for lookReturnDelay seconds it eases back behind; the wheel zooms.
+    float lookSpeed = 5.0f;          // degrees per unit of "Mouse X" (10 pixels of drag)
+    float lookRiseSpeed = 0.5f;      // metres per unit of "Mouse Y"
+    float lookReturnDelay = 1.0f;    // seconds
+    float lookReturnDamping = 2.5f;  // per second
+    float zoomSpeed = 1.0f;          // share of the distance per unit of the wheel (0.1 a notch)
+    float minZoom = 0.5f;
+    float maxZoom = 2.5f;
 };
 
 class CameraController : public CameraRig, public FollowTargetReceiver {
@@ -70,14 +81,23 @@ public:
     float orbitX() const { return m_orbitX; }
     float orbitY() const { return m_orbitY; }
     float orbitDistance() const { return m_orbitDistance; }
+    float lookYaw() const { return m_lookYaw; }  // the chase view's turn off behind, degrees
+    float lookRise() const { return m_lookRise; }
+    float zoom() const { return m_zoom; }
 
     // A jump of the target farther than this in one frame re-seats the chase view behind it.
     static constexpr float kJumpDistance = 20.0f;
-    // Metres the camera keeps in front of a blocker it would go through.
-    static constexpr float kBlockerMargin = 0.5f;
+    // Metres the camera keeps off a blocker it would go through: more than the reach of the
+    // near plane's corners (0.3 m away, 60 degrees high, on a screen up to 2.4 times as wide as
+    // high: 0.55 m), so no face cuts through the view.
+    static constexpr float kBlockerMargin = 0.6f;
+    // Metres the chase and orbit views stay above the ground the vehicle stands on.
+    static constexpr float kGroundClearance = 0.8f;
 
 private:
     void snapBehindTarget();
+    // The drag and the wheel of this frame, for the chase view.
+    void readLook(float dt);
     // `wanted`, or short of the first blocker on the way from `pivot` to it.
     Vec3 clear(const Vec3& pivot, const Vec3& wanted);
     void cycleMode();
@@ -91,9 +111,19 @@ private:
     float m_orbitX = 0.0f;
     float m_orbitY = 0.0f;
     float m_orbitDistance = 0.0f;
+    // The orbit's own turn: a view lifted over the ground looks at the vehicle instead.
+    Quat m_orbitRot{1.0f, 0.0f, 0.0f, 0.0f};
+    bool m_hasOrbitRot = false;
     // The chase height before any pull-in, so a pulled-in frame does not drag the next one down.
     float m_chaseY = 0.0f;
     bool m_hasChaseY = false;
+    // The chase yaw before the look offset, so a turned view does not drag the chase round.
+    float m_chaseYaw = 0.0f;
+    bool m_hasChaseYaw = false;
+    float m_lookYaw = 0.0f;
+    float m_lookRise = 0.0f;
+    float m_lookIdle = 0.0f;
+    float m_zoom = 1.0f;
     std::vector<Ref<CameraBlocker>> m_blockers;
     bool m_blockersFound = false;
 };

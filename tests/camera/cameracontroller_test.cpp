@@ -3,6 +3,9 @@
 
 #include "camera/CameraBlocker.h"
 #include "camera/CameraController.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "screens/play/PlayWorld.h"
 #include "support/SceneFixture.h"
 
 namespace hm {
@@ -77,20 +80,80 @@ TEST_F(Camera, TheChaseAngleMovesOnlyAboveOneUnitPerSecond) {
     }
 }
 
-TEST_F(Camera, ReversingSwingsTheChaseViewUnlessItFollowsTheFacing) {
-    for (bool followVelocity : {true, false}) {
-        cam->smoothFollowSettings.followVelocity = followVelocity;
-        vehicle->transform().setPosition({0, 0, 0});
-        cam->ResetSmoothFollow();
-        for (int i = 0; i < 240; ++i) {
-            vehicle->transform().setPosition(vehicle->transform().position() + Vec3(0, 0, -8.0f / 60.0f));
+// Backing up, the chase view stays behind the machine (it never swings round to look at its
+// front), and driving on forward after it needs no swing at all.
+TEST_F(Camera, ReversingKeepsTheChaseViewBehindTheHeading) {
+    struct Case {
+        bool followVelocity;
+        float turnPerSecond;  // degrees the vehicle turns while backing up
+    } cases[] = {{true, 0.0f}, {false, 0.0f}, {true, 15.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.followVelocity) + " " + std::to_string(c.turnPerSecond));
+        cam->smoothFollowSettings.followVelocity = c.followVelocity;
+        vehicle->transform().SetPositionAndRotation({0, 0, 0}, QuatFromEuler({0, 0, 0}));
+        cam->ResetCamera();
+        Step(30);
+        float heading = 0.0f;
+        auto behind = [&](const char* when) {
+            const Vec3 toVehicle = vehicle->transform().position() - cam->transform().position();
+            const Vec3 ahead = vehicle->transform().forward();
+            EXPECT_GT(glm::dot(glm::normalize(Vec2(toVehicle.x, toVehicle.z)), glm::normalize(Vec2(ahead.x, ahead.z))), 0.97f)
+                << when << ": the camera looks the way the machine faces";
+        };
+        for (int i = 0; i < 240; ++i) {  // 4 s back at 8 m/s
+            heading += c.turnPerSecond / 60.0f;
+            const Quat r = QuatFromEuler({0, heading, 0});
+            vehicle->transform().SetPositionAndRotation(vehicle->transform().position() - r * Vec3(0, 0, 8.0f / 60.0f), r);
             Step();
         }
-        const float yaw = cam->transform().eulerAngles().y;
-        if (followVelocity)
-            EXPECT_NEAR(yaw, 180.0f, 5.0f);
-        else
-            EXPECT_TRUE(yaw < 5.0f || yaw > 355.0f) << yaw;
+        behind("after backing up");
+        for (int i = 0; i < 60; ++i) {
+            vehicle->transform().setPosition(vehicle->transform().position() + vehicle->transform().forward() * (8.0f / 60.0f));
+            Step();
+            behind("driving forward again");
+        }
+    }
+}
+
+// A drag turns the chase view round the vehicle (and up); once it has stopped the view eases
+// back behind. The wheel zooms, within limits, and the zoom stays.
+TEST_F(Camera, DragTurnsTheChaseViewAndTheWheelZoomsIt) {
+    vehicle->transform().SetPositionAndRotation({0, 0, 0}, QuatFromEuler({0, 0, 0}));
+    cam->ResetCamera();
+    Step(30);
+    auto bearing = [&] {  // degrees the view has turned to the right, from straight behind
+        const Vec3 d = cam->transform().position() - vehicle->transform().position();
+        return std::atan2(-d.x, -d.z) * 57.29578f;
+    };
+    auto reach = [&] { return glm::distance(cam->transform().position(), vehicle->transform().position()); };
+    ASSERT_NEAR(bearing(), 0.0f, 1.0f);
+    const float far = reach();
+    for (int i = 0; i < 18; ++i) {  // 18 frames of 10 px to the right and 2 px up
+        Input::NewFrame();
+        Input::FeedAxis("Mouse X", 1.0f, 1);
+        Input::FeedAxis("Mouse Y", 0.2f, 1);
+        Step();
+    }
+    EXPECT_NEAR(bearing(), 90.0f, 2.0f) << "18 units of drag at 5 degrees each";
+    EXPECT_LT(cam->lookRise(), 0.0f) << "dragged up, the view goes down as in the orbit";
+    Input::NewFrame();
+    Step(30);  // within the wait: the view holds where it was turned
+    EXPECT_NEAR(bearing(), 90.0f, 2.0f);
+    Step(240);
+    EXPECT_NEAR(bearing(), 0.0f, 3.0f) << "eased back behind";
+    EXPECT_NEAR(cam->lookRise(), 0.0f, 0.05f);
+
+    struct Zoom {
+        float notches;
+        float share;  // of the distance before
+    } zooms[] = {{3.0f, 0.7f}, {-13.0f, 2.0f}, {-50.0f, 2.5f}, {100.0f, 0.5f}};
+    for (const Zoom& z : zooms) {
+        Input::NewFrame();
+        Input::FeedScroll(z.notches);
+        Step();
+        Input::NewFrame();
+        Step(300);
+        EXPECT_NEAR(reach() / far, z.share, 0.03f) << z.notches << " notches";
     }
 }
 
@@ -111,6 +174,9 @@ TEST_F(Camera, OrbitDistanceAndPitchStayWithinTheirLimits) {
         EXPECT_FLOAT_EQ(cam->orbitSettings.distance, c.distance);
         EXPECT_FLOAT_EQ(cam->orbitY(), c.pitch);
         EXPECT_NEAR(cam->orbitDistance(), c.distance, 0.05f);
+        EXPECT_GE(cam->transform().position().y, CameraController::kGroundClearance - 1e-3f) << "never under the ground";
+        const Vec3 toVehicle = glm::normalize(vehicle->transform().position() - cam->transform().position());
+        EXPECT_GT(glm::dot(cam->transform().forward(), toVehicle), 0.99f) << "and the vehicle in the middle of the view";
     }
 }
 
@@ -151,11 +217,13 @@ TEST_F(Camera, AFrozenFrameDoesNotBreakTheChase) {
 namespace hm {
 namespace {
 
-// A roof on posts and a wall: the chase and orbit views pull in toward the vehicle in front of
-// whatever they would go through, and stay out where nothing is in the way.
+// A roof on posts, a wall and a tree: the chase view (also turned by a drag) and the orbit pull
+// in toward the vehicle in front of whatever they would go through, keep the near plane out of
+// it, and stay out where nothing is in the way.
 class CameraAmongBuildings : public test::SceneTest {
 protected:
     CameraController* cam = nullptr;
+    hm::Camera* lens = nullptr;
     SceneObject* vehicle = nullptr;
     std::vector<CameraBlocker*> blockers;
     void SetUp() override {
@@ -167,10 +235,13 @@ protected:
                 blockers.push_back(o->AddComponent<CameraBlocker>());
                 blockers.back()->size = size;
             };
-            block("Roof", {0, 4.6f, 0}, {15, 1.1f, 9});     // 4.05 to 5.15 m up, z -4.5 to 4.5
-            block("Wall", {40, 3, -6}, {20, 6, 1});         // across the way behind x = 40
+            block("Roof", {0, 4.6f, 0}, {15, 1.1f, 9});          // 4.05 to 5.15 m up, z -4.5 to 4.5
+            block("Wall", {40, 3, -6}, {20, 6, 1});              // across the way behind x = 40
+            block("Trunk", {80, 2, -8}, {0.5f, 4, 0.5f});        // an 8 m tree at x 80, z -8
+            block("Crown", {80, 5.76f, -8}, {4.7f, 5.44f, 4.7f});
             vehicle = s.CreateObject("Tractor");
             SceneObject* rig = s.CreateObject("CameraRig");
+            lens = rig->AddComponent<hm::Camera>();
             auto* follow = rig->AddComponent<VehicleFollowCamera>();
             cam = rig->AddComponent<CameraController>();
             follow->Follow(vehicle);
@@ -181,46 +252,82 @@ protected:
         const auto& s = cam->smoothFollowSettings;
         return vehicle->transform().position() + Vec3(0, s.height * s.viewHeightRatio, 0);
     }
+    // The camera and the corners of its near plane on the widest phone screen (2400 x 1080):
+    // none may lie inside a blocker, or a face cuts across the picture.
+    std::vector<Vec3> nearPlane() const {
+        const Transform& t = cam->transform();
+        const float hh = lens->nearClipPlane * std::tan(glm::radians(lens->fieldOfView * 0.5f)), hw = hh * 2400.0f / 1080.0f;
+        const Vec3 c = t.position() + t.forward() * lens->nearClipPlane;
+        const Vec3 right = t.rotation() * Vec3(1, 0, 0), up = t.rotation() * Vec3(0, 1, 0);
+        return {t.position(), c + right * hw + up * hh, c - right * hw + up * hh, c + right * hw - up * hh, c - right * hw - up * hh};
+    }
 };
 
-TEST_F(CameraAmongBuildings, TheCameraStaysInFrontOfRoofsAndWalls) {
+TEST_F(CameraAmongBuildings, TheCameraStaysInFrontOfRoofsWallsAndTrees) {
+    enum class View { Chase, ChaseTurned, Orbit };
     struct Case {
-        Vec3 at;         // the vehicle, facing +z; the chase view 10 m behind and 5 m up
+        Vec3 at;         // the vehicle; the chase view 10 m behind and 5 m up
+        float yaw;
         bool pulledIn;   // something stands where the camera would be
         const char* where;
-    } cases[] = {{{0, 0, 7}, true, "driving out from under the roof: the camera would sit in it"},
-                 {{40, 0, 0}, true, "a wall 6 m behind"},
-                 {{-40, 0, 0}, false, "open ground"},
-                 {{0, 0, 20}, false, "well clear of the roof"}};
+    } cases[] = {{{0, 0, 7}, 0, true, "driving out from under the roof: the camera would sit in it"},
+                 {{40, 0, 0}, 0, true, "a wall 6 m behind"},
+                 {{40, 0, -3}, 70, true, "beside a wall, the view at a slant to it"},
+                 {{80, 0, 0}, 0, true, "a tree 8 m behind"},
+                 {{80, 0, -17}, 180, true, "driving away from a tree just behind"},
+                 {{-40, 0, 0}, 0, false, "open ground"},
+                 {{0, 0, 20}, 0, false, "well clear of the roof"}};
+    // The orbit looks down 15 degrees.
+    Input::NewFrame();
+    Input::FeedAxis("Mouse Y", -6.0f, 1);
+    cam->mode = CameraController::Mode::MouseOrbit;
+    Step();
+    Input::NewFrame();
     for (const Case& c : cases) {
-        vehicle->transform().SetPositionAndRotation(c.at, QuatFromEuler({0, 0, 0}));
-        cam->ResetCamera();
-        for (int i = 0; i < 120; ++i) Step();
-        for (CameraController::Mode m : {CameraController::Mode::SmoothFollow, CameraController::Mode::MouseOrbit}) {
-            cam->mode = m;
-            cam->orbitSettings.distance = 10.0f;
-            for (int i = 0; i < 120; ++i) Step();
-            const Vec3 from = m == CameraController::Mode::SmoothFollow ? pivot() : vehicle->transform().position();
+        for (View v : {View::Chase, View::ChaseTurned, View::Orbit}) {
+            SCOPED_TRACE(std::string(c.where) + ", view " + std::to_string(static_cast<int>(v)));
+            cam->mode = CameraController::Mode::SmoothFollow;
+            vehicle->transform().SetPositionAndRotation(c.at, QuatFromEuler({0, c.yaw, 0}));
+            cam->ResetCamera();
+            Step(120);
+            if (v == View::ChaseTurned) {  // 60 degrees round to the right, held
+                Input::NewFrame();
+                Input::FeedAxis("Mouse X", 12.0f, 1);
+                Input::FeedMouseButton(1, true);
+                Step();
+                Step(10);
+            }
+            if (v == View::Orbit) {
+                cam->mode = CameraController::Mode::MouseOrbit;
+                cam->orbitSettings.distance = 10.0f;
+                Step(240);
+            }
+            const Vec3 from = v == View::Orbit ? vehicle->transform().position() : pivot();
             const Vec3 p = cam->transform().position();
-            for (CameraBlocker* b : blockers)
-                EXPECT_GE(b->Entry(from, p), 1.0f) << c.where << ": through " << b->name() << " in mode " << static_cast<int>(m);
-            if (m == CameraController::Mode::SmoothFollow) {
+            for (CameraBlocker* b : blockers) {
+                EXPECT_GE(b->Entry(from, p), 1.0f) << "through " << b->name();
+                for (const Vec3& corner : nearPlane()) EXPECT_GT(b->Distance(corner), 0.0f) << "the view cut by " << b->name();
+            }
+            if (v == View::Chase) {
                 const float d = glm::distance(p, from);
                 if (c.pulledIn) {
-                    EXPECT_LT(d, 9.0f) << c.where;
-                    EXPECT_GT(d, 0.5f) << c.where << ": still behind the vehicle";
+                    EXPECT_LT(d, 9.0f);
+                    EXPECT_GT(d, 0.5f) << "still behind the vehicle";
                 } else {
-                    EXPECT_GT(d, 9.5f) << c.where << ": nothing in the way, the full distance";
+                    EXPECT_GT(d, 9.5f) << "nothing in the way, the full distance";
                 }
             }
+            Input::FeedMouseButton(1, false);
+            Input::NewFrame();
         }
-        cam->mode = CameraController::Mode::SmoothFollow;
     }
-    // Under the roof, the view stays under it.
+    // Under the roof, the view stays under it, clear of it.
+    cam->mode = CameraController::Mode::SmoothFollow;
     vehicle->transform().SetPositionAndRotation({0, 0, 2}, QuatFromEuler({0, 0, 0}));
     cam->ResetCamera();
-    for (int i = 0; i < 120; ++i) Step();
+    Step(120);
     EXPECT_LT(cam->transform().position().y, 4.05f);
+    for (const Vec3& corner : nearPlane()) EXPECT_GT(blockers[0]->Distance(corner), 0.0f);
 }
 
 // A box turned about the vertical: the segment is met in the box's own axes.
@@ -237,6 +344,72 @@ TEST_F(CameraAmongBuildings, ATurnedBoxIsMetInItsOwnAxes) {
                  {{40, 3, -6}, {60, 3, -6}, 1.0f, "from inside"},
                  {{30, 7, -6}, {50, 7, -6}, 1.0f, "over its top"}};
     for (const Case& c : cases) EXPECT_NEAR(wall->Entry(c.from, c.to), c.entry, 1e-4f) << c.what;
+}
+
+}  // namespace
+}  // namespace hm
+
+namespace hm {
+namespace {
+
+// The farm as built for play: every tree's crown and trunk, the shed's roof and posts, the barn,
+// the silos, the market and the pen's shelter keep a camera coming at them outside them.
+class CameraOnTheFarm : public test::SceneTest {
+protected:
+    std::vector<Ref<CameraBlocker>> blockers;
+    void SetUp() override {
+        SceneTest::SetUp();
+        Load([](Scene& s) { content::BuildPlayWorld(s); });
+        for (CameraBlocker* b : scene().FindObjectsOfType<CameraBlocker>()) blockers.emplace_back(b);
+    }
+    // How far `p` stands off `box` along its axes (the largest of the three; 0 inside).
+    static float offBox(const Bounds& box, const Vec3& p) {
+        const Vec3 o = glm::abs(p - box.center()) - box.extents();
+        return std::max({o.x, o.y, o.z, 0.0f});
+    }
+    // Where a camera wanted at `at`, looking from 15 m off it (each side, or above), may stand.
+    std::vector<Vec3> approaches(const Vec3& at, bool fromAbove) const {
+        std::vector<Vec3> stops;
+        const Vec3 dirs[] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
+        if (fromAbove)
+            stops.push_back(ClearOfBlockers(blockers, at + Vec3(0, 15, 0), at, CameraController::kBlockerMargin));
+        else
+            for (const Vec3& d : dirs) stops.push_back(ClearOfBlockers(blockers, at + d * 15.0f, at, CameraController::kBlockerMargin));
+        return stops;
+    }
+};
+
+TEST_F(CameraOnTheFarm, EverythingTallKeepsTheCameraOutside) {
+    int trees = 0;
+    // The models' own renderers (switched off once merged for drawing) give their boxes.
+    for (MeshRenderer* r : scene().FindObjectsOfType<MeshRenderer>()) {
+        SceneObject* o = &r->gameObject();
+        const std::string& n = o->name;
+        if (!r->mesh) continue;
+        // The model's box in its own axes, and where a stop stands off it.
+        const Bounds box = r->mesh->bounds();
+        auto off = [&](const Vec3& p) { return offBox(box, o->transform().InverseTransformPoint(p)); };
+        const Vec3 centre = o->transform().TransformPoint(box.center());
+        SCOPED_TRACE(n + " at " + std::to_string(centre.x) + ", " + std::to_string(centre.z));
+        if (n == "Tree") {
+            ++trees;
+            for (const Vec3& p : approaches(centre, false)) EXPECT_GT(off(p), 0.5f) << "into the crown";
+            // The trunk, 1 m up: 0.22 m round.
+            const Vec3 trunk(o->transform().position().x, 1.0f, o->transform().position().z);
+            for (const Vec3& p : approaches(trunk, false)) EXPECT_GT(glm::distance(p, trunk), 0.22f + 0.5f) << "into the trunk";
+        } else if (n == "Shed") {
+            for (const Vec3& p : approaches(centre, true)) EXPECT_GT(p.y, box.max.y + 0.5f) << "through the roof";
+            const Vec3 post = o->transform().position() + Vec3(7.0f, 2.0f, 3.5f);
+            for (const Vec3& p : approaches(post, false)) EXPECT_GT(glm::distance(p, post), 0.15f + 0.5f) << "into a post";
+        } else if (n == "Barn" || n == "Silo" || n == "Silo2" || n == "Market") {
+            for (const Vec3& p : approaches(centre, false)) EXPECT_GT(off(p), 0.5f) << "into the walls";
+            for (const Vec3& p : approaches(centre, true)) EXPECT_GT(off(p), 0.5f) << "through the roof";
+        } else if (n == "AnimalPen") {
+            const Vec3 shelter = o->transform().position() + Vec3(3.0f, 1.6f, -3.0f);  // 3 m across
+            for (const Vec3& p : approaches(shelter, false)) EXPECT_GT(glm::distance(p, shelter), 1.5f + 0.5f) << "into the shelter";
+        }
+    }
+    EXPECT_GT(trees, 30);
 }
 
 }  // namespace

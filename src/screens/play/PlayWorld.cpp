@@ -1,5 +1,6 @@
 #include "screens/play/PlayWorld.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "assets/Models.h"
@@ -52,7 +53,7 @@ void staticBox(Scene& s, Transform* parent, const std::string& name, const Vec3&
     o->AddComponent<BoxCollider>(size);
 }
 
-// What the play camera stays out of: a building's walls and roof as one box.
+// What the play camera stays out of: a building's walls and roof as one box, a tree's trunk or crown.
 void cameraBlock(Scene& s, Transform* parent, const std::string& name, const Vec3& center, const Vec3& size, float yaw = 0) {
     SceneObject* o = s.CreateObject(name, parent);
     o->transform().SetPositionAndRotation(center, QuatFromEuler({0, yaw, 0}));
@@ -95,11 +96,13 @@ void BuildPlayWorld(Scene& s) {
     staticBox(s, y, "Silo2Collider", {-50, 6, 22}, {5.2f, 12, 5.2f});
     AddModel(s, y, "Shed", Shed(), {-30, 0, -12});
     // The barn to its ridge, the silos to their tops, the open shed's sloping roof (a vehicle
-    // drives under it; the camera stays under it too).
-    cameraBlock(s, y, "BarnCameraBlock", {-30, 4.3f, 14}, {12.4f, 8.6f, 17.0f}, 90);
+    // drives under it; the camera stays under it too) and its posts.
+    cameraBlock(s, y, "BarnCameraBlock", {-30, 5.05f, 14}, {13.4f, 10.1f, 17.0f}, 90);
     cameraBlock(s, y, "SiloCameraBlock", {-44, 6.9f, 30}, {5.6f, 13.8f, 5.6f});
     cameraBlock(s, y, "Silo2CameraBlock", {-50, 6.9f, 22}, {5.6f, 13.8f, 5.6f});
     cameraBlock(s, y, "ShedRoofCameraBlock", {-30, 4.6f, -12}, {15.4f, 1.1f, 8.8f});
+    for (float x : {-7.0f, 0.0f, 7.0f})
+        for (float z : {-3.5f, 3.5f}) cameraBlock(s, y, "ShedPostCameraBlock", {-30 + x, 2.2f, -12 + z}, {0.3f, 4.4f, 0.3f});
     for (int i = 0; i < 6; ++i) AddModel(s, y, "HayBale", HayBale(), {-20.0f + (i % 3) * 1.6f, 0, 24.0f + (i / 3) * 1.5f});
     // Fence around the yard with an opening toward the road.
     for (int i = 0; i < 7; ++i) AddModel(s, y, "Fence", FenceSegment(10), {-38.0f + i * 10, 0, -46});
@@ -113,14 +116,22 @@ void BuildPlayWorld(Scene& s) {
         if (std::fabs(p.x - 30.0f) < 10.0f) continue;
         if (p.x > 10.0f && p.x < 115.0f && p.z > 25.0f && p.z < 140.0f) continue;
         if (p.z > 145.0f && p.z < 180.0f && p.x > 20.0f) continue;
-        AddModel(s, &trees->transform(), "Tree", Tree(6.0f + hash(i, 3) * 5.0f, i), p, {0, hash(i, 1) * 360.0f, 0});
+        const float h = std::max(1.0f, std::round(6.0f + hash(i, 3) * 5.0f)), yaw = hash(i, 1) * 360.0f;
+        SceneObject* tree = AddModel(s, &trees->transform(), "Tree", Tree(h, i), p, {0, yaw, 0});
+        // The trunk, and the crown's four balls (0.6 m off the trunk, 0.22 of the height across,
+        // from 0.6 to 0.84 of the height up) in one box turned with the tree.
+        const float crown = 2.0f * (0.6f + 0.22f * h);
+        cameraBlock(s, &tree->transform(), "TrunkCameraBlock", p + Vec3(0, h * 0.25f, 0), {0.5f, h * 0.5f, 0.5f}, yaw);
+        cameraBlock(s, &tree->transform(), "CrownCameraBlock", p + Vec3(0, h * 0.72f, 0), {crown, h * 0.68f, crown}, yaw);
     }
 
     SceneObject* town = s.CreateObject("Town", w);
     AddModel(s, &town->transform(), "Market", Market(), {270, 0, 175});
     staticBox(s, &town->transform(), "MarketCollider", {270, 2.5f, 175}, {14, 5, 8});
-    cameraBlock(s, &town->transform(), "MarketCameraBlock", {270, 3.0f, 175}, {14.4f, 6.0f, 8.4f});
+    // The walls, the roof and the awning over the front.
+    cameraBlock(s, &town->transform(), "MarketCameraBlock", {270, 2.75f, 175.6f}, {14.4f, 5.5f, 9.6f});
     AddModel(s, &town->transform(), "AnimalPen", AnimalPen(), {220, 0, 185});
+    cameraBlock(s, &town->transform(), "PenShelterCameraBlock", {223, 1.65f, 182}, {3.2f, 3.3f, 3.2f});
     // None of the farm's scenery moves: a few merged meshes draw it.
     CombineStaticRenderers(s, *w);
 }

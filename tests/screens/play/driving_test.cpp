@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "camera/CameraController.h"
 #include "controls/PlayerDriver.h"
 #include "core/GameManager.h"
 #include "hud/VHUD_Managera.h"
@@ -105,6 +106,32 @@ TEST_F(Driving, FromRestHoldingWTakesOffBriskly) {
         EXPECT_GE(car->speedKmh(), m.kmh) << "after " << m.seconds << " s";
     }
     Input::FeedKey(KeyCode::W, false);
+}
+
+// The mouse in the play scene as a window delivers it: a drag across the view (over the look
+// pad, where nothing else takes it) turns the chase camera round the tractor, and it swings back
+// behind after; the wheel zooms.
+TEST_F(Driving, AMouseDragTurnsTheChaseCameraAndTheWheelZooms) {
+    auto* cam = GameManager::instance()->playerCamera->GetComponent<CameraController>();
+    ASSERT_TRUE(cam);
+    ASSERT_EQ(cam->mode, CameraController::Mode::SmoothFollow);
+    auto bearing = [&] {  // degrees the view has turned to the right, from behind the tractor
+        const Vec3 d = tractor->transform().InverseTransformPoint(cam->transform().position());
+        return std::atan2(-d.x, -d.z) * 57.29578f;
+    };
+    ASSERT_NEAR(bearing(), 0.0f, 3.0f);
+    std::vector<std::string> drag = {R"("pointer": [900, 400], "id": 0, "action": "down")"};
+    for (int i = 1; i <= 12; ++i)
+        drag.push_back(R"("pointer": [)" + std::to_string(900 + 10 * i) + R"(, 400], "id": 0, "action": "move", "delta": [10, 0])");
+    drag.push_back(R"("pointer": [1020, 400], "id": 0, "action": "up")");
+    Play(drag);
+    EXPECT_NEAR(bearing(), 60.0f, 4.0f) << "120 pixels to the right";
+    Step(300);
+    EXPECT_NEAR(bearing(), 0.0f, 3.0f) << "back behind";
+    const float far = glm::distance(cam->transform().position(), tractor->transform().position());
+    Play({R"("scroll": 3)"});
+    Step(240);
+    EXPECT_NEAR(glm::distance(cam->transform().position(), tractor->transform().position()) / far, 0.7f, 0.05f);
 }
 
 }  // namespace
