@@ -1,4 +1,5 @@
 // The level selection: modes, level buttons, the first-run keys and the way into the game.
+#include <algorithm>
 #include <climits>
 
 #include "screens/FrontendFixture.h"
@@ -44,26 +45,32 @@ TEST_F(LevelSelection, OpensModesAndLevelsUpToTheUnlockedCount) {
     }
 }
 
-// A damaged or edited save with values below one (a farm count of -1, an unlocked count of -3)
-// leaves what every player starts with: the corn farm and its first level open, and finishing
-// that level opens the next.
-TEST_F(LevelSelection, NegativeSavedValuesLeaveTheFirstFarmAndLevelOpen) {
+// A damaged or edited save with values that name no farm or level (a farm count of -1 or 3,
+// an unlocked count of -3) leaves what every player starts with: the corn farm and its first
+// level open, and finishing that level opens the next. A farm count past the two farms opens
+// the wheat farm no more than the unlocked count does.
+TEST_F(LevelSelection, OutOfRangeSavedValuesLeaveTheFirstFarmAndLevelOpen) {
     struct Case {
         int mode, unlocked;  // INT_MIN: the key is left out
-    } cases[] = {{-1, 5}, {1, -3}, {-1, -3}, {0, 0}, {INT_MIN + 1, INT_MIN + 1}, {-7, INT_MIN}};
+        bool wheat;          // the wheat farm opens (by the unlocked count alone)
+    } cases[] = {{-1, 5, false},   {1, -3, false},           {-1, -3, false},       {0, 0, false},
+                 {INT_MIN + 1, INT_MIN + 1, false}, {-7, INT_MIN, false}, {3, 5, false},
+                 {7, INT_MIN, false}, {INT_MAX, 1, false}, {3, 14, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.mode) + " / " + std::to_string(c.unlocked));
         PlayerPrefs::DeleteAll();
         if (c.mode != INT_MIN) PlayerPrefs::SetInt("Mode", c.mode);
         if (c.unlocked != INT_MIN) PlayerPrefs::SetInt("unlockedlevel", c.unlocked);
         Open("Level Selection");
-        EXPECT_GE(PlayerPrefs::GetInt("Mode"), 1);
+        EXPECT_EQ(PlayerPrefs::GetInt("Mode"), c.wheat ? 2 : 1);
         EXPECT_GE(PlayerPrefs::GetInt("unlockedlevel"), 1);
+        EXPECT_EQ(button("Wheat Farm")->interactable, c.wheat);
+        EXPECT_EQ(shown("Canvas/ModePanel/Wheat Farm/Lock"), !c.wheat);
         ASSERT_TRUE(button("Corn Farm")->interactable);
         ASSERT_TRUE(press("Corn Farm"));
         EXPECT_TRUE(shown("Canvas/LevelPanel1"));
         EXPECT_TRUE(button(levelButton(0))->interactable);
-        EXPECT_EQ(button(levelButton(c.unlocked > 1 ? c.unlocked - 1 : 0))->interactable, true);
+        EXPECT_EQ(button(levelButton(c.unlocked > 1 ? std::min(c.unlocked, 11) - 1 : 0))->interactable, true);
         ASSERT_TRUE(press(levelButton(0)));
         EXPECT_EQ(GameManager::levels, 0);
         EXPECT_TRUE(shown("Canvas/Loading")) << "level 1 loads";

@@ -43,9 +43,11 @@ void LevelHandelers::play() { playOn(*this, buttonSound); }
 
 void LevelHandelers::Start() {
     Time::setTimeScale(1.0f);
-    // Below one (a fresh install, or a damaged or edited save) reads as the first farm and the
-    // first level open: a saved value never locks away what every player starts with.
-    if (PlayerPrefs::GetInt(keys::mode, 0) < 1) PlayerPrefs::SetInt(keys::mode, 1);
+    // A farm count that names no farm (a fresh install, or a damaged or edited save: below one
+    // or past the two there are) reads as the first farm: a saved value never locks away what
+    // every player starts with, nor opens a farm the campaign has not reached.
+    const int savedMode = PlayerPrefs::GetInt(keys::mode, 0);
+    if (savedMode < 1 || savedMode > kFarms) PlayerPrefs::SetInt(keys::mode, 1);
     if (PlayerPrefs::GetInt(kUnlockedLevels, 0) > 11) PlayerPrefs::SetInt(keys::mode, 2);
     if (PlayerPrefs::GetInt(kUnlockedLevels, 0) < 1) PlayerPrefs::SetInt(kUnlockedLevels, 1);
     if (PlayerPrefs::GetInt(kFirstCharacter, 0) == 0) PlayerPrefs::SetInt(kFirstCharacter, 1);

@@ -31,6 +31,7 @@ public:
     Ref<Text> loadingText;
 
     static constexpr float kFillPerSecond = 0.1f;
+    static constexpr int kFarms = 2;  // the values the saved farm count may take: 1 and 2
 
     static void RegisterMessages(MessageTable& t);
     void Start() override;
