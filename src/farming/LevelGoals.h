@@ -22,6 +22,7 @@ struct ScriptGoal {
     Ref<Field_Controller> field;  // the field to work ...
     float share = 0.0f;           // ... until this percentage of it is done
     Ref<Transform> target;        // a spot to drive to
+    const char* place = nullptr;  // where the goal leads when neither target nor field says (the way home)
     bool carefully = false;       // at manoeuvring speed (through a gate)
     // How the driver takes the goal: looked at afresh every frame, or one activity after the
     // other (implement, switch, route, field), each finished before the next, a frame between.

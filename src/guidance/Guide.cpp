@@ -18,7 +18,38 @@ constexpr float kSamePlace = 2.0f;  // metres: a route gate this close to the ai
 constexpr float kFieldBeamDistance = 20.0f;  // metres from the field's nearest patch to do
 bool onScreen(const Vec3& p) { return p.z > 0.0f && p.x >= 0.0f && p.x <= 1.0f && p.y >= 0.0f && p.y <= 1.0f; }
 float flatDistance(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+
+// The implements as the banners name them.
+const char* implementName(MachineType t) {
+    switch (t) {
+        case MachineType::Watering_Machine: return "Watering Machine";
+        case MachineType::Spraying_Machine: return "Spraying Machine";
+        case MachineType::Plowing_Machine: return "Plowing Machine";
+        case MachineType::Plaining_Machine: return "Clearing Machine";
+        case MachineType::Seeding_Machine: return "Seeding Machine";
+        case MachineType::Trolly: return "Trolly";
+        default: return "";
+    }
+}
 }  // namespace
+
+std::string Guide::PlaceName(const std::string& objectName) {
+    // Where the object's name is not what the banners call the place.
+    static const std::pair<const char*, const char*> kSaid[] = {
+        {"Shop", "Farm shop"}, {"YardSpot", "Yard"}, {"FieldGateSpot", "Field gate"}};
+    for (auto [object, said] : kSaid)
+        if (objectName == object) return said;
+    std::string out;
+    for (char c : objectName) {
+        if (c == '_') c = ' ';
+        if (c >= 'A' && c <= 'Z' && !out.empty()) {
+            if (out.back() != ' ') out += ' ';
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+        out += c;
+    }
+    return out;
+}
 
 Guide* Guide::instance() {
     if (!_instance) _instance = FindObjectOfType<Guide>();
@@ -57,10 +88,12 @@ void Guide::resolve() {
     kind_ = Kind::None;
     aim_ = nullptr;
     fieldInView_ = false;
+    goal_ = ScriptGoal{};
     GameManager* g = gm.get();
     LevelGoals* s = script_.get();
     if (!g || !s) return;
-    const ScriptGoal goal = s->currentGoal();
+    goal_ = s->currentGoal();
+    const ScriptGoal& goal = goal_;
     const int v = goal.vehicle >= 0 ? goal.vehicle : GameManager::vehicle;
     if (goal.finished || v < 0 || v >= static_cast<int>(g->playerVehicles.size())) return;
     SceneObject* vehicle = g->playerVehicles[static_cast<size_t>(v)].get();
@@ -81,6 +114,28 @@ void Guide::resolve() {
             Transform* w = i >= 0 && i < PathSystem::temp && i < static_cast<int>(ps->waypoints.size())
                                ? ps->waypoints[static_cast<size_t>(i)].get()
                                : nullptr;
+            // The last gate is left behind once the player is past it and nearer what it leads
+            // to than the gate is (the shop, the field gate, the field): it never pulls back.
+            if (w && w->gameObject().activeInHierarchy() && i == PathSystem::temp - 1 && w->childCount() > 0 &&
+                v == GameManager::vehicle) {
+                const Vec3 me = vehicle->transform().position(), c = w->position();
+                Transform* beyond = goal.target && goal.target->gameObject().activeInHierarchy() ? goal.target.get()
+                                    : goal.field && goal.field->CurrentProgress < goal.share
+                                        ? nearestPatch(*goal.field, me, nullptr)
+                                        : nullptr;
+                if (beyond) {
+                    const Vec3 d = beyond->position();
+                    // Past it the way the route comes in (on a one-gate route, the way to what it
+                    // leads to): one still driving up to the gate beside the field is not past it.
+                    Transform* before = i > 0 ? ps->waypoints[static_cast<size_t>(i - 1)].get() : nullptr;
+                    const Vec3 from = before ? before->position() : c - (d - c);
+                    const bool past = glm::dot(Vec2(me.x - c.x, me.z - c.z), Vec2(c.x - from.x, c.z - from.z)) > 0.0f;
+                    if (past && flatDistance(me, d) + PathSystem::kSkipMargin < flatDistance(c, d)) {
+                        ps->LeaveGate();
+                        w = nullptr;
+                    }
+                }
+            }
             if (w && w->gameObject().activeInHierarchy()) {
                 kind_ = Kind::Gate;
                 aim_ = w;
@@ -98,6 +153,43 @@ void Guide::resolve() {
     if (Transform* t = goal.target.get(); t && t->gameObject().activeInHierarchy()) {
         kind_ = Kind::Spot;
         aim_ = t;
+    }
+}
+
+// Worked out again only when the aim changes: a gate's place and number stay with it.
+void Guide::name() {
+    Transform* aim = aim_.get();
+    if (aim && GameManager::vehicle >= 0)
+        if (GameManager* g = gm.get(); g && GameManager::vehicle < static_cast<int>(g->playerVehicles.size()))
+            if (SceneObject* v = g->playerVehicles[static_cast<size_t>(GameManager::vehicle)].get())
+                distance_ = flatDistance(v->transform().position(), aim->position());
+    if (aim == named_.get() && kind_ == namedKind_) return;
+    named_ = aim;
+    namedKind_ = kind_;
+    place_.clear();
+    gate_ = gates_ = 0;
+    switch (kind_) {
+        case Kind::Pickup: place_ = implementName(goal_.machine); break;
+        case Kind::Field: place_ = PlaceName(aim->parent() ? aim->parent()->gameObject().name : ""); break;
+        case Kind::Spot: place_ = PlaceName(aim->gameObject().name); break;
+        case Kind::Gate: {
+            if (Transform* t = goal_.target.get())
+                place_ = PlaceName(t->gameObject().name);
+            else if (Field_Controller* f = goal_.field.get())
+                place_ = PlaceName(f->gameObject().name);
+            else if (goal_.place)
+                place_ = goal_.place;
+            // A waypoint on a pick-up point (no ring of its own) is no gate to the player.
+            if (Transform* route = aim->parent())
+                for (int i = 0; i < route->childCount(); ++i)
+                    if (Transform* w = route->GetChild(i); w->childCount() > 0) {
+                        ++gates_;
+                        if (w == aim) gate_ = gates_;
+                    }
+            if (gate_ == 0) gates_ = 0;
+            break;
+        }
+        case Kind::None: break;
     }
 }
 
@@ -137,12 +229,13 @@ void Guide::show() {
         // A route handed out this frame has not been turned by its own tick yet.
         route->transform().LookAt(gate->position());
     }
-    // A spot or zone has no marker of its own: the beam stands there, and only there. A field
-    // may have none either (a level's second field): from afar the beam marks its nearest patch.
+    // The beam stands over the aim, and only there: a gate's ring or a spot on the grass is
+    // lost behind a hedge or a rise. On the field the rows themselves show: the beam marks its
+    // nearest patch to do from afar only.
     if (SceneObject* b = beam.get()) {
-        const bool farFromField = kind_ == Kind::Field && aim && vehicle &&
-                                  flatDistance(vehicle->transform().position(), aim->position()) > kFieldBeamDistance;
-        const bool on = aim && (kind_ == Kind::Spot || farFromField);
+        const bool onField = kind_ == Kind::Field && aim && vehicle &&
+                             flatDistance(vehicle->transform().position(), aim->position()) <= kFieldBeamDistance;
+        const bool on = aim && !onField;
         if (on) {
             const Vec3 p = aim->position();
             if (flatDistance(b->transform().position(), p) > 0.01f) b->transform().setPosition({p.x, 0.0f, p.z});
@@ -153,6 +246,7 @@ void Guide::show() {
 
 void Guide::LateUpdate() {
     resolve();
+    name();
     show();
 }
 

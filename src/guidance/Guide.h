@@ -6,9 +6,13 @@
 //   - the implement the goal wants and the vehicle lacks: its pick-up point;
 //   - the route still ahead: its current gate;
 //   - the field still to work: its nearest patch still to do;
-//   - a spot or zone to drive to: that, marked by the beam.
+//   - a spot or zone to drive to: that.
+// The beam stands over every aim (a field's only from afar), and the aim has a name and a
+// distance for the pointer under the clock.
+#include <string>
 #include <vector>
 
+#include "farming/LevelGoals.h"
 #include "platform/scene/Component.h"
 
 namespace hm {
@@ -26,7 +30,7 @@ public:
     enum class Kind { None, Pickup, Gate, Field, Spot };
 
     Ref<GameManager> gm;
-    Ref<SceneObject> beam;  // stands over a spot or zone, which have no marker of their own
+    Ref<SceneObject> beam;  // the marker seen from afar: stands over the aim
 
     static Guide* instance();
 
@@ -40,9 +44,22 @@ public:
     bool fieldInView() const { return fieldInView_; }
     // The arrow over the vehicle that points at the aim (the route's or the target arrow), or null.
     SceneObject* arrow() const { return arrow_.get(); }
+    // Where the aim leads, as the screen names it: the place ("Farm shop", "Corn field",
+    // "Spraying Machine"), for a gate the place its route leads to ("" if none is known).
+    const std::string& place() const { return place_; }
+    // For a gate: its number along its route and the route's gates (pick-up points not
+    // counted); 0 otherwise.
+    int gate() const { return gate_; }
+    int gates() const { return gates_; }
+    // Flat metres from the driven vehicle to the aim.
+    float distance() const { return distance_; }
+
+    // A level object's name as a player reads it: "LoadingBay" is "Loading bay".
+    static std::string PlaceName(const std::string& objectName);
 
 private:
     void resolve();
+    void name();
     void show();
     Transform* nearestPatch(Field_Controller& f, const Vec3& from, const Camera* cam);
 
@@ -54,6 +71,12 @@ private:
     Ref<Transform> aim_;
     Ref<SceneObject> arrow_;
     bool fieldInView_ = false;
+    ScriptGoal goal_;
+    Ref<Transform> named_;  // the aim `place_` was worked out for
+    Kind namedKind_ = Kind::None;
+    std::string place_;
+    int gate_ = 0, gates_ = 0;
+    float distance_ = 0.0f;
 };
 
 }  // namespace hm

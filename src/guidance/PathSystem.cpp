@@ -115,10 +115,20 @@ void PathSystem::skipPassedGates() {
         const Vec2 along(n.x - c.x, n.z - c.z);
         const bool past = glm::dot(Vec2(me.x - c.x, me.z - c.z), along) > 0.0f;
         if (!past || flat(me, n) + kSkipMargin > flat(c, n)) return;
-        cur->gameObject().SetActive(false);
-        currpoint += 1;
-        showWaypoint(currpoint);
+        LeaveGate();
     }
+}
+
+void PathSystem::LeaveGate() {
+    if (currpoint < 0 || currpoint >= temp || currpoint >= static_cast<int>(waypoints.size())) return;
+    if (Transform* cur = waypoints[static_cast<size_t>(currpoint)].get()) cur->gameObject().SetActive(false);
+    currpoint += 1;
+    if (currpoint < temp) {
+        showWaypoint(currpoint);
+        return;
+    }
+    Looknow = false;
+    if (Arrow) Arrow->SetActive(false);
 }
 
 void PathSystem::Update() {

@@ -41,6 +41,9 @@ public:
     void OnTriggerEnter(Collider& other) override;
     void Add();
     void farmingWaypoints();
+    // Leaves the current gate behind unpaid, as a skipped one: the next shows, and after the
+    // last the route is finished.
+    void LeaveGate();
 
     // Metres nearer the next gate than the skipped one is, before a gate counts as skipped.
     static constexpr float kSkipMargin = 3.0f;

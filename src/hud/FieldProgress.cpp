@@ -66,9 +66,16 @@ void FieldProgress::Update() {
         shownProgress_ = shown;
         shownGoal_ = goal_;
     }
+    // The goal met: "done" for a moment, then the pill goes for the rest of the level.
+    if (shown_ && doneLeft_ < 0.0f && shown >= goal_) doneLeft_ = doneSeconds;
+    if (doneLeft_ >= 0.0f) {
+        doneLeft_ -= Time::deltaTime();
+        if (SceneObject* r = root.get(); r && doneLeft_ < 0.0f && r->activeSelf()) r->SetActive(false);
+        doneLeft_ = std::max(doneLeft_, 0.0f);
+    }
     const std::string& text = text_;
     if (label) {
-        label->text = text;
+        label->text = doneLeft_ >= 0.0f ? std::string("Done") : text;
         const float t = flashSeconds > 0.0f ? std::clamp(flashLeft_ / flashSeconds, 0.0f, 1.0f) : 0.0f;
         label->color = Color::Lerp(normalColor, flashColor, t);
         const Vec3 scale(1.0f + (flashScale - 1.0f) * t);

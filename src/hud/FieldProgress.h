@@ -1,7 +1,8 @@
 #pragma once
 // The field's progress against the level's goal ("23% / 47%") on the HUD while a field level
 // runs, with a short flash and a sound for every patch worked; the failure panel repeats the
-// figure so the player sees how close they came.
+// figure so the player sees how close they came. Once the goal is met the pill says so for a
+// moment and goes: the level has moved on to its next errand.
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ public:
     std::string patchSound = "Patch";
     float flashSeconds = 0.35f;
     float flashScale = 1.3f;
+    float doneSeconds = 2.5f;  // how long "done" stays before the pill goes
     Color normalColor = Color::white();
     Color flashColor = Color(1.0f, 0.8f, 0.25f, 1.0f);
 
@@ -42,7 +44,8 @@ public:
 
 private:
     Ref<LevelGoals> script_;
-    bool shown_ = false;  // once the field is asked for, the pill stays
+    bool shown_ = false;  // once the field is asked for, the pill stays until the goal is met
+    float doneLeft_ = -1.0f;  // counting down once the goal is met
     std::vector<Ref<Field_Controller>> fields_;
     float goal_ = -1.0f;
     float worked_ = -1.0f;

@@ -11,6 +11,8 @@
 #include "platform/render/Renderer.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace hm {
 
@@ -22,10 +24,58 @@ float yaw(const Vec3& d) { return std::atan2(d.x, d.z) * 57.29578f; }
 constexpr float kBehindBand = 15.0f;
 }  // namespace
 
+std::string TargetPointer::Label(const std::string& place, int gate, int gates, float metres) {
+    std::string s = place;
+    if (gate > 0) s += (s.empty() ? "Gate " : ": gate ") + std::to_string(gate) + " of " + std::to_string(gates);
+    // Rounded to 5 m far off, where a metre more or less says nothing.
+    const int m = metres >= 100.0f ? static_cast<int>(std::lround(metres / 5.0f)) * 5 : static_cast<int>(std::lround(metres));
+    return s + (s.empty() ? "" : " · ") + std::to_string(m) + " m";
+}
+
+// Whether a shown banner covers the spot `o` shows in (in the canvas, whatever its shape).
+bool TargetPointer::underBanner(SceneObject* o) const {
+    const RectTransform* rt = o ? RectTransform::Of(*o) : nullptr;
+    if (!rt) return false;
+    Vec3 c[4];
+    rt->GetWorldCorners(c);
+    for (const auto& ref : banners) {
+        const SceneObject* b = ref.get();
+        const RectTransform* br = b && b->activeInHierarchy() ? RectTransform::Of(*b) : nullptr;
+        if (!br) continue;
+        Vec3 d[4];
+        br->GetWorldCorners(d);
+        const float x0 = std::min(c[0].x, c[2].x), x1 = std::max(c[0].x, c[2].x), y0 = std::min(c[0].y, c[2].y),
+                    y1 = std::max(c[0].y, c[2].y);
+        const float u0 = std::min(d[0].x, d[2].x), u1 = std::max(d[0].x, d[2].x), v0 = std::min(d[0].y, d[2].y),
+                    v1 = std::max(d[0].y, d[2].y);
+        if (x0 < u1 && u0 < x1 && y0 < v1 && v0 < y1) return true;
+    }
+    return false;
+}
+
 void TargetPointer::showTurn(int turn) {
     turn_ = turn;
     for (auto [o, side] : {std::pair{turnLeft.get(), -1}, std::pair{turnRight.get(), 1}})
-        if (o && o->activeSelf() != (turn == side)) o->SetActive(turn == side);
+        if (o) {
+            const bool on = turn == side && !underBanner(o);
+            if (o->activeSelf() != on) o->SetActive(on);
+        }
+}
+
+void TargetPointer::showLabel(bool shown) {
+    SceneObject* plate = labelPlate.get();
+    if (!plate) return;
+    Guide* guide = Guide::instance();
+    if (shown && guide) {
+        std::string text = Label(guide->place(), guide->gate(), guide->gates(), guide->distance());
+        // Made again only when it reads differently.
+        if (text != labelText_) {
+            labelText_ = std::move(text);
+            if (Text* t = label.get()) t->text = labelText_;
+        }
+    }
+    const bool on = shown && !underBanner(plate);
+    if (plate->activeSelf() != on) plate->SetActive(on);
 }
 
 void TargetPointer::LateUpdate() {
@@ -59,6 +109,7 @@ void TargetPointer::LateUpdate() {
     patch_ = field ? aim : nullptr;
     const bool shown = aim != nullptr;
     if (disc->activeSelf() != shown) disc->SetActive(shown);
+    showLabel(shown);
     if (!shown) return showTurn(0);
     const Vec3 view = g->playerCamera->transform().forward();
     // The arrow's own heading while it shows (it turns toward the same aim); from the

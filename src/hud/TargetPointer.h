@@ -6,12 +6,19 @@
 // (and no other); from the cab those arrows would fill the top of the view: there the pointer
 // alone guides. With the field to work, the aim is its nearest patch still to do, and no TURN
 // card shows while some patch to work is on the screen.
+// Under the disc a label names the aim and how far it is ("Farm shop · 120 m"). A banner up
+// over a TURN card or the label takes the place: they wait until it goes (while it is up the
+// banner holds the wheel and says what to do; the needle keeps turning).
+#include <string>
+#include <vector>
+
 #include "platform/scene/Component.h"
 
 namespace hm {
 
 class CameraController;
 class GameManager;
+class Text;
 
 class TargetPointer : public Behaviour {
     HM_COMPONENT(TargetPointer, Behaviour)
@@ -21,6 +28,12 @@ public:
     Ref<SceneObject> needle;  // turned about the screen's normal
     Ref<CameraController> camera;  // in the cab view the arrows over the roof are not drawn
     Ref<SceneObject> turnLeft, turnRight;  // the bent arrows at the screen's edges
+    Ref<SceneObject> labelPlate;           // under the disc ...
+    Ref<Text> label;                       // ... what the aim is and how far
+    std::vector<Ref<SceneObject>> banners;  // what the cards and the label give way to
+
+    // "Farm shop · 120 m", "Farm shop: gate 2 of 5 · 45 m", "Gate 2 of 5 · 45 m".
+    static std::string Label(const std::string& place, int gate, int gates, float metres);
 
     // After the arrows and the camera have turned this frame.
     void LateUpdate() override;
@@ -33,6 +46,9 @@ public:
 
 private:
     void showTurn(int turn);
+    bool underBanner(SceneObject* o) const;
+    void showLabel(bool shown);
+    std::string labelText_;
     Ref<Transform> patch_;
 
     float angle_ = 0.0f;

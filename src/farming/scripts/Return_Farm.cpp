@@ -37,6 +37,7 @@ ScriptGoal Return_Farm::currentGoal() const {
     ScriptGoal g;
     g.finished = levelComplete;
     g.route = true;
+    g.place = "Farm";
     g.text = 0;
     return g;
 }

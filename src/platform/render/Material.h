@@ -1,7 +1,8 @@
 #pragma once
 // A material: shader kind, blend mode and named properties (colours, floats, textures). The
 // names follow the usual conventions: "_Color", "_MainTex", "_EmissionColor", "_EmissionMap",
-// "_Glossiness", "_Cutoff". Renderers share a material unless one asks for its own instance.
+// "_Glossiness", "_Cutoff", "_FogScale" (the share of the fog it takes, 1 when unset).
+// Renderers share a material unless one asks for its own instance.
 #include <map>
 #include <memory>
 #include <string>

@@ -668,13 +668,8 @@ void BuildPlayScene(Scene& s, const PlayKind& kind) {
     if (kind.restartScene) h.lm->restartScene = kind.restartScene;
     h.lm->clockRunsOn = practice;
     buildFade(s, gm);
-    // The beam over a spot or zone to drive to: the guide stands it at its aim.
-    auto markerMat = Material::Create("Marker", Color(0.25f, 0.9f, 1.0f, 0.7f), ShaderKind::Unlit);
-    markerMat->renderMode = RenderMode::Additive;
-    SceneObject* marker = AddModel(s, nullptr, "TargetMarker", MeshBuilder::Cylinder(3.0f, 0.1f, 32), {0, 0.05f, 0},
-                                   {0, 0, 0}, markerMat);
-    AddModel(s, &marker->transform(), "Beam", MeshBuilder::Cylinder(0.4f, 10.0f, 12), {0, 5, 0}, {0, 0, 0}, markerMat);
-    marker->SetActive(false);
+    // The beam over the target: the guide stands it at its aim.
+    SceneObject* marker = BuildTargetMarker(s);
     gm->Elemental = marker;
     BuildPlayAids(s, {h.lm, h.hud, h.audio, hud, h.panelsCanvas, cc, h.gm, marker});
 

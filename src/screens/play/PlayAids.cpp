@@ -1,6 +1,11 @@
 #include "screens/play/PlayAids.h"
 
+#include <cmath>
+
+#include "assets/Models.h"
 #include "camera/CameraModeLabel.h"
+#include "guidance/TargetMarker.h"
+#include "platform/render/MeshBuilder.h"
 #include "uikit/UiKit.h"
 #include "core/GameManager.h"
 #include "core/LeveLManager.h"
@@ -123,6 +128,16 @@ void buildTargetPointer(Scene& s, const PlayAidRefs& r) {
     p->root = &disc->gameObject();
     p->needle = &needle->gameObject();
     disc->gameObject().SetActive(false);
+    // Under the disc: what it points at and how far, left of the AUTO button.
+    Image* plate = MakeImage(s, &r.hudCanvas->transform(), "TargetLabel", Top, {0, -158}, {520, 46}, "pill",
+                             Color(palette::panel.r, palette::panel.g, palette::panel.b, 0.85f));
+    plate->type = ImageType::Sliced;
+    plate->raycastTarget = false;
+    p->label = MakeLabel(s, &plate->transform(), "Text", "", kLabelSize, palette::paper, Center, {0, 0}, {500, 42},
+                         TextAnchor::MiddleCenter, true);
+    p->labelPlate = &plate->gameObject();
+    plate->gameObject().SetActive(false);
+    for (auto& m : r.hud->banners) p->banners.push_back(m.mainObject);
     // Halfway up the sides, inside the column of driving buttons on the right: clear of the
     // banners above, the steering buttons below and the WORK switch.
     const auto edge = [&](const char* name, Vec2 anchor, float x, const char* sprite) {
@@ -142,6 +157,42 @@ void buildTargetPointer(Scene& s, const PlayAidRefs& r) {
 }
 
 }  // namespace
+
+SceneObject* BuildTargetMarker(Scene& s) {
+    // Orange: no gate, implement, crop or sky has it. Light that takes little of the fog, so the
+    // market's beam still stands out from the farm a few hundred metres off.
+    const auto material = [](const Color& c, RenderMode mode) {
+        auto m = Material::Create("TargetMarker", c, ShaderKind::Unlit);
+        m->renderMode = mode;
+        m->SetFloat("_FogScale", 0.3f);
+        return m;
+    };
+    const Color orange = Color::Hex(0xff6a10);
+    SceneObject* marker = s.CreateObject("TargetMarker");
+    ModelBuilder ring;
+    constexpr int kDashes = 28;
+    for (int i = 0; i < kDashes; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / kDashes;
+        ring.AddBox({4.6f * std::sin(a), 0.14f, 4.6f * std::cos(a)}, {0.55f, 0.28f, 0.8f}, Color::white(), 0,
+                    {0, a * 57.29578f, 0});
+    }
+    SceneObject* r = AddModel(s, &marker->transform(), "Ring", ring.Build("MarkerRing"), {0, 0, 0}, {0, 0, 0},
+                              material(orange, RenderMode::Opaque));
+    // Tall enough to stand over the barn, the silos and the hedges from the road.
+    AddModel(s, &marker->transform(), "Beam", MeshBuilder::Cylinder(1.2f, 70.0f, 16), {0, 35.0f, 0}, {0, 0, 0},
+             material(Color(orange.r, orange.g, orange.b, 0.42f), RenderMode::Transparent));
+    AddModel(s, &marker->transform(), "Core", MeshBuilder::Cylinder(0.45f, 70.0f, 12), {0, 35.0f, 0}, {0, 0, 0},
+             material(Color(1.0f, 0.86f, 0.55f, 0.85f), RenderMode::Transparent));
+    ModelBuilder chevron;
+    chevron.AddCone({0, 0, 0}, 1.5f, 2.4f, Color::white(), 0, {180, 0, 0});
+    SceneObject* c = AddModel(s, &marker->transform(), "Chevron", chevron.Build("MarkerChevron"), {0, 7.0f, 0}, {0, 0, 0},
+                              material(orange, RenderMode::Opaque));
+    auto* look = marker->AddComponent<TargetMarker>();
+    look->ring = &r->transform();
+    look->chevron = &c->transform();
+    marker->SetActive(false);
+    return marker;
+}
 
 void BuildPlayAids(Scene& s, const PlayAidRefs& r) {
     if (!r.lm || !r.hud || !r.hudCanvas) return;

@@ -27,5 +27,7 @@ struct PlayAidRefs {
 };
 
 void BuildPlayAids(Scene& s, const PlayAidRefs& r);
+// The marker the guide stands over its aim (hidden until it does).
+SceneObject* BuildTargetMarker(Scene& s);
 
 }  // namespace hm::content

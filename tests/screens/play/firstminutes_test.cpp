@@ -286,6 +286,33 @@ TEST_F(FirstMinutes, ThePlayedRunsProgressLabelGrowsWithThePatchesWorked) {
     }
 }
 
+// Level index 4 goes on to the farm shop once a quarter of the field is sprayed: the pill says
+// the field is done, then leaves the HUD to the shop's errand.
+TEST_F(FirstMinutes, TheProgressPillSaysDoneAndGoesWhenTheFieldGoalIsMet) {
+    open(4);
+    start();
+    hud->controlMessage();
+    Step(40);
+    GameManager::instance()->playerVehicles[0]->GetComponent<Farm_Machinery>()->SwitchMachines(
+        MachineType::Spraying_Machine);
+    Step(3);
+    hud->controlMessage();
+    SceneObject* pill = scene().Find("HUD/FieldProgress", true);
+    Text* label = text("HUD/FieldProgress/Text");
+    auto* script = FindObjectOfType<LevelScriptBase>();
+    Field_Controller* field = script->_cornField.get();
+    ASSERT_TRUE(pill && label && field);
+    EXPECT_TRUE(pill->activeSelf()) << "the field is asked for";
+    while (field->CurrentProgress < 25.0f) field->countPatch();
+    Step(2);
+    EXPECT_TRUE(script->Objectives[1]) << "the field step is met";
+    EXPECT_TRUE(pill->activeSelf());
+    EXPECT_EQ(label->text, "Done");
+    Step(60 * 3);
+    EXPECT_FALSE(pill->activeSelf()) << "the pill leaves once the field is done";
+    EXPECT_STREQ(LeveLManager::Outcome(), "running") << "the shop is still to reach";
+}
+
 TEST(FieldProgressText, RoundsTheShareDownAndTheGoalUp) {
     EXPECT_EQ(FieldProgress::Format(46.9f, 46.95f), "46% / 47%");
     EXPECT_EQ(FieldProgress::Format(47.5f, 46.95f), "47% / 47%");

@@ -6,12 +6,14 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 
 #include "autopilot/Autopilot.h"
 #include "core/Prompts.h"
 #include "core/GameManager.h"
 #include "core/LeveLManager.h"
 #include "farming/Crop_Entities.h"
+#include "farming/Farm_Machinery.h"
 #include "farming/Field_Controller.h"
 #include "farming/scripts/LevelScript.h"
 #include "guidance/Guide.h"
@@ -22,6 +24,7 @@
 #include "loaders/LevelData.h"
 #include "platform/input/Input.h"
 #include "platform/time/Time.h"
+#include "platform/ui/Text.h"
 #include "support/GameFixture.h"
 
 namespace hm {
@@ -40,43 +43,22 @@ protected:
         Step();
     }
     SceneObject* env() const { return gm->env_Objects[static_cast<size_t>(GameManager::levels)].EnvObject.get(); }
-    // Something in the world marks the aim: its own gate, point or beam.
+    // The beam, the marker seen from afar, stands over the aim; on the field itself (the rows
+    // show) it may go.
     std::string unmarked(const Guide& g) const {
         Transform* aim = g.aim();
-        switch (g.kind()) {
-            case Guide::Kind::Pickup:
-            case Guide::Kind::Gate:
-                // A gate shows its ring and posts (a gate on a pick-up point, the point's own).
-                return aim->gameObject().activeInHierarchy() ? "" : "the gate or point is hidden";
-            case Guide::Kind::Spot: {
-                SceneObject* beam = gm->Elemental.get();
-                if (!beam || !beam->activeInHierarchy()) return "no beam over the spot";
-                return flat(beam->transform().position(), aim->position()) < 0.5f ? "" : "the beam stands elsewhere";
-            }
-            case Guide::Kind::Field: {
-                // On the field the rows themselves show; from afar the beam or a marker of the
-                // level stands on or beside the field.
-                SceneObject* v = gm->playerVehicles[static_cast<size_t>(GameManager::vehicle)].get();
-                if (flat(v->transform().position(), aim->position()) < 20.0f) return "";
-                SceneObject* beam = gm->Elemental.get();
-                if (beam && beam->activeInHierarchy() && flat(beam->transform().position(), aim->position()) < 0.5f) return "";
-                Transform* field = aim->parent();
-                Vec3 lo(1e9f), hi(-1e9f);
-                for (int i = 0; i < field->childCount(); ++i) {
-                    lo = glm::min(lo, field->GetChild(i)->position());
-                    hi = glm::max(hi, field->GetChild(i)->position());
-                }
-                for (int i = 0; i < env()->transform().childCount(); ++i) {
-                    Transform* o = env()->transform().GetChild(i);
-                    if (!o->gameObject().activeInHierarchy() || !o->Find("Beam")) continue;
-                    const Vec3 p = o->position();
-                    if (p.x > lo.x - 15 && p.x < hi.x + 15 && p.z > lo.z - 15 && p.z < hi.z + 15) return "";
-                }
-                return "no marker at the field";
-            }
-            case Guide::Kind::None: break;
-        }
-        return "no target";
+        if (g.kind() == Guide::Kind::None) return "no target";
+        SceneObject* v = gm->playerVehicles[static_cast<size_t>(GameManager::vehicle)].get();
+        // (the guide decided before the frame's last move: a metre's leeway)
+        if (g.kind() == Guide::Kind::Field && flat(v->transform().position(), aim->position()) < 21.0f) return "";
+        SceneObject* beam = gm->Elemental.get();
+        if (!beam || !beam->activeInHierarchy()) return "no beam over the target";
+        return flat(beam->transform().position(), aim->position()) < 0.5f ? "" : "the beam stands elsewhere";
+    }
+    // The pointer's label names the target: a place, or a gate's number.
+    static std::string unnamed(const Guide& g) {
+        if (g.kind() == Guide::Kind::Gate) return g.gate() > 0 && g.gate() <= g.gates() ? "" : "a gate with no number";
+        return g.place().empty() ? "a target with no name" : "";
     }
 };
 
@@ -94,6 +76,10 @@ TEST_P(EveryLevelGuided, FromStartToEndEveryTargetIsMarkedPointedAtAndNamed) {
     Guide* guide = Guide::instance();
     ASSERT_TRUE(script && pointer && guide);
     SceneObject* disc = scene().Find("HUD/TargetPointer", true);
+    SceneObject* label = scene().Find("HUD/TargetLabel", true);
+    ASSERT_TRUE(disc && label);
+    Text* labelText = label->transform().Find("Text")->gameObject().GetComponent<Text>();
+    std::set<std::string> names;  // every target named, in the order of the alphabet
     int gap = 0, worstGap = 0, checked = 0, awayFor = 0;
     std::map<Guide::Kind, int> kinds;
     std::string fault;
@@ -116,7 +102,16 @@ TEST_P(EveryLevelGuided, FromStartToEndEveryTargetIsMarkedPointedAtAndNamed) {
         gap = 0;
         kinds[guide->kind()] += 1;
         if (!disc->activeSelf()) fault = at + "no pointer";
-        if (const std::string m = unmarked(*guide); !m.empty()) fault = at + m;
+        if (const std::string m = unmarked(*guide); !m.empty()) fault = at + m + " (" + guide->place() + ")";
+        if (const std::string m = unnamed(*guide); !m.empty()) fault = at + m;
+        // Shown with the distance while no banner is up (one would take its place).
+        bool banner = false;
+        for (auto& m : VHUD_Managera::instance()->banners) banner |= m.mainObject && m.mainObject->activeInHierarchy();
+        if (!banner) {
+            if (!label->activeInHierarchy()) fault = at + "no label under the pointer";
+            else if (labelText->text.find(" m") == std::string::npos) fault = at + "the label says '" + labelText->text + "'";
+        }
+        names.insert(guide->kind() == Guide::Kind::Gate ? guide->place() + " (gates)" : guide->place());
         // The arrow over the cab points where the pointer does (a hitch that turns the
         // vehicle about may leave it behind for the frame it happens).
         bool away = false;
@@ -136,6 +131,19 @@ TEST_P(EveryLevelGuided, FromStartToEndEveryTargetIsMarkedPointedAtAndNamed) {
     // Hand-overs (a step met, a vehicle switched) may leave a frame or two without a target.
     EXPECT_LE(worstGap, 10) << "frames in a row with nothing to head for";
     EXPECT_GT(kinds.size(), 0u);
+    std::string said;
+    for (const std::string& n : names) said += "'" + n + "' ";
+    RecordProperty("targets", said);
+    // The places the play-testers could not find are named as the banners call them.
+    static const std::map<int, std::vector<std::string>> kPlaces = {
+        {4, {"Farm shop (gates)", "Farm shop"}}, {15, {"Farm shop (gates)", "Farm shop"}},
+        {5, {"Yard gate", "Spraying Machine", "Field gate"}}, {16, {"Yard gate", "Spraying Machine", "Field gate"}},
+        {6, {"Corn field", "Trolly", "Silo", "Yard"}}, {7, {"Trolly", "Loading bay", "City market"}},
+        {9, {"Animal pens", "City market"}}, {18, {"Grain store", "City market"}}, {20, {"Animal pens", "City market"}},
+        {8, {"Farm (gates)"}}, {10, {"Farm (gates)"}}, {19, {"Farm (gates)"}}, {21, {"Farm (gates)"}},
+        {11, {"Clearing Machine", "Field gate", "Wheat field"}}};
+    if (auto it = kPlaces.find(level); it != kPlaces.end())
+        for (const std::string& place : it->second) EXPECT_TRUE(names.count(place)) << "'" << place << "' never named; named: " << said;
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EveryLevelGuided, ::testing::Range(0, LevelData::kLevels),
@@ -201,6 +209,62 @@ TEST_F(GuideTest, AGateDrivenPastIsLeftBehindOnceTheNextIsNearer) {
             // The next gate lies ahead: no card asks to turn back.
             EXPECT_EQ(FindObjectOfType<TargetPointer>()->shownTurn(), 0) << c.where;
         }
+    }
+}
+
+// The last gate before the field gives way once the player is past it (the way the route comes
+// in) and nearer the field than the gate is: nothing pulls them back off it. Driving up to it,
+// it stays; on the way home the last gate is the goal itself and stays until driven through.
+TEST_F(GuideTest, TheLastGateGivesWayToTheFieldBeyondItButNotOnTheWayHome) {
+    struct Case {
+        int level;
+        bool past;  // past the gate and toward what it leads to, or still driving up to it
+        bool left;
+        const char* where;
+    } cases[] = {{0, false, false, "driving up to the field's last gate"},
+                 {0, true, true, "past the field's last gate, nearer the field"},
+                 {8, true, false, "past the last gate home, which is the goal"}};
+    for (const Case& c : cases) {
+        open(c.level);
+        ASSERT_TRUE(Input::Click("PanelsCanvas/MissionPanel/Card/Ok"));
+        Step();
+        VHUD_Managera::instance()->controlMessage();
+        SceneObject* tractor = gm->playerVehicles[0].get();
+        if (c.level == 0) {
+            tractor->GetComponent<Farm_Machinery>()->SwitchMachines(MachineType::Plaining_Machine);
+            Step(3);
+        }
+        auto* ps = tractor->GetComponent<PathSystem>();
+        const int last = PathSystem::temp - 1;
+        ASSERT_GT(last, 0) << c.where;
+        for (int i = 0; i <= last; ++i) ps->waypoints[static_cast<size_t>(i)]->gameObject().SetActive(i == last);
+        PathSystem::currpoint = last;
+        Step();
+        Guide* guide = Guide::instance();
+        ASSERT_EQ(guide->kind(), Guide::Kind::Gate) << c.where;
+        const Vec3 gate = ps->waypoints[static_cast<size_t>(last)]->position();
+        const Vec3 prev = ps->waypoints[static_cast<size_t>(last - 1)]->position();
+        const Vec3 in = glm::normalize(Vec3(gate.x - prev.x, 0, gate.z - prev.z));
+        auto* script = FindObjectOfType<LevelScriptBase>();
+        const ScriptGoal goal = script->currentGoal();
+        Vec3 toward = in;
+        if (Field_Controller* f = goal.field.get()) {
+            const Vec3 mid = f->transform().position();
+            toward = glm::normalize(Vec3(mid.x - gate.x, 0, mid.z - gate.z));
+        }
+        // Past: a few metres on along the way in and 12 toward the field; short of it: 8 before.
+        const Vec3 at = c.past ? gate + in * 3.0f + toward * 12.0f : gate - in * 8.0f;
+        tractor->transform().SetPositionAndRotation(at + Vec3(0, 0.3f, 0),
+                                                    QuatFromEuler({0, std::atan2(toward.x, toward.z) * 57.29578f, 0}));
+        Step(2);
+        EXPECT_EQ(PathSystem::currpoint, c.left ? last + 1 : last) << c.where;
+        if (c.left) {
+            EXPECT_EQ(guide->kind(), Guide::Kind::Field) << c.where;
+            EXPECT_FALSE(ps->waypoints[static_cast<size_t>(last)]->gameObject().activeSelf()) << c.where;
+        } else {
+            EXPECT_EQ(guide->aim(), ps->waypoints[static_cast<size_t>(last)].get()) << c.where;
+        }
+        EXPECT_STREQ(LeveLManager::Outcome(), "running") << c.where;
     }
 }
 

@@ -244,6 +244,7 @@ void GlSceneRenderer::drawQueue(const std::vector<DrawBatch>& batches, GLuint in
         p.set("uColor", m.color());
         p.set("uMainTexST", Vec4(m.mainTextureScale, m.mainTextureOffset));
         p.set("uGloss", std::clamp(m.GetFloat("_Glossiness"), 0.0f, 1.0f));
+        p.set("uFogScale", m.HasProperty("_FogScale") ? std::max(m.GetFloat("_FogScale"), 0.0f) : 1.0f);
         p.set("uCutoff", m.renderMode == RenderMode::Cutout ? m.GetFloat("_Cutoff") : -1.0f);
         p.set("uEmission", m.GetColor("_EmissionColor").rgb());
         p.set("uShadowMode", b.receiveShadows ? fp.shadowMode : 0);

@@ -11,6 +11,7 @@ uniform sampler2DShadow uShadowMap;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uGloss;
+uniform float uFogScale;  // the material's share of the fog: a marker meant to be seen from afar takes less
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientEquator;
 uniform vec3 uAmbientGround;
@@ -72,5 +73,5 @@ void main() {
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18 * (1.0 - n.y * n.y);
     vec3 col = base.rgb * light + uSunColor * specular * 0.6 * shadow + uAmbientSky * rim + emission;
 #endif
-    fragColor = vec4(applyFog(col, dist), base.a);
+    fragColor = vec4(applyFog(col, dist * uFogScale), base.a);
 }
