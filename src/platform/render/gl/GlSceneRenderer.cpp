@@ -141,7 +141,9 @@ bool GlSceneRenderer::Init(ShaderDialect d) {
     sky_ = GlProgram(BuildProgram("sky", SkyVertexSource(), SkyFragmentSource(), "", d));
     particle_ = GlProgram(BuildProgram("particle", ParticleVertexSource(), ParticleFragmentSource(), "", d));
     post_ = GlProgram(BuildProgram("post", PostVertexSource(), PostFragmentSource(), "", d));
-    if (!lit_ || !litSkinned_ || !unlit_ || !unlitSkinned_ || !shadow_ || !shadowSkinned_ || !sky_ || !particle_ || !post_)
+    postFxaa_ = GlProgram(BuildProgram("post fxaa", PostVertexSource(), PostFragmentSource(), "#define FXAA\n", d));
+    if (!lit_ || !litSkinned_ || !unlit_ || !unlitSkinned_ || !shadow_ || !shadowSkinned_ || !sky_ || !particle_ || !post_ ||
+        !postFxaa_)
         return false;
 
     glGenVertexArrays(1, &emptyVao_);
@@ -691,8 +693,7 @@ double GlSceneRenderer::MeasureWindowPass(int width, int height, GlResources& re
     post_.use();
     post_.set("uScene", 0);
     post_.set("uVignette", 0.35f);
-    post_.set("uFxaa", 0);
-    post_.set("uTexel", Vec2(1.0f));
+    post_.set("uTexel", Vec2(1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height)));
     post_.set("uUvScale", Vec2(1.0f));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, res.white());
@@ -724,12 +725,13 @@ void GlSceneRenderer::DrawToWindow(const GlTargets& targets, RenderStats& stats)
     }
     // The view fills a corner of its storage: sample only that corner.
     const float tw = static_cast<float>(targets.storageWidth()), th = static_cast<float>(targets.storageHeight());
-    post_.use();
-    post_.set("uScene", 0);
-    post_.set("uVignette", 0.35f);
-    post_.set("uFxaa", QualitySettings::current().fxaa ? 1 : 0);
-    post_.set("uTexel", Vec2(1.0f / tw, 1.0f / th));
-    post_.set("uUvScale", Vec2(static_cast<float>(targets.sceneWidth()) / tw, static_cast<float>(targets.sceneHeight()) / th));
+    // Edge smoothing is a program of its own: the plain one stays a straight texture read.
+    GlProgram& post = QualitySettings::current().fxaa ? postFxaa_ : post_;
+    post.use();
+    post.set("uScene", 0);
+    post.set("uVignette", 0.35f);
+    post.set("uTexel", Vec2(1.0f / tw, 1.0f / th));
+    post.set("uUvScale", Vec2(static_cast<float>(targets.sceneWidth()) / tw, static_cast<float>(targets.sceneHeight()) / th));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, targets.resolveTexture());
     glBindVertexArray(emptyVao_);

@@ -72,7 +72,7 @@ private:
     void setFrameUniforms(GlProgram& p, const FrameParams& fp);
     GlProgram& programFor(bool unlit, bool skinned);
 
-    GlProgram lit_, litSkinned_, unlit_, unlitSkinned_, shadow_, shadowSkinned_, sky_, particle_, post_;
+    GlProgram lit_, litSkinned_, unlit_, unlitSkinned_, shadow_, shadowSkinned_, sky_, particle_, post_, postFxaa_;
     GLuint emptyVao_ = 0;
     GLuint particleVao_ = 0, particleQuad_ = 0;
     std::vector<std::unique_ptr<CameraWork>> work_;  // one per camera drawn, kept between frames

@@ -1,14 +1,15 @@
 #include "common.glsl"
 
 in vec2 vUv;
+in vec2 vSceneUv;
 uniform sampler2D uScene;
 uniform vec2 uTexel;    // one pixel of the view's storage
 uniform vec2 uUvScale;  // the part of the storage the view was drawn into
-uniform int uFxaa;
 uniform float uVignette;
 
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 
+#ifdef FXAA
 // The view's storage at `uv`, never past the view's last pixel into the unused rest.
 vec3 tap(vec2 uv) { return texture(uScene, min(uv, uUvScale - 0.5 * uTexel)).rgb; }
 
@@ -32,10 +33,14 @@ vec3 smoothEdges(vec2 uv) {
     float lb = luma(b);
     return (lb < lo || lb > hi) ? a : b;
 }
+#endif
 
 void main() {
-    vec2 uv = vUv * uUvScale;
-    vec3 c = uFxaa != 0 ? smoothEdges(uv) : tap(uv);
+#ifdef FXAA
+    vec3 c = smoothEdges(vSceneUv);
+#else
+    vec3 c = texture(uScene, vSceneUv).rgb;
+#endif
     // A gentle shoulder instead of hard clipping, and a touch more saturation.
     c = c / (1.0 + max(c - 0.85, 0.0) * 1.4);
     float l = luma(c);
