@@ -105,12 +105,6 @@ void FontAtlas::reset(int size) {
     shelfH_ = 0;
 }
 
-bool FontAtlas::consumeReset() {
-    const bool r = wasReset_;
-    wasReset_ = false;
-    return r;
-}
-
 bool FontAtlas::place(int w, int h, int& x, int& y) {
     const int size = texture_->width();
     if (shelfX_ + w + 1 > size) {
@@ -141,11 +135,11 @@ const FontAtlas::Glyph& FontAtlas::Get(const Font& font, int cp, int px) {
     if (w > 0 && h > 0) {
         int ax, ay;
         if (!place(w, h, ax, ay)) {
-            // Full: grow once, then start over (the next frame lays its text out again).
+            // Full: grow, then start over (the drawer draws its texts again).
             const int next = texture_->width() < 4096 ? texture_->width() * 2 : texture_->width();
             spdlog::debug("font atlas full at {} glyphs; now {}x{}", glyphs_.size(), next, next);
             reset(next);
-            wasReset_ = true;
+            ++resets_;
             if (!place(w, h, ax, ay)) return glyphs_[key] = g;
         }
         std::vector<unsigned char> bmp(static_cast<size_t>(w * h));

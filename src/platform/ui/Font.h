@@ -72,9 +72,9 @@ public:
     // The glyph at `pixelSize` pixels per em.
     const Glyph& Get(const Font& font, int codepoint, int pixelSize);
     const TexturePtr& texture() const { return texture_; }
-    // Set when the atlas filled up and was emptied: glyphs handed out before are stale, and the
-    // drawer must lay its text out again.
-    bool consumeReset();
+    // How many times the atlas filled up and started over: glyphs handed out before a start-over
+    // point at nothing, so a drawer that sees this change draws its text again.
+    int resets() const { return resets_; }
     int glyphCount() const { return static_cast<int>(glyphs_.size()); }
 
 private:
@@ -84,7 +84,7 @@ private:
     TexturePtr texture_;
     std::unordered_map<std::uint64_t, Glyph> glyphs_;
     int shelfX_ = 1, shelfY_ = 1, shelfH_ = 0;
-    bool wasReset_ = false;
+    int resets_ = 0;
 };
 
 }  // namespace hm

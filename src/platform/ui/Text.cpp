@@ -164,11 +164,6 @@ void Text::Populate(UiDrawContext& ctx) const {
         for (const Vec2& d : dirs) emit(d, &outlineColor);
     }
     emit(Vec2(0.0f), nullptr);
-    if (atlas.consumeReset()) {
-        // The atlas started over while drawing: the quads above may point at old glyphs. The
-        // next frame draws them again from the fresh atlas.
-        cache_.size = -1;
-    }
 }
 
 void Text::DumpFields(nlohmann::json& out) const {

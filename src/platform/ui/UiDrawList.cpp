@@ -61,8 +61,9 @@ void UiDrawList::LocalFan(const Mat4& m, const Vec2& center, const Vec2& centerU
     }
 }
 
-void BuildUiDrawList(Scene& scene, UiDrawList& out) {
-    UiLayout::Update(scene);
+namespace {
+
+void populate(Scene& scene, UiDrawList& out) {
     out.Clear();
     WalkUi(scene, [&](const UiNode& n) {
         if (n.alpha <= 0.0f) return;
@@ -76,6 +77,17 @@ void BuildUiDrawList(Scene& scene, UiDrawList& out) {
             g->Populate(ctx);
         }
     });
+}
+
+}  // namespace
+
+void BuildUiDrawList(Scene& scene, UiDrawList& out) {
+    UiLayout::Update(scene);
+    const int resets = FontAtlas::Shared().resets();
+    populate(scene, out);
+    // The glyph atlas started over during the walk: the glyphs drawn before that point at
+    // nothing in the fresh atlas, so the frame is drawn once more (the atlas has grown).
+    if (FontAtlas::Shared().resets() != resets) populate(scene, out);
     out.fontTexture = FontAtlas::Shared().texture().get();
 }
 

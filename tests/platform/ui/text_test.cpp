@@ -151,6 +151,34 @@ TEST_F(TextLayoutTest, DrawnTextSamplesTheFontAtlas) {
     EXPECT_GT(FontAtlas::Shared().glyphCount(), 0);
 }
 
+// Texts that overflow the glyph atlas in one frame: it starts over mid-frame, and that frame must
+// not draw the glyphs handed out before the start-over (they point at nothing any more).
+TEST_F(TextLayoutTest, AFrameInWhichTheAtlasStartsOverDrawsWhatTheNextFrameDraws) {
+    Text* first = MakeText("Thanks for farming with us!", {4000, 400});
+    UiDrawList frame, next;
+    BuildUiDrawList(scene(), frame);
+    SceneObject* canvas = first->gameObject().transform().parent() ? &first->gameObject().transform().parent()->gameObject() : nullptr;
+    ASSERT_NE(canvas, nullptr);
+    const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    int added = 0;
+    for (float size = 30.0f; size < 400.0f; size += 6.0f) {
+        Text* t = Ui(scene(), "Big" + std::to_string(added++), canvas, {0, 0}, {8000, 800})->AddComponent<Text>();
+        t->text = letters;
+        t->fontSize = size;
+        const int resets = FontAtlas::Shared().resets();
+        BuildUiDrawList(scene(), frame);
+        if (FontAtlas::Shared().resets() == resets) continue;
+        BuildUiDrawList(scene(), next);
+        ASSERT_EQ(FontAtlas::Shared().resets(), resets + 1) << "the grown atlas holds the frame";
+        ASSERT_EQ(frame.vertices.size(), next.vertices.size());
+        for (size_t i = 0; i < frame.vertices.size(); ++i) {
+            ASSERT_EQ(frame.vertices[i].uv, next.vertices[i].uv) << "vertex " << i << " samples a stale glyph";
+        }
+        return;
+    }
+    FAIL() << "the atlas never filled up";
+}
+
 // A label popping from one to two times its size: a few glyph sizes are rasterized for the
 // whole animation, and what is drawn still grows with the scale.
 TEST_F(TextLayoutTest, TextGrowingInAnAnimationRasterizesAFewSizes) {
