@@ -54,6 +54,9 @@ void GameManager::Awake() {
 }
 
 void GameManager::LevelEnd(int Score, bool complete, int failScenerio) {
+    // Met in time is won: the second before the end panel is not on the clock.
+    if (complete)
+        if (LeveLManager* lm = LeveLManager::instance()) lm->GoalMet();
     StartCoroutine(LevelEndRoutine(Score, complete, failScenerio));
 }
 

@@ -88,7 +88,9 @@ const char* LeveLManager::Outcome() {
 
 void LeveLManager::Start() {
     outcome_ = 0;
-    clockStart_ = 0.0f;
+    elapsed_ = 0.0f;
+    clockHeld_ = goalMet_ = endShown_ = adOwed_ = false;
+    if (TakeOwedAd()) AdService::instance().ShowInterstitial();
     _manager = GameManager::instance();
     GameManager::time = 0.0f;
     const int level = GameManager::levels;
@@ -119,15 +121,25 @@ void LeveLManager::Start() {
     GA_Analytics::LogEvent("Level Progression", "Level " + n + " Started Level " + n + " Started", 0);
 }
 
-float LeveLManager::timeLeft() const {
-    return std::max(0.0f, levelTime - (Time::timeSinceLevelLoad() - clockStart_));
+float LeveLManager::timeLeft() const { return std::max(0.0f, levelTime - elapsed_); }
+
+bool LeveLManager::TakeOwedAd() {
+    const bool due = adDue_;
+    adDue_ = false;
+    return due;
+}
+
+void LeveLManager::leave() {
+    if (adOwed_) adDue_ = true;
+    adOwed_ = false;
 }
 
 void LeveLManager::Update() {
     if (Time::timeScale() <= 0.0f) return;
-    GameManager::time = levelTime - (Time::timeSinceLevelLoad() - clockStart_);
+    if (!clockHeld() && !levelend) elapsed_ += Time::deltaTime();
+    GameManager::time = levelTime - elapsed_;
     while (clockRunsOn && levelTime > 0.0f && GameManager::time <= 0.0f) {
-        clockStart_ += levelTime;
+        elapsed_ -= levelTime;
         GameManager::time += levelTime;
     }
     if (GameManager::time > 0.0f) {
@@ -145,10 +157,16 @@ void LeveLManager::showOnlyScenario(int i) {
 }
 
 void LeveLManager::LevelCompleted(int Score, bool Levelcomp, int failScenerio) {
+    // One end a level: the second of two that meet (the clock and a win due in the same
+    // second) changes nothing, so no loss ever shows the win's panel or its praise.
+    if (endShown_) return;
+    endShown_ = true;
     GameManager* gm = _manager ? _manager.get() : GameManager::instance();
     if (gm) gm->FadeIn();
     music(false);
     if (SceneObject* p = panel(kBackdrop)) p->SetActive(!Levelcomp);
+    // The end panel speaks alone: no banner of the running level stays up under it.
+    if (SceneObject* b = playBanners.get()) b->SetActive(false);
     const std::string n = levelNumber();
     std::string first, second;
     if (outcome_ == 0) outcome_ = Levelcomp ? 1 : 2;
@@ -185,7 +203,9 @@ void LeveLManager::LevelCompleted(int Score, bool Levelcomp, int failScenerio) {
     }
     GA_Analytics::LogEvent("Level Progression", "Level " + n + first + n + second, 0);
     Time::setTimeScale(0.0f);
-    AdService::instance().ShowInterstitial();
+    // The interstitial never covers an end panel and never follows a loss: a win owes it to
+    // the screen the player goes to next.
+    adOwed_ = Levelcomp;
     // " Completed" goes out for both outcomes (reports count on it); a loss also says so.
     Analytics::CustomEvent("Level " + n + " Completed");
     if (!Levelcomp) Analytics::CustomEvent("Level " + n + " Failed");
@@ -198,7 +218,6 @@ void LeveLManager::LevelFailed(int reason) {
     if (SceneObject* p = panel(kHudButtons)) p->SetActive(false);
     showOnlyScenario(reason);
     Time::setTimeScale(0.0f);
-    AdService::instance().ShowInterstitial();
     Analytics::CustomEvent("Level " + levelNumber() + " Failed");
 }
 
@@ -263,10 +282,17 @@ void LeveLManager::OnResumeClick() {
     music(true);
 }
 
-void LeveLManager::OnRestartClick(bool) { SceneManager::LoadScene(restartScene); }
-void LeveLManager::OnMainMenuClick(bool) { SceneManager::LoadScene(scenes::MainMenu); }
+void LeveLManager::OnRestartClick(bool) {
+    leave();
+    SceneManager::LoadScene(restartScene);
+}
+void LeveLManager::OnMainMenuClick(bool) {
+    leave();
+    SceneManager::LoadScene(scenes::MainMenu);
+}
 
 void LeveLManager::OnNextCLilck() {
+    leave();
     if (GameManager::levels > 21) {
         GameManager::levels = 21;
         SceneManager::LoadScene(scenes::LevelSelection);

@@ -49,6 +49,7 @@ public:
     Ref<Text> totalText, unitDestroyedText, rewardText, coinsText;
     Ref<Text> earningsText, balanceText;  // the completion panel's breakdown and balance
     Ref<SceneObject> loadingImage;
+    Ref<SceneObject> playBanners;  // the running level's banners: gone once it has ended
     Ref<Text> loadingCounter;
     std::vector<Ref<Slider>> loadingSlider;
     Ref<AudioListener> mainListner;
@@ -87,6 +88,15 @@ public:
     // The seconds left on the clock as the player sees it.
     float timeLeft() const;
     float savedTimescale() const { return localTimescale; }
+    // A banner that stops play holds the clock while it is up, typing included: the player
+    // cannot act until its OK. The level's own end (met, waiting for its panel) stops it too.
+    void HoldClock(bool held) { clockHeld_ = held; }
+    bool clockHeld() const { return clockHeld_ || goalMet_; }
+    // The script met the level's last goal: the clock stops, and the coming end is a win.
+    void GoalMet() { goalMet_ = true; }
+    // Leaving a won level's end panel owes the player the interstitial, shown by the next
+    // screen's first frame (the next level, a restart or a menu), never over an end panel.
+    static bool TakeOwedAd();
 
     // The label of the loading screen for a bar value in [0, 1].
     static std::string LoadingLabel(float value);
@@ -105,7 +115,13 @@ private:
     Ref<GameManager> _manager;
     bool levelend = false;
     float levelTime = 0.0f;
-    float clockStart_ = 0.0f;  // the level time at which the clock's current run began
+    float elapsed_ = 0.0f;  // seconds the clock has counted in its current run
+    bool clockHeld_ = false;
+    bool goalMet_ = false;
+    bool endShown_ = false;
+    bool adOwed_ = false;          // won: the interstitial waits for the player to leave
+    static inline bool adDue_ = false;  // left a won panel: the next screen shows it
+    void leave();
     float localTimescale = 1.0f;
     int startBalance_ = 0;
     int earned_[static_cast<size_t>(Earning::kCount)] = {};

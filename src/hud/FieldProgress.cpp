@@ -30,7 +30,6 @@ void FieldProgress::Start() {
     // Hidden until the level is running and asks for its field: before that "0% / 47%" says
     // nothing the player can place.
     if (SceneObject* r = root.get()) r->SetActive(false);
-    if (!hasGoal() && failLabel) failLabel->text = "";
 }
 
 float FieldProgress::progress() const {
@@ -81,7 +80,6 @@ void FieldProgress::Update() {
         const Vec3 scale(1.0f + (flashScale - 1.0f) * t);
         if (SceneObject* r = root.get(); r && r->transform().localScale() != scale) r->transform().setLocalScale(scale);
     }
-    if (failLabel) failLabel->text = "Field worked: " + text;
     flashLeft_ = std::max(0.0f, flashLeft_ - Time::deltaTime());
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 // The field's progress against the level's goal ("23% / 47%") on the HUD while a field level
-// runs, with a short flash and a sound for every patch worked; the failure panel repeats the
-// figure so the player sees how close they came. Once the goal is met the pill says so for a
-// moment and goes: the level has moved on to its next errand.
+// runs, with a short flash and a sound for every patch worked. Once the goal is met the pill
+// says so for a moment and goes: the level has moved on to its next errand.
 #include <string>
 #include <vector>
 
@@ -21,7 +20,6 @@ class FieldProgress : public Behaviour {
 public:
     Ref<SceneObject> root;  // the HUD pill, shown only on levels with a field goal
     Ref<Text> label;
-    Ref<Text> failLabel;    // on the failure panel, "" on levels without a field goal
     Ref<AudioManager> audio;
     std::string patchSound = "Patch";
     float flashSeconds = 0.35f;

@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "core/GameManager.h"
+#include "core/LeveLManager.h"
 #include "core/Prompts.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/VehicleController.h"
@@ -70,6 +71,11 @@ void VHUD_Managera::setDriving(bool on, const char* op) {
     car->canControl = on;
 }
 
+// A banner that holds the controls holds the level clock with them.
+void VHUD_Managera::holdClock(bool held) {
+    if (LeveLManager* lm = LeveLManager::instance()) lm->HoldClock(held);
+}
+
 void VHUD_Managera::StartFading(const std::string& msg, int index) {
     const char* op = "StartFading";
     if (!slot(banners, index, op, "banner")) return;
@@ -90,6 +96,7 @@ void VHUD_Managera::StartFading(const std::string& msg, int index) {
     if (!present(bool(drivingControls), op, "drivingControls")) return;
     drivingControls->SetActive(false);
     setDriving(false, op);
+    holdClock(true);
 }
 
 void VHUD_Managera::ClearMessage(int index) {
@@ -104,6 +111,7 @@ void VHUD_Managera::controlMessage() {
     if (!present(bool(drivingControls), op, "drivingControls")) return;
     drivingControls->SetActive(true);
     setDriving(true, op);
+    holdClock(false);
     if (!slot(banners, messageCount, op, "banner")) return;
     if (auto* o = banners[static_cast<size_t>(messageCount)].mainObject.get()) o->SetActive(false);
 }

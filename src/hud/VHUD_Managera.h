@@ -65,6 +65,7 @@ private:
     static inline Ref<VHUD_Managera> _instance;
     Routine CountRoutine(int count, int totalCount, int index);
     void setDriving(bool on, const char* op);
+    void holdClock(bool held);
 };
 
 }  // namespace hm

@@ -72,7 +72,11 @@ TEST_P(Campaign, TheAutopilotCompletesTheLevelWithinItsClock) {
     EXPECT_FLOAT_EQ(report["time_limit"].get<float>(), limit);
     const double left = report["time_left"].get<double>();
     EXPECT_GE(left, limit * 0.3) << "the autopilot should finish with 30% of the clock left";
-    EXPECT_NEAR(left, limit - report["game_seconds"].get<double>(), 1.5) << "the clock ran from the start";
+    // The clock ran from the start, standing only while a banner held the controls (the
+    // autopilot reads each for a moment) and in the second between the goal and its panel.
+    const double ran = limit - report["game_seconds"].get<double>();
+    EXPECT_GE(left, ran - 0.05) << "the clock never runs ahead of the game";
+    EXPECT_LE(left, ran + 6.0) << "it stands only under banners and after the goal";
 
     ASSERT_TRUE(PlayerPrefs::Open(dir / "prefs.db"));
     EXPECT_EQ(PlayerPrefs::GetInt("unlockedlevel"), level + 2);

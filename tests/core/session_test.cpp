@@ -61,8 +61,12 @@ TEST_F(Session, ALevelStartsFrozenBehindItsMissionPanelUntilItsButtonIsPressed) 
     startLevel();
     EXPECT_FALSE(panelShown(LeveLManager::kMissionPanel));
     EXPECT_EQ(Time::timeScale(), 1.0f);
+    // The level's first banner holds the controls and the clock with them until its OK.
     Step(61);
-    // One second in: the clock counts down from the level's limit (and truncates).
+    EXPECT_EQ(clock(), LeveLManager::ClockText(lm->timeLimit()));
+    hud->controlMessage();
+    Step(61);
+    // One second on: the clock counts down from the level's limit (and truncates).
     EXPECT_EQ(clock(), LeveLManager::ClockText(lm->timeLimit() - 61.0f / 60.0f));
     EXPECT_LT(clock(), LeveLManager::ClockText(lm->timeLimit()));
     // Only the driven vehicle takes input: the corn harvester the harvest hands over.
@@ -83,6 +87,8 @@ TEST(ClockText, MinutesAndSecondsTruncated) {
 TEST_F(Session, RunningOutOfTimeFailsTheLevelOnceWithTheTimeUpExplanation) {
     play(0, 2.0f);
     startLevel();
+    Step();
+    hud->controlMessage();
     Step(200);
     EXPECT_EQ(clock(), "00:00");
     EXPECT_TRUE(panelShown(LeveLManager::kFailedPanel));

@@ -1,9 +1,10 @@
-// Every level end asks for an interstitial; on the desktop that is the house ad, a real panel
-// over the end panel. The end panel is up at once underneath (the ad never holds it back), the
-// ad takes every touch until its close control is pressed, and then the end panel works.
+// The interstitial (on the desktop the house ad, a real panel) never covers an end panel and
+// never follows a loss: a won level owes it to the screen the player leaves the end panel for,
+// which shows it on its first frame; the end panel itself works untouched.
 #include <gtest/gtest.h>
 
 #include "core/LeveLManager.h"
+#include "screens/FrontendScenes.h"
 #include "platform/engine/Screen.h"
 #include "platform/services/AdService.h"
 #include "platform/services/HouseAds.h"
@@ -45,48 +46,65 @@ protected:
     }
 };
 
-TEST_F(LevelEndAd, EveryLevelEndShowsTheHouseAdOverTheEndPanelThatWorksOnceTheAdIsClosed) {
+TEST_F(LevelEndAd, AWonLevelShowsTheAdOnTheScreenThePlayerGoesToNextAndALossNever) {
     struct Case {
         const char* how;
-        const char* panel;
+        bool won;
+        const char* leave;  // the end panel's button pressed
+        bool adNext;        // the next screen shows the ad
     };
-    for (Case c : {Case{"won", "PanelsCanvas/LevelCompletePanel"}, Case{"out of time", "PanelsCanvas/LevelFailedPanel"}}) {
+    const Case cases[] = {
+        {"won, Next", true, "PanelsCanvas/LevelCompletePanel/Card/Next", true},
+        {"won, Restart", true, "PanelsCanvas/LevelCompletePanel/Card/Restart", true},
+        {"out of time, Restart", false, "PanelsCanvas/LevelFailedPanel/Card/Restart", false},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         LoadGame(3);
         Step();
         ASSERT_TRUE(Input::Click("PanelsCanvas/MissionPanel/Card/Ok"));
         Step(5);
         const int asked = AdService::instance().count(AdCallKind::ShowInterstitial);
-        LeveLManager* lm = LeveLManager::instance();
-        lm->LevelCompleted(0, std::string(c.how) == "won", std::string(c.how) == "won" ? -1 : 1);
-        Step();
-        EXPECT_EQ(AdService::instance().count(AdCallKind::ShowInterstitial), asked + 1);
-        ASSERT_NE(ads->interstitial(), nullptr);
-        SceneObject* panel = scene().Find(c.panel, true);
-        ASSERT_TRUE(panel);
-        EXPECT_TRUE(panel->activeInHierarchy()) << "the end panel is up under the ad";
-        EXPECT_GT(ads->interstitial()->GetComponent<Canvas>()->sortingOrder,
-                  scene().Find("PanelsCanvas")->GetComponent<Canvas>()->sortingOrder);
-
-        // Under the ad the end panel takes no touch.
-        const std::string restart = std::string(c.panel) + "/Card/Restart";
-        tapOn(std::string(c.panel) + "/Card/Main Menu");
-        EXPECT_EQ(scene().name(), "Game");
+        LeveLManager::instance()->LevelCompleted(0, c.won, c.won ? -1 : 1);
+        Step(30);
+        EXPECT_EQ(ads->interstitial(), nullptr) << "nothing over the end panel";
+        EXPECT_EQ(AdService::instance().count(AdCallKind::ShowInterstitial), asked);
         EXPECT_FALSE(scene().Find("PanelsCanvas/RateUsPanel", true)->activeInHierarchy());
-        EXPECT_EQ(LeveLManager::instance(), lm);
-        EXPECT_TRUE(panel->activeInHierarchy());
-        ASSERT_NE(ads->interstitial(), nullptr);
-
-        tapOn("HouseAds Interstitial/Card/Close");
-        EXPECT_EQ(ads->interstitial(), nullptr) << "closed by its close control";
-        EXPECT_EQ(scene().Find("HouseAds Interstitial"), nullptr);
-        ASSERT_TRUE(panel->activeInHierarchy()) << "the end panel stays";
-        tapOn(restart);
+        // The end panel takes the player's touch at once.
+        tapOn(c.leave);
         Step(2);
-        EXPECT_NE(scene().Find("PanelsCanvas/MissionPanel"), nullptr);
-        EXPECT_FALSE(scene().Find(c.panel, true)->activeInHierarchy()) << "restarted from the end panel";
+        ASSERT_NE(scene().Find("PanelsCanvas/MissionPanel"), nullptr) << "the next level's mission card";
+        EXPECT_EQ(ads->interstitial() != nullptr, c.adNext);
+        EXPECT_EQ(AdService::instance().count(AdCallKind::ShowInterstitial), asked + (c.adNext ? 1 : 0));
+        if (c.adNext) {
+            tapOn("HouseAds Interstitial/Card/Close");
+            EXPECT_EQ(ads->interstitial(), nullptr) << "closed by its close control";
+        }
+        // Owed once: the level after that opens with no ad.
+        ASSERT_TRUE(Input::Click("PanelsCanvas/MissionPanel/Card/Ok"));
+        Step();
+        ASSERT_TRUE(Input::Click("HUD/HudButtons/Pause"));
+        ASSERT_TRUE(Input::Click("PanelsCanvas/PausePanel/Card/Restart"));
+        Step(2);
+        EXPECT_EQ(ads->interstitial(), nullptr);
         SceneManager::Shutdown();
     }
+}
+
+// Left for the main menu, the won level's ad comes up over the menu.
+TEST_F(LevelEndAd, AWonLevelLeftForTheMenuShowsTheAdOverTheMenu) {
+    SceneManager::Register("MainMenu", [](Scene& s) { content::BuildMainMenuScene(s); });
+    LoadGame(3);
+    Step();
+    ASSERT_TRUE(Input::Click("PanelsCanvas/MissionPanel/Card/Ok"));
+    Step();
+    LeveLManager::instance()->LevelCompleted(0, true, -1);
+    Step(30);
+    ASSERT_EQ(ads->interstitial(), nullptr);
+    tapOn("PanelsCanvas/LevelCompletePanel/Card/Main Menu");
+    Step(2);
+    ASSERT_EQ(scene().name(), "MainMenu");
+    EXPECT_NE(ads->interstitial(), nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The outside services and the sounds as a level uses them: the analytics lines a level
-// writes, the reporting hooks in their order, one interstitial per level end, and which sounds
+// writes, the reporting hooks in their order, no interstitial at a level's end, and which sounds
 // play where (interface sounds at pitch 1 even while the game stands still).
 #include <gtest/gtest.h>
 
@@ -105,12 +105,14 @@ TEST_F(LevelServices, AWonLevelWritesLoadedAndCompletedAndCallsTheHooksInOrder) 
                      "LogEvent: Level Progression | Level 2 Started Level 2 Started | 0",
                      "LogScreen: Gameplay Level 2 Complete Screen", "GamePlayComplete: 2",
                      "LogEvent: Level Progression | Level 2 Successful Level 2 Successful | 0"}));
-    EXPECT_EQ(AdService::instance().count(AdCallKind::ShowInterstitial), 1);
+    EXPECT_EQ(AdService::instance().count(AdCallKind::ShowInterstitial), 0) << "it waits for the player to leave";
 }
 
 TEST_F(LevelServices, ALevelLostOnTheClockSaysCompletedAndFailed) {
     play(0, 2.0f);
     start();
+    Step();
+    VHUD_Managera::instance()->controlMessage();  // the banner holds the clock until its OK
     Step(200);
     ASSERT_STREQ(LeveLManager::Outcome(), "failed");
     EXPECT_EQ(events(), (Lines{"Level 1 Loaded", "Level 1 Completed", "Level 1 Failed"}));
@@ -119,11 +121,11 @@ TEST_F(LevelServices, ALevelLostOnTheClockSaysCompletedAndFailed) {
     EXPECT_EQ(t[3], "GamePlayFail: 1");
     EXPECT_EQ(t[4], "LogScreen: Gameplay Level 1 Fail Screen");
     EXPECT_EQ(t[5], "LogEvent: Level Progression | Level 1 Failed Level 1 Failed | 0");
-    EXPECT_EQ(AdService::instance().count(AdCallKind::ShowInterstitial), 1) << "once per level end";
+    EXPECT_EQ(AdService::instance().count(AdCallKind::ShowInterstitial), 0) << "never after a loss";
     // A failure ended from the scene says only " Failed".
     lm->LevelFailed(0);
     EXPECT_EQ(events().back(), "Level 1 Failed");
-    EXPECT_EQ(AdService::instance().count(AdCallKind::ShowInterstitial), 2);
+    EXPECT_EQ(AdService::instance().count(AdCallKind::ShowInterstitial), 0);
 }
 
 TEST_F(LevelServices, OpeningAndClosingThePausePanelSendsPausedTwice) {

@@ -1,5 +1,6 @@
 #include "screens/level_selection/LevelHandelers.h"
 
+#include "core/LeveLManager.h"
 #include "core/GameManager.h"
 #include "core/MissionDescription.h"
 #include "uikit/MenuLoading.h"
@@ -43,6 +44,8 @@ void LevelHandelers::play() { playOn(*this, buttonSound); }
 
 void LevelHandelers::Start() {
     Time::setTimeScale(1.0f);
+    // The last level's end panel left for the level list: its interstitial now, over the list.
+    if (LeveLManager::TakeOwedAd()) AdService::instance().ShowInterstitial();
     // A farm count that names no farm (a fresh install, or a damaged or edited save: below one
     // or past the two there are) reads as the first farm: a saved value never locks away what
     // every player starts with, nor opens a farm the campaign has not reached.

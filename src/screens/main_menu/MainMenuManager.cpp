@@ -1,5 +1,6 @@
 #include "screens/main_menu/MainMenuManager.h"
 
+#include "core/LeveLManager.h"
 #include "core/Coins.h"
 #include "core/GameManager.h"
 #include "core/MissionDescription.h"
@@ -48,6 +49,8 @@ void MainMenuManager::Start() {
     instance = this;
     AdService::instance().Initialize();
     Time::setTimeScale(1.0f);
+    // A won level's end panel left for the menu: its interstitial now, over the menu.
+    if (LeveLManager::TakeOwedAd()) ShowPromoInterstitial();
     if (coinsText) coinsText->text = FormatCoins(PlayerPrefs::GetInt(GameManager::money, 0));
     Invoke("OnBanner", 1.0f);
 }

@@ -131,6 +131,7 @@ void holdControls(SceneObject* dialog, Hub& h) {
 // shrinks it) and says how to take the wheel again under it.
 void buildBanners(Scene& s, Transform* hudT, Hub& h) {
     SceneObject* banners = MakeFill(s, hudT, "Banners");
+    h.lm->playBanners = banners;
     auto* stack = banners->AddComponent<StackDown>();
     stack->top = -(16.0f + kTarget + kGap);
     for (int i = 0; i < 4; ++i) {
@@ -502,16 +503,17 @@ void buildPanels(Scene& s, Hub& h, bool practice) {
     panels[LeveLManager::kCompletePanel] = complete;
 
     // 9: level failed, with its explanations.
-    SceneObject* failed = menu::Dialog(s, c, "LevelFailedPanel", {960, 560}, "LEVEL FAILED", palette::red, true);
+    // Tall enough for the reason, what the level still wanted (PlayAids) and the hint.
+    SceneObject* failed = menu::Dialog(s, c, "LevelFailedPanel", {960, 680}, "LEVEL FAILED", palette::red, true);
     Transform* fc = menu::CardOf(failed);
     const char* reasons[] = {"Level Failed", "Time's Up!"};
     for (int i = 0; i < 2; ++i) {
-        Text* r = MakeLabel(s, fc, "Scenario" + std::to_string(i), reasons[i], 46, palette::red, Center, {0, 150},
+        Text* r = MakeLabel(s, fc, "Scenario" + std::to_string(i), reasons[i], 46, palette::red, Center, {0, 205},
                             {640, 70}, TextAnchor::MiddleCenter, true);
         r->gameObject().SetActive(false);
         h.lm->LevelFailedScenerios.push_back(&r->gameObject());
     }
-    MakeLabel(s, fc, "Hint", "Try again: the clock starts when you press START.", kReadSize, palette::ink, Center, {0, -40},
+    MakeLabel(s, fc, "Hint", "Try again: the clock starts when you press START.", kReadSize, palette::ink, Center, {0, -130},
               {880, 100}, TextAnchor::MiddleCenter);
     navButton(s, fc, h, "Main Menu", "home", {-300, 30}, {270, kTarget}, palette::blue, "LevelFail_LogEvent",
               "OnMainMenuClick", false);

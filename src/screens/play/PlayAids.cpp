@@ -12,6 +12,7 @@
 #include "guidance/Guide.h"
 #include "core/Prompts.h"
 #include "hud/FieldProgress.h"
+#include "hud/LeftUndone.h"
 #include "hud/TargetPointer.h"
 #include "hud/VHUD_Managera.h"
 #include "hud/WorkSwitchLook.h"
@@ -41,19 +42,25 @@ void buildFieldProgress(Scene& s, const PlayAidRefs& r) {
     Text* label = MakeLabel(s, &pill->transform(), "Text", "0% / 0%", 30, palette::paper, Left, {58, 0}, {194, 72},
                             TextAnchor::MiddleCenter, true);
     label->gameObject().GetComponent<RectTransform>()->setPivot({0, 0.5f});
-    Text* failLabel = nullptr;
-    if (Transform* fc = find(r.panelsCanvas, "LevelFailedPanel/Card")) {
-        failLabel = MakeLabel(s, fc, "FieldWorked", "", kReadSize, palette::ink, Center, {0, 70}, {880, 50},
-                              TextAnchor::MiddleCenter, true);
-    }
     SceneObject* o = s.CreateObject("FieldProgress");
     auto* fp = o->AddComponent<FieldProgress>();
     fp->root = &pill->gameObject();
     fp->label = label;
-    fp->failLabel = failLabel;
     fp->audio = r.audio;
     fp->normalColor = palette::paper;
     fp->flashScale = 1.12f;
+}
+
+// What the lost level still wanted, between the reason and the hint.
+void buildLeftUndone(Scene& s, const PlayAidRefs& r) {
+    Transform* fc = find(r.panelsCanvas, "LevelFailedPanel/Card");
+    if (!fc) return;
+    Text* t = MakeLabel(s, fc, "LeftUndone", "", kReadSize, palette::ink, Center, {0, 45}, {880, 230},
+                        TextAnchor::MiddleCenter, true);
+    // A long goal (a mount step names its control too) shrinks to its box, never below a caption.
+    t->bestFit = true;
+    t->bestFitMinSize = kLabelSize;
+    fc->gameObject().AddComponent<LeftUndone>()->label = t;
 }
 
 void buildRewardLine(Scene& s, const PlayAidRefs& r) {
@@ -197,6 +204,7 @@ SceneObject* BuildTargetMarker(Scene& s) {
 void BuildPlayAids(Scene& s, const PlayAidRefs& r) {
     if (!r.lm || !r.hud || !r.hudCanvas) return;
     buildFieldProgress(s, r);
+    buildLeftUndone(s, r);
     buildRewardLine(s, r);
     buildBannerHints(s, r);
     buildWorkLook(s, r);

@@ -243,8 +243,6 @@ TEST_F(FirstMinutes, TheProgressLabelGrowsWithThePatchesWorked) {
     EXPECT_EQ(seen[0], "0% / 47%");
     EXPECT_EQ(seen[1], "10% / 47%");
     EXPECT_EQ(seen[2], "25% / 47%");
-    // The failure panel carries the same figure.
-    EXPECT_EQ(text("PanelsCanvas/LevelFailedPanel/Card/FieldWorked")->text, "Field worked: 25% / 47%");
 }
 
 // The same label in a played run: the autopilot drives level 1 from its start, working real
@@ -340,7 +338,6 @@ TEST_F(FirstMinutes, LevelsWithoutFieldWorkShowNoProgress) {
     open(7);  // the trolley to the loading bay and the market
     start();
     EXPECT_FALSE(scene().Find("HUD/FieldProgress", true)->activeSelf());
-    EXPECT_EQ(text("PanelsCanvas/LevelFailedPanel/Card/FieldWorked")->text, "");
 }
 
 TEST_F(FirstMinutes, ABannerThatHoldsTheControlsSaysSoAndEnterPressesItsOk) {
@@ -374,24 +371,27 @@ TEST_F(FirstMinutes, AControllersAButtonStandsInForEnter) {
 // The completion panel says what the level earned (the balance's change since it opened), what
 // for (only the kinds it paid), and the balance; the HUD counter shows the balance too.
 TEST_F(FirstMinutes, TheCompletionPanelShowsWhatTheLevelEarnedAndTheBalance) {
-    PlayerPrefs::SetInt(GameManager::money, 210);
-    open(0);
-    start();
-    lm->Earn(100, Earning::Hitch);
-    lm->Earn(10, Earning::Gates);
-    lm->Earn(10, Earning::Gates);
-    lm->LevelCompleted(0, true, -1);
-    Step();
-    EXPECT_EQ(text("PanelsCanvas/LevelCompletePanel/Card/Reward")->text, "Earned 0120");
-    EXPECT_EQ(text("PanelsCanvas/LevelCompletePanel/Card/Earnings")->text, "hitch 100, gates 20");
-    EXPECT_EQ(text("PanelsCanvas/LevelCompletePanel/Card/Balance")->text, "Balance 0330");
-    EXPECT_EQ(lm->scoreText->text, "0330");
-    // An award with the completion is the level's own.
-    lm->LevelCompleted(150, true, -1);
-    EXPECT_EQ(text("PanelsCanvas/LevelCompletePanel/Card/Reward")->text, "Earned 0270");
-    EXPECT_EQ(text("PanelsCanvas/LevelCompletePanel/Card/Earnings")->text, "hitch 100, gates 20, level 150");
-    EXPECT_EQ(text("PanelsCanvas/LevelCompletePanel/Card/Balance")->text, "Balance 0480");
-    EXPECT_EQ(lm->scoreText->text, "0480");
+    struct Case {
+        int award;  // with the completion: the level's own
+        const char *earned, *earnings, *balance;
+    };
+    for (const Case& c : {Case{0, "Earned 0120", "hitch 100, gates 20", "0330"},
+                          Case{150, "Earned 0270", "hitch 100, gates 20, level 150", "0480"}}) {
+        SCOPED_TRACE(c.award);
+        PlayerPrefs::SetInt(GameManager::money, 210);
+        open(0);
+        start();
+        lm->Earn(100, Earning::Hitch);
+        lm->Earn(10, Earning::Gates);
+        lm->Earn(10, Earning::Gates);
+        lm->LevelCompleted(c.award, true, -1);
+        Step();
+        EXPECT_EQ(text("PanelsCanvas/LevelCompletePanel/Card/Reward")->text, c.earned);
+        EXPECT_EQ(text("PanelsCanvas/LevelCompletePanel/Card/Earnings")->text, c.earnings);
+        EXPECT_EQ(text("PanelsCanvas/LevelCompletePanel/Card/Balance")->text, std::string("Balance ") + c.balance);
+        EXPECT_EQ(lm->scoreText->text, c.balance);
+        SceneManager::Shutdown();
+    }
 }
 
 // Played through, each level's breakdown adds up to what it earned, and that is the balance's
