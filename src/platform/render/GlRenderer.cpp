@@ -286,8 +286,13 @@ void GlRenderer::BeginFrame() {
 }
 
 float GlRenderer::MinViewScale(int windowHeight) {
-    // Below about 540 lines the world looks soft on any screen; small windows never scale.
-    return std::clamp(540.0f / static_cast<float>(std::max(windowHeight, 1)), 0.5f, 1.0f);
+    // Below about 540 lines the world looks soft on a window seen at a desktop's distance;
+    // small windows never scale. A screen of 900 lines or more is a phone's dense one (or a
+    // big monitor, where a GL this slow would hold nothing finer): 40 % of it still reads,
+    // and the frame's pixels are what a slow GL's time goes on.
+    const float h = static_cast<float>(std::max(windowHeight, 1));
+    if (h >= 900.0f) return 0.4f;
+    return std::clamp(540.0f / h, 0.6f, 1.0f);
 }
 
 void GlRenderer::Render(Scene& scene) {

@@ -53,8 +53,10 @@ int QualitySettings::DefaultFor(const Machine& m) {
     const bool soft = softwareRasteriser(m.renderer);
     const double passes = m.windowPassMs > 0.0 ? (1000.0 / 60.0) / m.windowPassMs : -1.0;
     const double pixelsPerCore = m.cores > 0 ? static_cast<double>(m.pixels) / m.cores : 0.0;
-    if ((passes >= 0.0 && passes < 4.0) || (soft && pixelsPerCore > 500'000.0)) --level;
-    else if (soft && passes >= 12.0 && m.cores >= 8) ++level;
+    // The pass is a plain scaled copy, the cheapest a frame has; a frame of the cheapest level
+    // costs three or four of them, each level up about half again.
+    if ((passes >= 0.0 && passes < 12.0) || (soft && pixelsPerCore > 500'000.0)) --level;
+    else if (soft && passes >= 30.0 && m.cores >= 8) ++level;
     return std::clamp(level, 0, count() - 1);
 }
 

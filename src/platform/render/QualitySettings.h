@@ -46,9 +46,9 @@ public:
         double windowPassMs = 0.0;
     };
     // The renderer's level, moved by what the machine holds: one level down where a frame's
-    // budget (60 frames/s) holds fewer than four full-window passes or a software rasteriser
+    // budget (60 frames/s) holds fewer than a dozen full-window passes or a software rasteriser
     // has more than half a million pixels per core; one up where a software rasteriser holds
-    // more than a dozen and has cores to spare.
+    // thirty and has cores to spare.
     static int DefaultFor(const Machine& m);
     // Makes DefaultFor(...) the level in force and the one Reset() returns to.
     static void UseDefaultFor(std::string_view glRenderer);

@@ -48,6 +48,7 @@ struct GlSceneRenderer::FrameParams {
     float normalBias = 0.0f;
     GLuint shadowTex = 0;
     const RenderSettings* settings = nullptr;
+    Vec3 grade{1.0f, 1.0f, 0.0f};  // the programs' uGrade: 1 / the view's size, the vignette
     int pointCount = 0;
     Vec4 pointPos[4];
     Vec4 pointColor[4];
@@ -84,6 +85,7 @@ struct GlSceneRenderer::CameraWork {
 namespace {
 
 constexpr GLsizei kParticleStride = 9 * sizeof(float);
+constexpr float kVignette = 0.35f;  // how much the view darkens toward its corners
 
 // The particle vertex array's per-particle attributes, `first` particles into `buffer`.
 void pointParticleAttributes(GLuint buffer, size_t first) {
@@ -199,6 +201,7 @@ void GlSceneRenderer::setFrameUniforms(GlProgram& p, const FrameParams& fp) {
     p.set("uFogColor", s.fogColor);
     const float mode = !s.fog ? 0.0f : s.fogMode == FogMode::Linear ? 1.0f : s.fogMode == FogMode::Exponential ? 2.0f : 3.0f;
     p.set("uFog", Vec4(mode, s.fogDensity, s.fogStartDistance, s.fogEndDistance));
+    p.set("uGrade", fp.grade);
     p.set("uPointCount", fp.pointCount);
     if (fp.pointCount > 0) {
         glUniform4fv(p.loc("uPointPos"), fp.pointCount, &fp.pointPos[0].x);
@@ -457,6 +460,7 @@ void GlSceneRenderer::drawSky(const FrameParams& fp) {
     sky_.set("uSunColor", fp.sunColor);
     sky_.set("uSunSize", s.sunSize);
     sky_.set("uSunGlow", s.sunGlow);
+    sky_.set("uGrade", fp.grade);
     // Drawn after the opaque world at the far plane, so it shades only the pixels left empty.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -524,6 +528,7 @@ void GlSceneRenderer::drawParticles(const CameraWork& w, GlResources& res, Rende
     particle_.set("uCamUp", cam.transform().up());
     particle_.set("uCameraPos", fp.cameraPos);
     particle_.set("uMainTex", 0);
+    particle_.set("uGrade", fp.grade);
     const RenderSettings& s = *fp.settings;
     particle_.set("uFogColor", s.fogColor);
     const float mode = !s.fog ? 0.0f : s.fogMode == FogMode::Linear ? 1.0f : s.fogMode == FogMode::Exponential ? 2.0f : 3.0f;
@@ -555,6 +560,8 @@ void GlSceneRenderer::prepareCamera(CameraWork& w, Camera& cam, RenderWorld& wor
     w.drawShadow = false;
     FrameParams& fp = w.fp;
     fp.settings = &settings;
+    fp.grade = Vec3(1.0f / static_cast<float>(targets.sceneWidth()), 1.0f / static_cast<float>(targets.sceneHeight()),
+                    kVignette);
     fp.viewProj = cam.viewProjectionMatrix();
     fp.cameraPos = cam.transform().position();
     if (Light* sun = world.sun()) {
@@ -692,7 +699,6 @@ double GlSceneRenderer::MeasureWindowPass(int width, int height, GlResources& re
     glDisable(GL_BLEND);
     post_.use();
     post_.set("uScene", 0);
-    post_.set("uVignette", 0.35f);
     post_.set("uTexel", Vec2(1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height)));
     post_.set("uUvScale", Vec2(1.0f));
     glActiveTexture(GL_TEXTURE0);
@@ -729,7 +735,6 @@ void GlSceneRenderer::DrawToWindow(const GlTargets& targets, RenderStats& stats)
     GlProgram& post = QualitySettings::current().fxaa ? postFxaa_ : post_;
     post.use();
     post.set("uScene", 0);
-    post.set("uVignette", 0.35f);
     post.set("uTexel", Vec2(1.0f / tw, 1.0f / th));
     post.set("uUvScale", Vec2(static_cast<float>(targets.sceneWidth()) / tw, static_cast<float>(targets.sceneHeight()) / th));
     glActiveTexture(GL_TEXTURE0);

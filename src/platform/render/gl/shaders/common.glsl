@@ -49,6 +49,27 @@ vec2 fullScreenCorner() { return vec2(float((gl_VertexID << 1) & 2), float(gl_Ve
 #ifdef HM_FRAGMENT
 out vec4 fragColor;
 
+// The view's grade, applied as the 3D programs write their colour rather than in a pass over
+// the window: the window's pass stays a plain scaled copy, and the grade runs on the view's
+// pixels only (a quarter of the window's or fewer on a slow GL). It commutes with blending but
+// for the shoulder, which only bends colours near white.
+uniform vec3 uGrade;  // 1 / the view's width and height in pixels, the vignette's strength
+
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+
+vec3 grade(vec3 c) {
+    // A gentle shoulder instead of hard clipping (of what the 8-bit view would clip), and a
+    // touch more saturation.
+    c = clamp(c, 0.0, 1.0);
+    c = c / (1.0 + max(c - 0.85, 0.0) * 1.4);
+    c = mix(vec3(luma(c)), c, 1.08);
+    vec2 q = gl_FragCoord.xy * uGrade.xy - 0.5;
+    c *= 1.0 - uGrade.z * dot(q, q) * 1.6;
+    // Half a step of noise hides the banding of 8-bit gradients (sky, vignette).
+    float n = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453);
+    return c + (n - 0.5) / 255.0;
+}
+
 vec3 applyFog(vec3 c, float d) {
     if (uFog.x < 0.5) return c;
     float f;

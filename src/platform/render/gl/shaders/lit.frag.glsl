@@ -73,5 +73,5 @@ void main() {
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18 * (1.0 - n.y * n.y);
     vec3 col = base.rgb * light + uSunColor * specular * 0.6 * shadow + uAmbientSky * rim + emission;
 #endif
-    fragColor = vec4(applyFog(col, dist * uFogScale), base.a);
+    fragColor = vec4(grade(applyFog(col, dist * uFogScale)), base.a);
 }

@@ -6,5 +6,5 @@ in vec3 vWorldPos;
 
 void main() {
     vec4 c = texture(uMainTex, vUv) * vColor;
-    fragColor = vec4(applyFog(c.rgb, length(vWorldPos - uCameraPos)), c.a);
+    fragColor = vec4(grade(applyFog(c.rgb, length(vWorldPos - uCameraPos))), c.a);
 }

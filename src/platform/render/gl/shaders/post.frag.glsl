@@ -1,13 +1,9 @@
 #include "common.glsl"
 
-in vec2 vUv;
 in vec2 vSceneUv;
 uniform sampler2D uScene;
 uniform vec2 uTexel;    // one pixel of the view's storage
 uniform vec2 uUvScale;  // the part of the storage the view was drawn into
-uniform float uVignette;
-
-float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 
 #ifdef FXAA
 // The view's storage at `uv`, never past the view's last pixel into the unused rest.
@@ -35,20 +31,12 @@ vec3 smoothEdges(vec2 uv) {
 }
 #endif
 
+// The view, graded as it was drawn, scaled to the window: the plain pass is a texture read at an
+// interpolated coordinate, the cheapest pass a GL has over every pixel.
 void main() {
 #ifdef FXAA
-    vec3 c = smoothEdges(vSceneUv);
+    fragColor = vec4(smoothEdges(vSceneUv), 1.0);
 #else
-    vec3 c = texture(uScene, vSceneUv).rgb;
+    fragColor = vec4(texture(uScene, vSceneUv).rgb, 1.0);
 #endif
-    // A gentle shoulder instead of hard clipping, and a touch more saturation.
-    c = c / (1.0 + max(c - 0.85, 0.0) * 1.4);
-    float l = luma(c);
-    c = mix(vec3(l), c, 1.08);
-    vec2 q = vUv - 0.5;
-    c *= 1.0 - uVignette * dot(q, q) * 1.6;
-    // Half a step of noise hides the banding of 8-bit gradients (sky, vignette).
-    float n = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453);
-    c += (n - 0.5) / 255.0;
-    fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
 }

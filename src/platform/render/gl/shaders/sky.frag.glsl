@@ -19,5 +19,5 @@ void main() {
     float angle = acos(min(s, 1.0));
     col += uSunColor * smoothstep(uSunSize, uSunSize * 0.6, angle) * 1.5;
     col += uSunColor * pow(s, 24.0) * uSunGlow + uSunColor * pow(s, 4.0) * uSunGlow * 0.25;
-    fragColor = vec4(col, 1.0);
+    fragColor = vec4(grade(col), 1.0);
 }
