@@ -158,7 +158,9 @@ bool Autopilot::follow(VehicleController& car, float cruise) {
         const Vec2 ab = b - a;
         const float len2 = glm::dot(ab, ab);
         const float u = len2 > 0 ? glm::dot(p - a, ab) / len2 : 1.0f;
-        if (u < 1.0f) break;
+        // A point driven past, or reached to within the arrival distance: a vehicle that came
+        // in at a slant would otherwise circle it, never quite past its end.
+        if (u < 1.0f && glm::distance(p, b) >= tune_->arrival) break;
         ++segment_;
     }
     if (segment_ + 1 >= path_.size()) return true;

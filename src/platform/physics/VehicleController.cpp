@@ -239,14 +239,15 @@ void VehicleController::BeforeStep(float dt) {
         vehicle_->setBrake(b, i);
     }
 
-    // Steering: narrower with speed, turned at a limited rate.
+    // Steering: narrower and turned in more slowly with speed, at a limited rate.
     const float share = std::clamp(speedAbs / t.topForwardSpeed(), 0.0f, 1.0f);
     const float maxAngle = t.maxSteerAngle + (t.steerAngleAtTopSpeed - t.maxSteerAngle) * share;
     // The wheels turn in at the steering rate (a longer hold turns further) and come back to
     // straight ahead at the return rate, so a released key stops the turn promptly.
     const float wanted = c.steer * maxAngle;
     const bool returning = std::abs(wanted) < std::abs(steer_) || wanted * steer_ < 0.0f;
-    steer_ = approach(steer_, wanted, (returning ? t.steerReturnSpeed : t.steerSpeed) * dt);
+    const float turnIn = t.steerSpeed + (t.steerSpeedAtTopSpeed - t.steerSpeed) * share;
+    steer_ = approach(steer_, wanted, (returning ? t.steerReturnSpeed : turnIn) * dt);
     for (int i = 0; i < n; ++i)
         vehicle_->setSteeringValue(glm::radians(steer_ * t.wheels[static_cast<size_t>(i)].steer), i);
 }

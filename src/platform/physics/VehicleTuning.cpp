@@ -180,10 +180,11 @@ VehicleTuning readVehicle(Reader& r, const json& j, const std::string& name, con
     }
     if (const json* s = r.field(j, path, "steering"); s && r.object(*s, path + ".steering")) {
         const std::string p = path + ".steering";
-        r.only(*s, p, {"maxAngle", "angleAtTopSpeed", "speed", "returnSpeed", "tapShare", "buildSeconds"});
+        r.only(*s, p, {"maxAngle", "angleAtTopSpeed", "speed", "speedAtTopSpeed", "returnSpeed", "tapShare", "buildSeconds"});
         v.maxSteerAngle = r.positive(*s, p, "maxAngle", 60.0f);
         v.steerAngleAtTopSpeed = r.positive(*s, p, "angleAtTopSpeed", 60.0f);
         v.steerSpeed = r.positive(*s, p, "speed", 1000.0f);
+        v.steerSpeedAtTopSpeed = s->contains("speedAtTopSpeed") ? r.positive(*s, p, "speedAtTopSpeed", 1000.0f) : v.steerSpeed;
         v.steerReturnSpeed = s->contains("returnSpeed") ? r.positive(*s, p, "returnSpeed", 1000.0f) : v.steerSpeed;
         if (s->contains("tapShare")) v.steerTapShare = r.number(*s, p, "tapShare", 0.0f, 1.0f);
         if (s->contains("buildSeconds")) v.steerBuildSeconds = r.number(*s, p, "buildSeconds", 0.0f, 10.0f);

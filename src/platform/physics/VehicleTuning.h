@@ -52,7 +52,8 @@ struct VehicleTuning {
 
     float maxSteerAngle = 35.0f;         // degrees at standstill
     float steerAngleAtTopSpeed = 12.0f;  // degrees at the top forward speed
-    float steerSpeed = 60.0f;            // degrees per second
+    float steerSpeed = 60.0f;            // degrees per second turning in, at standstill
+    float steerSpeedAtTopSpeed = 60.0f;  // and at the top forward speed: a tap at speed turns less
     float steerReturnSpeed = 60.0f;      // degrees per second back toward straight ahead
     // A steering key asks for this share of the lock at once and the whole lock after
     // buildSeconds of holding (0: at once).

@@ -362,6 +362,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadTuning{"/vehicles/tractor/wheels", nlohmann::json::array(), "wheels: must be an array"},
                       BadTuning{"/vehicles/tractor/steering/angleAtTopSpeed", 50,
                                 "angleAtTopSpeed: must not exceed maxAngle"},
+                      BadTuning{"/vehicles/tractor/steering/speedAtTopSpeed", 0, "steering.speedAtTopSpeed: must be above 0"},
                       BadTuning{"/vehicles/wheat_harvester/pedals", nullptr, "vehicles.wheat_harvester.pedals: missing"},
                       BadTuning{"/vehicles/tractor/pedals/reverseDeadZone", 0.9, "pedals.reverseDeadZone: must be between"},
                       BadTuning{"/vehicles/corn_harvester/engine/governorShare", 0, "engine.governorShare: must be above 0"}));

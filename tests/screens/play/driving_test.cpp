@@ -1,5 +1,6 @@
 // How the tractor drives for a player at the keys: a tap turns a little, a hold turns more the
-// longer it lasts, at walking pace the tractor turns inside the yard, and W takes off briskly.
+// longer it lasts and stops turning soon after it is let go, at walking pace the tractor turns
+// inside the yard, and W takes off briskly.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,6 +23,9 @@ protected:
 
     void SetUp() override {
         GameSceneTest::SetUp();
+        restart();
+    }
+    void restart() {
         GameManager* gm = LoadGame(8);  // on the open road to town
         ASSERT_TRUE(gm);
         Step();
@@ -40,6 +44,12 @@ protected:
         float d = std::fmod(to - from + 540.0f, 360.0f) - 180.0f;
         return std::fabs(d);
     }
+    // W on below `kmh` and off above it, for a frame.
+    void cruise(float kmh) {
+        Input::FeedKey(KeyCode::W, car->speedKmh() < kmh);
+        Step();
+    }
+    static float signedTurn(float from, float to) { return std::fmod(to - from + 540.0f, 360.0f) - 180.0f; }
     // Holds W until the tractor runs at `kmh`.
     void speedUp(float kmh) {
         Input::FeedKey(KeyCode::W, true);
@@ -66,6 +76,49 @@ TEST_F(Driving, ATapTurnsALittleAndAHoldTurnsMoreTheLongerItLasts) {
     EXPECT_LT(tap, 10.0f) << "but only a little";
     EXPECT_GT(hold, 5.0f * tap) << "a second's hold turns much further";
     EXPECT_GT(longHold, hold * 1.5f) << "and two seconds further still";
+}
+
+// At any speed a tap of D turns the tractor a little; a hold through a right angle stops turning
+// soon after D is let go (the wheels come back quickly) and never swings back: the player ends
+// where they let go, with no weave to correct.
+TEST_F(Driving, ATapTurnsALittleAndLettingGoAfterATurnStopsItWithoutASwingBack) {
+    struct Case {
+        float kmh;
+        float tapMax;    // degrees a 0.2 s tap turns, at most
+        float coastMax;  // degrees turned after letting go of a hold through 90
+    } cases[] = {{8.0f, 2.0f, 7.0f}, {15.0f, 2.5f, 9.0f}, {25.0f, 3.0f, 9.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kmh) + " km/h");
+        for (int i = 0; i < 900 && std::fabs(car->speedKmh() - c.kmh) > 0.3f; ++i) cruise(c.kmh);
+        float from = yaw();
+        Input::FeedKey(KeyCode::D, true);
+        for (int i = 0; i < 12; ++i) cruise(c.kmh);
+        Input::FeedKey(KeyCode::D, false);
+        for (int i = 0; i < 120; ++i) cruise(c.kmh);
+        const float tap = std::fabs(signedTurn(from, yaw()));
+        EXPECT_GT(tap, 0.5f) << "a tap turns";
+        EXPECT_LT(tap, c.tapMax) << "but only a little";
+
+        restart();
+        for (int i = 0; i < 900 && std::fabs(car->speedKmh() - c.kmh) > 0.3f; ++i) cruise(c.kmh);
+        from = yaw();
+        Input::FeedKey(KeyCode::D, true);
+        int held = 0;
+        for (; held < 600 && std::fabs(signedTurn(from, yaw())) < 90.0f; ++held) cruise(c.kmh);
+        Input::FeedKey(KeyCode::D, false);
+        EXPECT_LT(held, 4 * 60) << "a hold turns firmly: a right angle within 4 s";
+        const float atRelease = std::fabs(signedTurn(from, yaw()));
+        float most = atRelease;
+        for (int i = 0; i < 180; ++i) {
+            cruise(c.kmh);
+            most = std::max(most, std::fabs(signedTurn(from, yaw())));
+        }
+        const float end = std::fabs(signedTurn(from, yaw()));
+        EXPECT_LT(most - atRelease, c.coastMax) << "turned on after letting go";
+        EXPECT_GT(end, most - 1.0f) << "swung back after letting go";
+        restart();
+    }
+    Input::FeedKey(KeyCode::W, false);
 }
 
 TEST_F(Driving, AtWalkingPaceTheTractorTurnsInsideTheYard) {
