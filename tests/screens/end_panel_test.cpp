@@ -32,7 +32,8 @@ TEST_F(EndPanels, TheCompletionPanelSaysALevelOpenedOnlyWhenOneDid) {
         const std::string& says;
     };
     for (const Case& c : {Case{0, 1, CompletionNote::kOpened}, Case{0, 5, CompletionNote::kReplayed},
-                          Case{20, 21, CompletionNote::kOpened}, Case{21, 22, CompletionNote::kLast}}) {
+                          Case{20, 21, CompletionNote::kOpened}, Case{21, 22, CompletionNote::kLast},
+                          Case{8, 0, CompletionNote::kWellDone}}) {
         SCOPED_TRACE(c.level);
         play(c.level, c.unlocked);
         lm->LevelCompleted(0, true, -1);

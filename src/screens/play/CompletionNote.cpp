@@ -16,8 +16,10 @@ void CompletionNote::LateUpdate() {
     written_ = true;
     if (GameManager::levels >= GameManager::Total_Levels)
         t->text = kLast;
+    else if (const int unlocked = PlayerPrefs::GetInt(keys::unlockedLevels, 0); unlocked > unlockedAtStart_)
+        t->text = kOpened;
     else
-        t->text = PlayerPrefs::GetInt(keys::unlockedLevels, 0) > unlockedAtStart_ ? kOpened : kReplayed;
+        t->text = unlocked >= GameManager::levels + 2 ? kReplayed : kWellDone;  // the count of open levels
 }
 
 }  // namespace hm
