@@ -131,7 +131,10 @@ void BuildRenderQueue(const RenderWorld& world, const Frustum& frustum, const Ve
                 b.firstInstance = UINT32_MAX;  // placed below
                 out.opaque.push_back(b);
             }
-            out.opaque[it->second].instanceCount++;
+            DrawBatch& batch = out.opaque[it->second];
+            const float d = glm::length(wb.center() - eye);
+            batch.distance = batch.instanceCount == 0 ? d : std::min(batch.distance, d);
+            batch.instanceCount++;
             items.push_back({it->second, &model, r->tint});
         }
     }
@@ -148,9 +151,11 @@ void BuildRenderQueue(const RenderWorld& world, const Frustum& frustum, const Ve
         DrawBatch& b = out.opaque[it.batch];
         out.instances[b.firstInstance + b.instanceCount++] = {*it.model, it.tint};
     }
-    // Fewer state changes: group by material, then mesh.
+    // Near first: what they hide fails the depth test before it is shaded, which on a GL that
+    // shades on the CPU is a sixth of a phone frame's work (state changes cost far less).
     std::stable_sort(out.opaque.begin(), out.opaque.end(), [](const DrawBatch& a, const DrawBatch& b) {
         if (a.material->renderMode != b.material->renderMode) return a.material->renderMode < b.material->renderMode;
+        if (a.distance != b.distance) return a.distance < b.distance;
         if (a.material != b.material) return a.material->id() < b.material->id();
         return a.mesh < b.mesh;
     });

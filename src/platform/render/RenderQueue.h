@@ -29,7 +29,7 @@ struct DrawBatch {
     bool receiveShadows = true;
     std::uint32_t firstInstance = 0;
     std::uint32_t instanceCount = 0;
-    float distance = 0.0f;  // from the camera, for back-to-front sorting
+    float distance = 0.0f;  // from the camera (an instanced batch's nearest), for sorting
 };
 
 // Six planes (ax + by + cz + d >= 0 inside) of a view-projection matrix.
@@ -41,7 +41,7 @@ struct Frustum {
 
 struct RenderQueue {
     std::vector<InstanceData> instances;
-    std::vector<DrawBatch> opaque;       // opaque and cut-out, grouped by material
+    std::vector<DrawBatch> opaque;       // opaque, then cut-out, each near to far
     std::vector<DrawBatch> transparent;  // far to near
     std::vector<Renderer*> visible;
     void clear();
