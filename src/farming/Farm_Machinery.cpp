@@ -72,7 +72,10 @@ void Farm_Machinery::Start() {
 void Farm_Machinery::Update() {
     VehicleController* car = _carController.get();
     if (car && car->canControl) {
-        if (Input::GetButtonDown("Mount") && isMounted) Dismount_Machine();
+        if (Input::GetButtonDown("Mount") && isMounted) {
+            Dismount_Machine();
+            cameOff = MachineType::Tractor;  // dropped on purpose
+        }
         if (MachineLamps* hud = MachineLamps::instance()) {
             hud->MachineReady(isReady);
             hud->MachineMounted(isMounted);
@@ -99,9 +102,16 @@ MachineryEquipment* Farm_Machinery::equipmentFor(MachineType t) {
 
 void Farm_Machinery::SwitchMachines(MachineType _mType) {
     if (isMounted) {
+        // Not the player's drop: what they carried came off on the way.
+        const MachineType carried = _machineType;
         Dismount_Machine();
+        if (IsImplement(carried)) {
+            cameOff = carried;
+            ++cameOffCount;
+        }
         return;
     }
+    cameOff = MachineType::Tractor;
     _machineType = _mType;
     if (MachineryEquipment* e = equipmentFor(_mType)) e->Enable();
     isMounted = true;

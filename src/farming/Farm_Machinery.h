@@ -40,6 +40,11 @@ public:
     MachineryEquipment SprayingMachine;
     MachineryEquipment Trolly;
     Ref<VehicleController> _carController;
+    // The implement that came off without the player dropping it (driven into another pick-up
+    // point), until one is hitched again; Tractor for none. The count goes up with each, so a
+    // watcher sees every one.
+    MachineType cameOff = MachineType::Tractor;
+    int cameOffCount = 0;
 
     static void RegisterMessages(MessageTable& t);
     void Start() override;

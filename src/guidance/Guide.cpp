@@ -99,9 +99,11 @@ void Guide::resolve() {
     SceneObject* vehicle = g->playerVehicles[static_cast<size_t>(v)].get();
     if (!vehicle) return;
     auto* fm = vehicle->GetComponent<Farm_Machinery>();
-    // The implement first: nothing else can be done without it.
-    const int slot = static_cast<int>(goal.machine) - static_cast<int>(MachineType::Watering_Machine);
-    if (fm && goal.machine != MachineType::Tractor && fm->_machineType != goal.machine && slot >= 0 &&
+    // The implement first: nothing else can be done without it. One that came off on the way is
+    // wanted back until it is hitched again, unless the goal names another.
+    const MachineType want = fm && goal.machine == MachineType::Tractor ? fm->cameOff : goal.machine;
+    const int slot = static_cast<int>(want) - static_cast<int>(MachineType::Watering_Machine);
+    if (fm && want != MachineType::Tractor && fm->_machineType != want && slot >= 0 &&
         slot < static_cast<int>(g->playerTools.size()))
         if (SceneObject* point = g->playerTools[static_cast<size_t>(slot)].get(); point && point->activeInHierarchy()) {
             kind_ = Kind::Pickup;

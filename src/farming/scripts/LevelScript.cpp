@@ -164,6 +164,16 @@ Transform* LevelScriptBase::pendingTarget() const {
     return nullptr;
 }
 
+void LevelScriptBase::hitchNow(MachineType t) {
+    SceneObject* v = drivenVehicle();
+    auto* fm = v ? v->GetComponent<Farm_Machinery>() : nullptr;
+    if (!fm || !IsImplement(t) || fm->isMounted) return;
+    fm->SwitchMachines(t);
+    GameManager* gm = parent.get();
+    const size_t i = ImplementSlot(t);
+    if (gm && i < gm->playerTools.size() && gm->playerTools[i]) gm->playerTools[i]->SetActive(false);
+}
+
 void LevelScriptBase::placeDriven(Transform* at) {
     SceneObject* v = drivenVehicle();
     if (v && at) v->transform().SetPositionAndRotation(at->position(), at->rotation());

@@ -87,6 +87,8 @@ protected:
     // The level's zone of a name (a sibling of the script), or null.
     Transform* zone(const char* name) const;
     void placeDriven(Transform* at);
+    // The driven vehicle has `t` on its hitch from the start: its pick-up point is taken away.
+    void hitchNow(MachineType t);
     // The usual preparation: the first checked slot's field gets its starting state.
     void prepareFirstCheckedSlot();
     // Both slots' fields (those the level has) get their starting states, the wheat slot first.

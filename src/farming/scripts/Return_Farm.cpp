@@ -9,8 +9,12 @@ void Return_Farm::RegisterMessages(MessageTable& t) { t.add("InitializeFields", 
 
 void Return_Farm::Start() {
     if (Transform* s = spawnPoint.get()) s->gameObject().SetActive(true);
-    openWith(_machineType);
+    // The way home from town: the tractor has the trolley it took there on its hitch (its point
+    // in the yard is empty), so nothing glows back at the farm.
+    Invoke("InitializeFields", 0.5f);
+    post(0, 0);
     placeDriven(spawnPoint.get());
+    hitchNow(_machineType);
     steps = {
         {1,
          [this] {
