@@ -41,9 +41,19 @@ Vec3 ClearOfBlockers(const std::vector<Ref<CameraBlocker>>& blockers, const Vec3
     // box (under a low roof) without the grown box swallowing the pivot.
     constexpr float kCloseShare = 0.8f;
     float first = 1.0f;
+    const Vec3 seg = to - from;
+    const float segLen2 = glm::dot(seg, seg);
     for (const auto& r : blockers) {
         const CameraBlocker* b = r.get();
         if (!b || !b->isActiveAndEnabled()) continue;
+        // Most blockers (every tree's) stand far from the view: a segment that misses the
+        // sphere round the box grown by the clearance cannot enter it, and needs no rotation
+        // from the box's parents.
+        const Vec3 c = b->transform().position();
+        const float along = segLen2 > 0.0f ? std::clamp(glm::dot(c - from, seg) / segLen2, 0.0f, 1.0f) : 0.0f;
+        const Vec3 off = from + seg * along - c;
+        const float reach = glm::length(glm::abs(b->size) * 0.5f + Vec3(std::max(clearance, 0.0f))) * 1.01f + 0.01f;
+        if (glm::dot(off, off) > reach * reach) continue;
         const float d = b->Distance(from);
         if (d <= 0.0f) continue;  // inside it: nothing to pull in front of
         first = std::min(first, b->Entry(from, to, std::min(clearance, d * kCloseShare)));
