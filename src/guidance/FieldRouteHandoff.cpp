@@ -1,5 +1,6 @@
 #include "guidance/FieldRouteHandoff.h"
 
+#include "core/GameManager.h"
 #include "farming/Field_Controller.h"
 #include "farming/LevelGoals.h"
 #include "guidance/PathSystem.h"
@@ -29,6 +30,12 @@ void FieldRouteHandoff::Update() {
     // next errand, however long the working part stays on.
     LevelGoals* script = script_.get();
     if (!script || !script->currentGoal().field) return;
+    // The route is the driven vehicle's: the one parked in the yard leaves it be.
+    GameManager* gm = GameManager::instance();
+    const int v = GameManager::vehicle;
+    if (!gm || v < 0 || v >= static_cast<int>(gm->playerVehicles.size()) ||
+        gm->playerVehicles[static_cast<size_t>(v)].get() != &gameObject())
+        return;
     auto* ps = gameObject().GetComponent<PathSystem>();
     if (!ps) return;
     for (int i = PathSystem::currpoint; i < PathSystem::temp && i < static_cast<int>(ps->waypoints.size()); ++i)

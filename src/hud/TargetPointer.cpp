@@ -34,8 +34,11 @@ std::string TargetPointer::Label(const std::string& place, int gate, int gates, 
 
 // Whether a shown banner covers the spot `o` shows in (in the canvas, whatever its shape).
 bool TargetPointer::underBanner(SceneObject* o) const {
-    const RectTransform* rt = o ? RectTransform::Of(*o) : nullptr;
+    RectTransform* rt = o ? RectTransform::Of(*o) : nullptr;
     if (!rt) return false;
+    // A hidden card is not laid out: placed against the canvas as it is now (its shape may have
+    // changed since it last showed).
+    rt->Layout();
     Vec3 c[4];
     rt->GetWorldCorners(c);
     for (const auto& ref : banners) {

@@ -172,7 +172,8 @@ TEST_F(AutoButton, ALevelWithAStartGateCompletesAfterARestart) {
 }
 
 // The harvest levels: the autopilot takes the seat the script hands it, harvests with that
-// harvester, and follows the switch of vehicles the script makes at the harvest's end.
+// harvester, and follows the switch of vehicles the script makes at the harvest's end (the wheat
+// harvest ends the level in the wheat harvester: there is no corn stage to hand over to).
 struct HarvestRun {
     const char* name;
     int level, harvester, after;  // the vehicle harvesting, the one driven once it is done
@@ -196,7 +197,9 @@ TEST_P(HarvestLevels, TheAutopilotHarvestsWithTheHarvesterTheScriptHandsIt) {
     Field_Controller* field = c.harvester == 1 ? script->_wheatField.get() : script->_cornField.get();
     EXPECT_GE(field->CurrentProgress, script->fieldGoal());
     EXPECT_GT(glm::distance(at(c.harvester), harvesterFrom), 30.0f) << "the harvester drove to the field";
-    EXPECT_LT(glm::distance(at(c.after), afterFrom), 1.0f) << "the other vehicle waited";
+    if (c.after != c.harvester) {
+        EXPECT_LT(glm::distance(at(c.after), afterFrom), 1.0f) << "the other vehicle waited";
+    }
     if (c.route) EXPECT_GE(PathSystem::currpoint, PathSystem::temp) << "through every gate of the harvester's route";
     for (int i = 0; i < 60 * 200 && std::string(LeveLManager::Outcome()) == "running"; ++i) Step();
     Autopilot::fromStart = false;
@@ -207,7 +210,7 @@ TEST_P(HarvestLevels, TheAutopilotHarvestsWithTheHarvesterTheScriptHandsIt) {
 
 INSTANTIATE_TEST_SUITE_P(Harvests, HarvestLevels,
                          ::testing::Values(HarvestRun{"CornThenTheTrolley", 6, 2, 0, false, true},
-                                           HarvestRun{"WheatThenTheCornHarvester", 17, 1, 2, true, false}),
+                                           HarvestRun{"WheatAlone", 17, 1, 1, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, Campaign, ::testing::Range(0, content::LevelData::kLevels),

@@ -139,6 +139,33 @@ TEST_F(LevelScripts, TheFieldZoneCountsOnlyAfterTheImplementIsMounted) {
     EXPECT_EQ(PlayerPrefs::GetInt("money"), 400);
 }
 
+// The field gate step: a player who reaches the field some other way and sprays it has reached
+// what the gate leads to. The step moves on with the first patch (no stage left unannounced
+// while the field fills up), and the field goal counts the work already done.
+TEST_F(LevelScripts, WorkingTheFieldPastTheFieldGateMovesTheGateStepOn) {
+    for (int level : {5, 16}) {
+        Level1::checkTriggers = 0;
+        auto* s = start<Level1>(level);
+        ASSERT_NE(s, nullptr) << level;
+        Level1::checkTriggers = 1;  // the yard gate
+        Step();
+        fm->SwitchMachines(MachineType::Spraying_Machine);
+        Step(2);
+        ASSERT_TRUE(s->Objectives[1]) << level;
+        Field_Controller* f = s->checkWheat ? s->_wheatField.get() : s->_cornField.get();
+        Step(5);
+        EXPECT_FALSE(s->Objectives[2]) << level << ": nothing worked, no gate: the step waits";
+        f->countPatch();
+        Step(2);
+        EXPECT_TRUE(s->Objectives[2]) << level;
+        EXPECT_EQ(s->currentGoal().text, 3) << level << ": the field's own banner and help";
+        EXPECT_EQ(VHUD_Managera::instance()->banners[2].msg->text, s->Objectives_Text[3]) << level;
+        while (f->CurrentProgress < Level1::kFieldThreshold) f->countPatch();
+        Step(70);
+        EXPECT_STREQ(LeveLManager::Outcome(), "completed") << level;
+    }
+}
+
 // The wrong implement first, then the wanted one's point: the drop leaves that point in
 // place, so the level can still be won.
 TEST_F(LevelScripts, AWrongImplementFirstStillLeavesTheLevelWinnable) {
@@ -313,8 +340,9 @@ TEST_F(LevelScripts, TheHarvestLevelSwitchesVehiclesAndItsPaymentsGrow) {
 }
 
 // The wheat harvest: the wheat harvester from the start, along its route (its group shown only
-// in this level), nothing paid for the field, and the corn harvester handed over at the end.
-TEST_F(LevelScripts, TheWheatHarvestPaysNothingAndEndsInTheCornHarvester) {
+// in this level), nothing paid for the field. With no corn field to do it ends in the wheat
+// harvester: no banner hands over a corn harvester for a stage the level does not have.
+TEST_F(LevelScripts, TheWheatHarvestPaysNothingAndEndsInTheWheatHarvester) {
     auto* s = start<DefaultScript>(17);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(GameManager::vehicle, 1);
@@ -340,9 +368,9 @@ TEST_F(LevelScripts, TheWheatHarvestPaysNothingAndEndsInTheCornHarvester) {
     s->_wheatField->CurrentProgress = 46.95f;
     Step();
     EXPECT_TRUE(s->Objectives[0]);
-    EXPECT_EQ(s->actions, 3);
-    EXPECT_EQ(GameManager::vehicle, 2) << "the switch to the corn harvester is kept";
-    EXPECT_EQ(VHUD_Managera::instance()->banners[0].msg->text, s->Objectives_Text[1]);
+    EXPECT_EQ(s->actions, 0);
+    EXPECT_EQ(GameManager::vehicle, 1) << "no corn harvester handed over";
+    EXPECT_NE(VHUD_Managera::instance()->banners[0].msg->text, s->Objectives_Text[1]);
     Step(70);
     EXPECT_STREQ(LeveLManager::Outcome(), "completed");
     EXPECT_EQ(PlayerPrefs::GetInt("money"), 0);

@@ -28,7 +28,9 @@ void DefaultScript::Start() {
          [this] { return checkWheat && checkedFieldsAt(kFieldThreshold); },
          [this] { endLevel(); },
          [this, wheatDone] {
-             if (wheatDone() && !conditionLeave) {
+             // The corn harvester is handed over only where a corn field is still to do: on a
+             // level that ends with the wheat the banner would announce a stage there is not.
+             if (wheatDone() && !conditionLeave && checkCorn) {
                  actions = 1;
                  conditionLeave = true;
              }

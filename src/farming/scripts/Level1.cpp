@@ -23,7 +23,9 @@ void Level1::Start() {
              checkTriggers = 2;
              next(2, true, Earning::Hitch);
          }},
-        {2, [] { return checkTriggers == 3; },
+        // Through the field gate, or onto the field some other way and working it: the field
+        // is what the gate leads to, and work done there is not held back for the gate.
+        {2, [this] { return checkTriggers == 3 || fieldStarted(); },
          [this, next] {
              checkTriggers = 4;
              next(3, false, Earning::Gates);
@@ -34,6 +36,11 @@ void Level1::Start() {
              endLevel();
          }},
     };
+}
+
+bool Level1::fieldStarted() const {
+    const Field_Controller* f = checkedField();
+    return f && f->CurrentProgress > 0.0f;
 }
 
 void Level1::postFromCount(bool activate) {

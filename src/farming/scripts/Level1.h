@@ -25,6 +25,8 @@ public:
 
 private:
     void postFromCount(bool activate);
+    // Some of the checked field is worked (only the mounted implement works it).
+    bool fieldStarted() const;
 };
 
 }  // namespace hm

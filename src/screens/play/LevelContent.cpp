@@ -131,6 +131,8 @@ void BuildRoutes(Scene& s, const LevelWorld& w) {
         bool own = false;
         for (const RouteGroup& g : routes.wheatHarvester) own |= g.level == GameManager::levels;
         harrow->SetActive(own);
+        // Its route leads to the field too: harvesting there ends it, as for the tractor.
+        w.wheatHarvester->AddComponent<FieldRouteHandoff>();
         PathSystem* hp = addPathSystem(s, w.wheatHarvester, harrow);
         hp->WheatHarvester = true;
         size_t n = 0;

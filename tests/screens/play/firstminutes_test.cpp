@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "autopilot/Autopilot.h"
@@ -25,6 +26,7 @@
 #include "hud/VHUD_Managera.h"
 #include "hud/WorkSwitchLook.h"
 #include "platform/camera/VehicleFollowCamera.h"
+#include "platform/engine/Screen.h"
 #include "platform/physics/VehicleController.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
@@ -518,6 +520,65 @@ TEST_F(FirstMinutes, TheHitchedImplementsDrawbarReachesTheTractorsHitch) {
         const float front = impl->transform().localPosition().z + r->mesh->bounds().max.z;
         EXPECT_GT(front, -2.1f) << impl->name;
     }
+}
+
+// A banner up over a TURN card or the pointer's label takes the place, at every screen shape:
+// they never lie under it, and once it is acknowledged they come back.
+TEST_F(FirstMinutes, TheTurnCardsAndThePointersLabelNeverLieUnderABanner) {
+    const auto box = [](const SceneObject* o) {
+        Vec3 c[4];
+        RectTransform::Of(*o)->GetWorldCorners(c);
+        return std::array<float, 4>{std::min(c[0].x, c[2].x), std::max(c[0].x, c[2].x), std::min(c[0].y, c[2].y),
+                                    std::max(c[0].y, c[2].y)};
+    };
+    const auto overlap = [&](const SceneObject* a, const SceneObject* b) {
+        const auto p = box(a), q = box(b);
+        return p[0] < q[1] && q[0] < p[1] && p[2] < q[3] && q[2] < p[3];
+    };
+    struct Shape {
+        int w, h;
+    } shapes[] = {{1280, 720}, {1600, 720}, {2400, 1080}, {2048, 1536}};
+    for (const Shape& sz : shapes) {
+        const std::string where = std::to_string(sz.w) + "x" + std::to_string(sz.h);
+        Screen::SetSize(sz.w, sz.h);
+        open(0);
+        start();  // the first banner is up
+        Step(40);  // slid in
+        chase()->setEnabled(false);
+        gm->playerCamera->GetComponent<VehicleFollowCamera>()->setEnabled(false);
+        const Quat view = gm->playerCamera->transform().rotation();
+        SceneObject* left = scene().Find("HUD/TurnLeft", true);
+        SceneObject* right = scene().Find("HUD/TurnRight", true);
+        SceneObject* label = scene().Find("HUD/TargetLabel", true);
+        ASSERT_TRUE(left && right && label);
+        const auto clear = [&](const char* when) {
+            for (const Message& m : hud->banners) {
+                SceneObject* b = m.mainObject.get();
+                if (!b || !b->activeInHierarchy()) continue;
+                for (SceneObject* o : {left, right, label})
+                    EXPECT_FALSE(o->activeInHierarchy() && overlap(o, b))
+                        << where << ", " << when << ": " << o->name << " lies under " << b->name;
+            }
+        };
+        bool covered = false;  // some case had the banner where a card or the label shows
+        for (float turn : {100.0f, -100.0f}) {
+            gm->playerCamera->transform().setRotation(QuatFromEuler({0, turn, 0}) * view);
+            Step();
+            clear("banner up");
+            covered |= !(turn > 0 ? left : right)->activeSelf() || !label->activeSelf();
+        }
+        EXPECT_TRUE(covered) << where << ": the banner never lies where a card or the label shows";
+        hud->controlMessage();
+        gm->playerCamera->transform().setRotation(QuatFromEuler({0, 100, 0}) * view);
+        Step();
+        clear("banner gone");
+        EXPECT_TRUE(left->activeSelf()) << where << ": the card is back once the banner is acknowledged";
+        EXPECT_TRUE(label->activeSelf()) << where;
+        EXPECT_NE(label->transform().Find("Text")->gameObject().GetComponent<Text>()->text.find("Clearing Machine"),
+                  std::string::npos)
+            << where;
+    }
+    Screen::SetSize(1280, 720);
 }
 
 TEST_F(FirstMinutes, TheCabViewLooksOutOfTheCabMarkerCameraFixed) {
