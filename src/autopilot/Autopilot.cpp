@@ -9,6 +9,7 @@
 #include "controls/PlayerDriver.h"
 #include "core/GameManager.h"
 #include "core/LeveLManager.h"
+#include "farming/Crop_Entities.h"
 #include "farming/Farm_Machinery.h"
 #include "farming/Field_Controller.h"
 #include "guidance/PathSystem.h"
@@ -194,13 +195,22 @@ void Autopilot::planPasses(const Field_Controller& field, const Vec3& from) {
     segment_ = 0;
     const Transform& ft = field.transform();
     if (ft.childCount() == 0) return;
-    // The field's rows, from its patches: rows run along the field's x axis.
+    // The field's rows, from its patches: rows run along the field's x axis. Only rows with a
+    // patch still to work count: going over the field again takes the rows the first passes
+    // left between them (a narrow tool leaves whole rows when the field is to be done whole).
     float minX = 1e9f, maxX = -1e9f;
     std::vector<float> rows;
+    bool anyLeft = false;
+    for (int i = 0; i < ft.childCount(); ++i) {
+        const auto* c = ft.GetChild(i)->gameObject().GetComponent<Crop_Entities>();
+        anyLeft = anyLeft || (c && !c->Interacted);
+    }
     for (int i = 0; i < ft.childCount(); ++i) {
         const Vec3 lp = ft.GetChild(i)->localPosition();
         minX = std::min(minX, lp.x);
         maxX = std::max(maxX, lp.x);
+        const auto* c = ft.GetChild(i)->gameObject().GetComponent<Crop_Entities>();
+        if (anyLeft && c && c->Interacted) continue;
         bool known = false;
         for (float r : rows) known = known || std::fabs(r - lp.z) < kRowTolerance;
         if (!known) rows.push_back(lp.z);
@@ -278,6 +288,14 @@ bool Autopilot::fetchImplement(VehicleController& car, Farm_Machinery& fm, Machi
         stop(car);
         return false;
     }
+    // Another implement on the hitch is dropped first, as Mount does, and the way to the one
+    // needed planned from there.
+    if (fm.isMounted && IsImplement(fm._machineType)) {
+        stop(car);
+        fm.gameObject().SendMessage("Dismount_Machine");
+        path_.clear();
+        return false;
+    }
     // Come in straight over the last few metres from the side the vehicle is on: the hitch
     // turns it to the point's heading, so from behind the point it drives on as it came, and
     // from in front it is turned about at once.
@@ -334,6 +352,13 @@ void Autopilot::playPhased(VehicleController& car, Farm_Machinery& fm, const Scr
         phase_ = g.route && PathSystem::currpoint < PathSystem::temp ? Phase::Route : Phase::Field;
         path_.clear();
     };
+    // The goal asks for another implement now (a farm that goes from field to field, or one
+    // taken off the hitch): back to fetching it.
+    if ((phase_ == Phase::Route || phase_ == Phase::Field) && !g.finished && g.machine != MachineType::Tractor &&
+        fm._machineType != g.machine) {
+        forgetPlan();
+        return stop(car);
+    }
     switch (phase_) {
         case Phase::ToImplement:
             if (g.machine == MachineType::Tractor || fetchImplement(car, fm, g.machine)) {

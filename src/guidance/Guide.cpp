@@ -18,9 +18,10 @@ constexpr float kSamePlace = 2.0f;  // metres: a route gate this close to the ai
 constexpr float kFieldBeamDistance = 20.0f;  // metres from the field's nearest patch to do
 bool onScreen(const Vec3& p) { return p.z > 0.0f && p.x >= 0.0f && p.x <= 1.0f && p.y >= 0.0f && p.y <= 1.0f; }
 float flatDistance(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+}  // namespace
 
 // The implements as the banners name them.
-const char* implementName(MachineType t) {
+const char* Guide::ImplementName(MachineType t) {
     switch (t) {
         case MachineType::Watering_Machine: return "Watering Machine";
         case MachineType::Spraying_Machine: return "Spraying Machine";
@@ -31,7 +32,6 @@ const char* implementName(MachineType t) {
         default: return "";
     }
 }
-}  // namespace
 
 std::string Guide::PlaceName(const std::string& objectName) {
     // Where the object's name is not what the banners call the place.
@@ -171,7 +171,7 @@ void Guide::name() {
     place_.clear();
     gate_ = gates_ = 0;
     switch (kind_) {
-        case Kind::Pickup: place_ = implementName(goal_.machine); break;
+        case Kind::Pickup: place_ = ImplementName(goal_.machine); break;
         case Kind::Field: place_ = PlaceName(aim->parent() ? aim->parent()->gameObject().name : ""); break;
         case Kind::Spot: place_ = PlaceName(aim->gameObject().name); break;
         case Kind::Gate: {

@@ -56,6 +56,8 @@ public:
 
     // A level object's name as a player reads it: "LoadingBay" is "Loading bay".
     static std::string PlaceName(const std::string& objectName);
+    // An implement as the banners name it ("Clearing Machine"); "" for no implement.
+    static const char* ImplementName(MachineType t);
 
 private:
     void resolve();

@@ -5,6 +5,7 @@
 
 #include "farming/Field_Controller.h"
 #include "farming/LevelGoals.h"
+#include "guidance/Guide.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/Time.h"
@@ -23,9 +24,9 @@ void FieldProgress::Start() {
     // Only the chosen level's environment is active, so its script is the one found.
     if (LevelGoals* script = FindObjectOfType<LevelGoals>()) {
         script_ = script;
-        goal_ = script->fieldGoal();
-        if (script->checkCorn && script->_cornField) fields_.push_back(script->_cornField);
-        if (script->checkWheat && script->_wheatField) fields_.push_back(script->_wheatField);
+        goal_ = followGoal ? -1.0f : script->fieldGoal();
+        if (!followGoal && script->checkCorn && script->_cornField) fields_.push_back(script->_cornField);
+        if (!followGoal && script->checkWheat && script->_wheatField) fields_.push_back(script->_wheatField);
     }
     // Hidden until the level is running and asks for its field: before that "0% / 47%" says
     // nothing the player can place.
@@ -43,7 +44,29 @@ float FieldProgress::progress() const {
     return any ? p : 0.0f;
 }
 
+void FieldProgress::follow() {
+    LevelGoals* s = script_.get();
+    const Guide* guide = Guide::instance();
+    if (!s || !guide || Time::timeScale() <= 0.0f || guide->kind() != Guide::Kind::Field) return;
+    const ScriptGoal g = s->currentGoal();
+    Field_Controller* f = g.field.get();
+    if (!f || (fields_.size() == 1 && fields_[0].get() == f)) return;
+    // The guide aims at one of its patches (it decides after this, so a goal that moved on this
+    // frame is taken up the next).
+    const Transform* aim = guide->aim();
+    if (!aim || aim->parent() != &f->transform()) return;
+    // A new field to work: its own figures, from its first patch on.
+    fields_ = {Ref<Field_Controller>(f)};
+    goal_ = g.share;
+    shown_ = true;
+    doneLeft_ = -1.0f;
+    worked_ = -1.0f;
+    text_.clear();
+    if (SceneObject* r = root.get()) r->SetActive(true);
+}
+
 void FieldProgress::Update() {
+    if (followGoal) follow();
     if (!hasGoal()) return;
     if (!shown_ && Time::timeScale() > 0.0f)
         if (LevelGoals* s = script_.get(); s && s->currentGoal().field) {

@@ -27,6 +27,10 @@ public:
     float doneSeconds = 2.5f;  // how long "done" stays before the pill goes
     Color normalColor = Color::white();
     Color flashColor = Color(1.0f, 0.8f, 0.25f, 1.0f);
+    // A farm with no field goal of its own (the practice farm): the pill shows the field the
+    // player is working (the guide's aim) against the share the goal asks, from the moment the
+    // guide aims at it until it is done.
+    bool followGoal = false;
 
     // "23% / 47%": the worked share rounded down (so the goal never shows met before it is),
     // the goal rounded up.
@@ -41,6 +45,7 @@ public:
     float progress() const;
 
 private:
+    void follow();
     Ref<LevelGoals> script_;
     bool shown_ = false;  // once the field is asked for, the pill stays until the goal is met
     float doneLeft_ = -1.0f;  // counting down once the goal is met

@@ -673,7 +673,7 @@ void BuildPlayScene(Scene& s, const PlayKind& kind) {
     // The beam over the target: the guide stands it at its aim.
     SceneObject* marker = BuildTargetMarker(s);
     gm->Elemental = marker;
-    BuildPlayAids(s, {h.lm, h.hud, h.audio, hud, h.panelsCanvas, cc, h.gm, marker});
+    BuildPlayAids(s, {h.lm, h.hud, h.audio, hud, h.panelsCanvas, cc, h.gm, marker, practice});
 
     // The built-in driver, with its button on the HUD.
     SceneObject* autoObj = s.CreateObject("Autopilot");

@@ -51,6 +51,7 @@ void buildFieldProgress(Scene& s, const PlayAidRefs& r) {
     fp->audio = r.audio;
     fp->normalColor = palette::paper;
     fp->flashScale = 1.12f;
+    fp->followGoal = r.practice;
 }
 
 // What the lost level still wanted, between the reason and the hint.

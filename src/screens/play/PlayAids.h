@@ -24,6 +24,7 @@ struct PlayAidRefs {
     CameraController* camera = nullptr;
     GameManager* gm = nullptr;
     SceneObject* beam = nullptr;  // the world marker over a spot or zone
+    bool practice = false;        // the practice farm: the pill follows the field being worked
 };
 
 void BuildPlayAids(Scene& s, const PlayAidRefs& r);

@@ -117,7 +117,7 @@ TEST_F(PracticeFarm, IsOneEnvironmentWithEveryImplementAFieldInEachStateAndAnHou
     EXPECT_TRUE(script->isActiveAndEnabled());
     EXPECT_EQ(FindObjectsOfType<LevelScriptBase>().size(), 1u) << "one environment, one script";
     EXPECT_EQ(script->_machineType, MachineType::Plaining_Machine);
-    EXPECT_FLOAT_EQ(LeveLManager::instance()->timeLimit(), 3599.0f);
+    EXPECT_FLOAT_EQ(LeveLManager::instance()->timeLimit(), 3600.0f);
     for (int t = 2; t <= 7; ++t) EXPECT_TRUE(pointOf(static_cast<MachineType>(t))->activeInHierarchy()) << t;
     std::set<CropStatus> states;
     for (Field_Controller* f : fields()) states.insert(f->cropStatus);
@@ -162,7 +162,7 @@ TEST_F(PracticeFarm, OpenedWithAnyLevelIndexItShowsItsEnvironmentAndThePausePane
     auto* script = FindObjectOfType<Tractor_Tutorial_Script>();
     ASSERT_NE(script, nullptr);
     EXPECT_TRUE(script->isActiveAndEnabled());
-    EXPECT_FLOAT_EQ(LeveLManager::instance()->timeLimit(), 3599.0f);
+    EXPECT_FLOAT_EQ(LeveLManager::instance()->timeLimit(), 3600.0f);
     // Restart opens the farm afresh, not a campaign level.
     SceneManager::Register("Game", [](Scene& s) { s.CreateObject("CampaignLevel"); });
     Ref<Tractor_Tutorial_Script> before = script;
@@ -229,7 +229,7 @@ TEST(PracticeRun, WhenTheHourRunsOutTheNextOneStarts) {
     EXPECT_EQ(report["outcome"], "running");
     ASSERT_GT(report["game_seconds"].get<double>(), 5000.0);
     const double left = report["time_left"].get<double>();
-    // Started a moment after the run did: about 3599 - (5400 - 3599) left on the second hour.
+    // Started a moment after the run did: about 3600 - (5400 - 3600) left on the second hour.
     EXPECT_GT(left, 1700.0);
     EXPECT_LT(left, 1850.0);
     std::filesystem::remove_all(dir);
