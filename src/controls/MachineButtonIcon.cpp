@@ -15,6 +15,12 @@ void MachineButtonIcon::LateUpdate() {
     if (v < 0 || v >= static_cast<int>(gm->playerVehicles.size()) || !gm->playerVehicles[static_cast<size_t>(v)]) return;
     const auto* fm = gm->playerVehicles[static_cast<size_t>(v)]->GetComponent<Farm_Machinery>();
     const MachineType now = fm ? fm->_machineType : MachineType::Tractor;
+    // A harvester carries nothing to drop: no DROP while one is driven (shown again with the
+    // controls, it goes again here before the frame is drawn).
+    if (SceneObject* drop = ui->attack2.get(); drop && drop->activeSelf() && IsHarvester(now)) drop->SetActive(false);
+    if (SceneObject* drop = ui->attack2.get(); drop && !drop->activeSelf() && !IsHarvester(now) && ui->attack1 &&
+                                               ui->attack1->activeSelf())
+        drop->SetActive(true);
     if (any_ && now == shown_) return;
     ui->ChangeAttackButtonImage(MachineName(now));
     shown_ = now;

@@ -1,5 +1,7 @@
 #include "uikit/SettingsUi.h"
 
+#include <tuple>
+
 #include "uikit/MenuKit.h"
 #include "assets/Sounds.h"
 #include "uikit/UiKit.h"
@@ -101,6 +103,13 @@ SettingsUi BuildSettingsControls(Scene& s, SceneObject* dialog, Transform* card,
     Slider* slider = menu::DressSlider(s, q, Color(0, 0, 0, 0.25f), knob);
     // The handle spans the track's height plus this: round on the thumb-high track.
     q->transform().Find("Handle")->gameObject().GetComponent<RectTransform>()->setSizeDelta({knob, knob - SettingsUi::kCellHeight});
+    // Its two ends named, under the handle: a bare track says nothing.
+    for (auto [end, anchor, x, align] : {std::tuple{"Low", Left, 18.0f, TextAnchor::MiddleLeft},
+                                         std::tuple{"High", Right, -18.0f, TextAnchor::MiddleRight}})
+        MakeLabel(s, &q->transform(), end, end, 26, palette::ink, anchor, {x, 0}, {110, SettingsUi::kCellHeight - 16}, align,
+                  true)
+            ->raycastTarget = false;
+    q->transform().Find("Handle")->SetAsLastSibling();
     slider->minValue = 0;
     slider->maxValue = static_cast<float>(QualitySettings::names().size() - 1);
     slider->wholeNumbers = true;

@@ -91,6 +91,12 @@ void turnArrow(SpriteCanvas& c, bool left) {
         Color::white());
 }
 
+// An arrow pointing up: a shaft and a broad head, so its way reads at any small turn.
+void pointerArrow(SpriteCanvas& c) {
+    const std::vector<Vec2> head = {{22, 66}, {64, 122}, {106, 66}};
+    c.Fill([&](const Vec2& p) { return Union(Segment(p, {64, 10}, {64, 72}, 13), Polygon(p, head)); }, Color::white());
+}
+
 void speaker(SpriteCanvas& c, float shift) {
     const std::vector<Vec2> cone = {{18 + shift, 48}, {38 + shift, 48}, {62 + shift, 26}, {62 + shift, 102}, {38 + shift, 80}, {18 + shift, 80}};
     c.Fill([&](const Vec2& p) { return Polygon(p, cone) - 3.0f; }, Color::white());
@@ -121,6 +127,7 @@ const std::map<std::string, std::function<SpritePtr()>, std::less<>>& makers() {
          }},
         {"arrow_right", [] { return icon("arrow_right", [](SpriteCanvas& c) { chevron(c, 0); }); }},
         {"arrow_up", [] { return icon("arrow_up", [](SpriteCanvas& c) { chevron(c, 90); }); }},
+        {"pointer", [] { return icon("pointer", pointerArrow); }},
         {"arrow_left", [] { return icon("arrow_left", [](SpriteCanvas& c) { chevron(c, 180); }); }},
         {"arrow_down", [] { return icon("arrow_down", [](SpriteCanvas& c) { chevron(c, 270); }); }},
         {"turn_left", [] { return icon("turn_left", [](SpriteCanvas& c) { turnArrow(c, true); }); }},

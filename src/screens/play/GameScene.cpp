@@ -196,6 +196,9 @@ void buildBanners(Scene& s, Transform* hudT, Hub& h) {
     }
 }
 
+// The machine lamps' right edge: a gap left of DROP (whose place buildDrivingControls works out).
+constexpr float kLampsRight = -(28.0f + 2 * 124.0f + kGap + 2 * kGap + 184.0f + kGap + 124.0f + kGap);
+
 SceneObject* indicator(Scene& s, Transform* parent, const std::string& name, const std::string& label,
                        const std::string& icon, const Color& color, Vec2 offset) {
     Image* pill = MakeImage(s, parent, name, BottomRight, offset, {250, 60}, "pill", color);
@@ -330,9 +333,10 @@ void buildHud(Scene& s, Hub& h, SceneObject* hudCanvas, SceneObject* cameraRig) 
     if (auto* cc = cameraRig->GetComponent<CameraController>()) bindClick(camera, cc, "ChangeCamera", {}, h.audio);
 
     buildBanners(s, hudT, h);
-    // Above the machine's buttons.
-    h.hud->machineMounted = indicator(s, hudT, "MachineMounted", "MOUNTED", "check", palette::blue, {-332, 252});
-    h.hud->machineReady = indicator(s, hudT, "MachineReady", "WORKING", "gear", palette::green, {-332, 178});
+    // In the bottom row left of DROP, stacked within the buttons' height: clear of the road
+    // ahead in the middle of the view.
+    h.hud->machineMounted = indicator(s, hudT, "MachineMounted", "MOUNTED", "check", palette::blue, {kLampsRight, 96});
+    h.hud->machineReady = indicator(s, hudT, "MachineReady", "WORKING", "gear", palette::green, {kLampsRight, 28});
     buildDrivingControls(s, hudT, h);
 
     // Cinematic borders.

@@ -125,7 +125,8 @@ void buildWorkLook(Scene& s, const PlayAidRefs& r) {
 
 void buildCameraLabel(Scene& s, const PlayAidRefs& r) {
     if (!r.camera) return;
-    Image* pill = MakeImage(s, &r.hudCanvas->transform(), "CameraMode", Center, {0, 150}, {320, 60}, "pill",
+    // Under the pointer's label, never over it.
+    Image* pill = MakeImage(s, &r.hudCanvas->transform(), "CameraMode", Top, {0, -222}, {320, 60}, "pill",
                             palette::panel);
     pill->type = ImageType::Sliced;
     pill->raycastTarget = false;
@@ -149,7 +150,7 @@ void buildTargetPointer(Scene& s, const PlayAidRefs& r) {
     Image* disc = MakeImage(s, &r.hudCanvas->transform(), "TargetPointer", Top, {0, -84}, {70, 70}, "circle",
                             Color(palette::panel.r, palette::panel.g, palette::panel.b, 0.85f));
     disc->raycastTarget = false;
-    Image* needle = MakeImage(s, &disc->transform(), "Needle", Center, {0, 0}, {52, 52}, "arrow_up", Color::Hex(0xffc81a));
+    Image* needle = MakeImage(s, &disc->transform(), "Needle", Center, {0, 0}, {56, 56}, "pointer", Color::Hex(0xffc81a));
     needle->raycastTarget = false;
     auto* p = s.CreateObject("TargetPointer")->AddComponent<TargetPointer>();
     p->gm = r.gm;

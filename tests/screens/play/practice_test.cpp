@@ -19,7 +19,10 @@
 #include "farming/Farm_Machinery.h"
 #include "farming/Field_Controller.h"
 #include "farming/scripts/LevelScripts.h"
+#include "hud/FieldProgress.h"
+#include "hud/GoalHelp.h"
 #include "hud/VHUD_Managera.h"
+#include "farming/Crop_Entities.h"
 #include "platform/physics/VehicleController.h"
 #include "platform/ui/Text.h"
 #include "guidance/Guide.h"
@@ -108,6 +111,91 @@ TEST_F(PracticeFarm, TheImplementTheFirstBannerMeansGlowsAndIsPointedAt) {
     EXPECT_EQ(guide->kind(), Guide::Kind::Pickup);
     EXPECT_EQ(guide->aim(), &pointOf(asked)->transform());
     EXPECT_TRUE(scene().Find("HUD/TargetPointer", true)->activeSelf());
+}
+
+// A new player is taken through the farm: each hitch names the field the implement works (the
+// pointer's aim, the pill's figures), says to switch WORK on while it is off, and HELP says the
+// same step.
+TEST_F(PracticeFarm, AHitchNamesTheFieldItsImplementWorksAndTheGuideThePillAndHelpFollowIt) {
+    open(0);
+    const struct {
+        MachineType implement;
+        CropStatus field;
+        const char* name;
+    } cases[] = {
+        {MachineType::Plaining_Machine, CropStatus::Cultivated, "Stubble field"},
+        {MachineType::Plowing_Machine, CropStatus::Plained, "Cleared field"},
+        {MachineType::Seeding_Machine, CropStatus::Plowed, "Plowed field"},
+        {MachineType::Watering_Machine, CropStatus::SowedSeeds, "Sown field"},
+        {MachineType::Spraying_Machine, CropStatus::Waterd, "Watered field"},
+    };
+    Text* banner = VHUD_Managera::instance()->banners[0].msg.get();
+    SceneObject* pill = scene().Find("HUD/FieldProgress", true);
+    ASSERT_TRUE(banner && pill);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        hitch(c.implement);
+        ASSERT_EQ(fm->_machineType, c.implement);
+        Step(2);
+        const std::string said = banner->text;
+        EXPECT_NE(said.find(std::string(Guide::ImplementName(c.implement)) + " hitched: it works the " + c.name), std::string::npos)
+            << said;
+        EXPECT_EQ(said.find("switch WORK on") != std::string::npos, !fm->isReady) << said;
+        if (!VHUD_Managera::instance()->checkMessage) ASSERT_TRUE(Input::Click("HUD/Banners/Banner0/Ok"));
+        Step();
+        Guide* guide = Guide::instance();
+        ASSERT_EQ(guide->kind(), Guide::Kind::Field);
+        Field_Controller* field = fieldIn(c.field);
+        ASSERT_TRUE(field && guide->aim()->parent() == &field->transform());
+        EXPECT_EQ(guide->place(), c.name) << "the pointer names the field the banner names";
+        EXPECT_NE(GoalHelp::Line("tip").find(c.name), std::string::npos) << GoalHelp::Line("tip");
+        // WORK on: the banner of the hitch stays, the help now says to drive over the field.
+        if (!fm->isReady) ASSERT_TRUE(Input::Click("HUD/DrivingControls/Work"));
+        Step(2);
+        EXPECT_EQ(banner->text, said) << "switching WORK on posts nothing";
+        EXPECT_NE(GoalHelp::Line("tip").find("Drive over all of it"), std::string::npos) << GoalHelp::Line("tip");
+        EXPECT_TRUE(pill->activeSelf()) << "the field's share shows while it is worked";
+        Text* figures = pill->transform().Find("Text")->gameObject().GetComponent<Text>();
+        EXPECT_EQ(figures->text, "0% / 100%");
+        field->countPatch();
+        Step();
+        EXPECT_EQ(figures->text, FieldProgress::Format(field->CurrentProgress, 100.0f));
+    }
+}
+
+// A field done says to drop its implement with Mount and which one to take next (that one
+// glows, alone, and the pointer leads to it); an implement that fits no field says to drop it.
+TEST_F(PracticeFarm, AFieldDoneOrAnImplementThatFitsNoneSaysToDropItAndWhichToTakeNext) {
+    open(0);
+    Text* banner = VHUD_Managera::instance()->banners[0].msg.get();
+    const auto glows = [&](MachineType t) {
+        auto* part = pointOf(t)->GetComponent<Farm_Machinery_Parts>();
+        return part && part->_particle && part->_particle->activeSelf();
+    };
+    hitch(MachineType::Plaining_Machine);
+    Step(2);
+    if (!VHUD_Managera::instance()->checkMessage) ASSERT_TRUE(Input::Click("HUD/Banners/Banner0/Ok"));
+    Field_Controller* stubble = fieldIn(CropStatus::Cultivated);
+    ASSERT_TRUE(stubble);
+    for (Crop_Entities* patch : stubble->gameObject().GetComponentsInChildren<Crop_Entities>()) patch->ChangeCondition();
+    ASSERT_GE(stubble->CurrentProgress, 100.0f);
+    Step(3);
+    EXPECT_EQ(banner->text, "Stubble field done! Press Mount (E) to drop the Clearing Machine, then drive into the glowing "
+                            "Plowing Machine: it works the Cleared field");
+    EXPECT_EQ(GoalHelp::Line("tip"), "Now: " + banner->text);
+    EXPECT_TRUE(glows(MachineType::Plowing_Machine));
+    for (MachineType other : {MachineType::Seeding_Machine, MachineType::Trolly, MachineType::Spraying_Machine})
+        EXPECT_FALSE(glows(other)) << MachineName(other);
+    Guide* guide = Guide::instance();
+    EXPECT_EQ(guide->kind(), Guide::Kind::Pickup);
+    EXPECT_EQ(guide->aim(), &pointOf(MachineType::Plowing_Machine)->transform());
+    // The trolley works no field: said so, with the way on.
+    ASSERT_TRUE(Input::Click("HUD/Banners/Banner0/Ok"));
+    hitch(MachineType::Trolly);
+    ASSERT_EQ(fm->_machineType, MachineType::Trolly);
+    Step(2);
+    EXPECT_EQ(banner->text, "The Trolly works no field left here: press Mount (E) to drop it, then drive into the glowing "
+                            "Plowing Machine: it works the Cleared field");
 }
 
 TEST_F(PracticeFarm, IsOneEnvironmentWithEveryImplementAFieldInEachStateAndAnHour) {
