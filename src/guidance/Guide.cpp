@@ -1,5 +1,8 @@
 #include "guidance/Guide.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/GameManager.h"
 #include "farming/Crop_Entities.h"
 #include "farming/Farm_Machinery.h"
@@ -16,6 +19,8 @@ namespace hm {
 namespace {
 constexpr float kSamePlace = 2.0f;  // metres: a route gate this close to the aim is the aim
 constexpr float kFieldBeamDistance = 20.0f;  // metres from the field's nearest patch to do
+constexpr float kBeamFullWidthDistance = 60.0f;  // metres within which the marker keeps its size
+constexpr float kBeamMaxWiden = 4.0f;
 bool onScreen(const Vec3& p) { return p.z > 0.0f && p.x >= 0.0f && p.x <= 1.0f && p.y >= 0.0f && p.y <= 1.0f; }
 float flatDistance(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
 }  // namespace
@@ -241,6 +246,11 @@ void Guide::show() {
         if (on) {
             const Vec3 p = aim->position();
             if (flatDistance(b->transform().position(), p) > 0.01f) b->transform().setPosition({p.x, 0.0f, p.z});
+            // Past a near distance the marker widens with it, so a market 170 m off stands as
+            // wide on the screen as a gate 60 m off instead of a hair-thin line.
+            const float d = vehicle ? flatDistance(vehicle->transform().position(), p) : 0.0f;
+            const float k = std::clamp(d / kBeamFullWidthDistance, 1.0f, kBeamMaxWiden);
+            if (std::abs(b->transform().localScale().x - k) > 0.01f) b->transform().setLocalScale({k, 1.0f, k});
         }
         if (b->activeSelf() != on) b->SetActive(on);
     }

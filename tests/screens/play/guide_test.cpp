@@ -53,7 +53,12 @@ protected:
         if (g.kind() == Guide::Kind::Field && flat(v->transform().position(), aim->position()) < 21.0f) return "";
         SceneObject* beam = gm->Elemental.get();
         if (!beam || !beam->activeInHierarchy()) return "no beam over the target";
-        return flat(beam->transform().position(), aim->position()) < 0.5f ? "" : "the beam stands elsewhere";
+        if (flat(beam->transform().position(), aim->position()) >= 0.5f) return "the beam stands elsewhere";
+        // As wide on the screen from afar as from 60 m (up to 240 m): never a hair-thin line.
+        const float d = flat(v->transform().position(), aim->position());
+        if (d > 61.0f && d < 239.0f && beam->transform().localScale().x * 60.0f < d * 0.98f)
+            return "the beam is thin from " + std::to_string(static_cast<int>(d)) + " m";
+        return "";
     }
     // The pointer's label names the target: a place, or a gate's number.
     static std::string unnamed(const Guide& g) {
