@@ -293,7 +293,7 @@ TEST_F(Session, BannerSlotsHoldTheControlsUntilAcknowledged) {
     hud->SetMessage("latest", 0);
     ASSERT_TRUE(click("HUD/Banners/Banner0/Ok"));
     EXPECT_FALSE(slot0.mainObject->activeSelf());
-    EXPECT_TRUE(hud->banners[1].mainObject->activeSelf());
+    EXPECT_FALSE(hud->banners[1].mainObject->activeSelf()) << "one OK takes every banner up away";
     EXPECT_TRUE(car->canControl);
     EXPECT_TRUE(hud->checkMessage);
     car->canControl = false;

@@ -203,5 +203,38 @@ TEST_F(LevelEnd, TheFirstKeyAfterABannersOkDrives) {
         }
 }
 
+// Level 15 posts a text for each of its two fields at once: one OK (either banner's, or Enter)
+// takes both away and gives the tractor back, so no banner is left that will not close.
+TEST_F(LevelEnd, BannersPostedTogetherCloseWithOneOk) {
+    struct Case {
+        const char* how;
+        std::vector<std::string> ok;
+    };
+    const Case cases[] = {
+        {"the upper banner's OK", {R"("click": "HUD/Banners/Banner0/Ok")"}},
+        {"the lower banner's OK", {R"("click": "HUD/Banners/Banner1/Ok")"}},
+        {"Enter", {R"("key": "Return", "action": "down")", R"("key": "Return", "action": "up")"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        startLevel(14);
+        hud->controlMessage();
+        Step();
+        SceneObject* tractor = gm->playerVehicles[0].get();
+        tractor->SendMessage("SwitchMachines", MachineType::Watering_Machine);  // hitched
+        Step(3);
+        ASSERT_TRUE(shown("HUD/Banners/Banner0"));
+        ASSERT_TRUE(shown("HUD/Banners/Banner1"));
+        EXPECT_FALSE(tractor->GetComponent<VehicleController>()->canControl);
+        Step(120);
+        Play(c.ok);
+        Step();
+        EXPECT_FALSE(shown("HUD/Banners/Banner0"));
+        EXPECT_FALSE(shown("HUD/Banners/Banner1"));
+        EXPECT_TRUE(tractor->GetComponent<VehicleController>()->canControl);
+        SceneManager::Shutdown();
+    }
+}
+
 }  // namespace
 }  // namespace hm
