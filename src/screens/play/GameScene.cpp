@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+
 #include "autopilot/Autopilot.h"
 #include "camera/CameraController.h"
 #include "screens/play/BackRules.h"
@@ -595,6 +597,12 @@ void addColourManager(Scene& s, const VehicleParts& tractor, const VehicleParts&
 
 }  // namespace
 
+bool Drives(const LevelInfo* level, const std::string& vehicle) {
+    if (!level || !level->script) return false;
+    const auto& a = level->script->activities;
+    return std::find(a.begin(), a.end(), vehicle) != a.end();
+}
+
 // The play scene for a campaign level, or another kind of free drive on the same farm.
 void BuildPlayScene(Scene& s, const PlayKind& kind) {
     const bool practice = kind.practice;
@@ -609,13 +617,18 @@ void BuildPlayScene(Scene& s, const PlayKind& kind) {
     const Vec2 start = chosen ? chosen->tractorStart : Vec2(0, 4);
     VehicleParts tractor =
         BuildVehicle(s, VehicleKind::Tractor, {start.x, 0.15f, start.y}, chosen ? chosen->tractorStartYaw : 0.0f);
-    // The harvesters stand beyond the pick-up row, off the ways from it to the fields and to the
-    // loading bay before the barn.
-    VehicleParts wheat = BuildVehicle(s, VehicleKind::WheatHarvester, {-18, 0.15f, 12}, 15);
-    // The corn harvester looks out toward the corn field it is sent to first. On the practice
-    // farm no route leads round it: it parks off the straight ways from the pick-up row to the fields.
-    VehicleParts corn = BuildVehicle(s, VehicleKind::CornHarvester, practice ? Vec3(-4, 0.15f, 22) : Vec3(18, 0.15f, 14),
-                                     practice ? 15.0f : 10.0f);
+    // A harvester the level drives stands beyond the pick-up row where its work starts (the
+    // corn harvester looking out toward the corn field; on the practice farm, where either may
+    // be taken, off the straight ways from the pick-up row to the fields). One the level does
+    // not drive is parked outside the yard's west fence, clear of every way from the start
+    // row and the pick-up row to the gates, the road, the silo and the barn.
+    const bool drivesWheat = practice || Drives(chosen, "@wheatHarvester");
+    const bool drivesCorn = practice || Drives(chosen, "@cornHarvester");
+    VehicleParts wheat = BuildVehicle(s, VehicleKind::WheatHarvester, drivesWheat ? Vec3(-18, 0.15f, 12) : kWheatParked,
+                                      drivesWheat ? 15.0f : kParkedYaw);
+    VehicleParts corn = BuildVehicle(s, VehicleKind::CornHarvester,
+                                     practice ? Vec3(-4, 0.15f, 22) : drivesCorn ? Vec3(18, 0.15f, 14) : kCornParked,
+                                     practice ? 15.0f : drivesCorn ? 10.0f : kParkedYaw);
     addColourManager(s, tractor, wheat, corn);
 
     // Pick-up points in a row, 12 m apart, by implement index.

@@ -1,10 +1,21 @@
 #pragma once
+#include <string>
+
 #include "platform/scene/Scene.h"
 
 namespace hm::content {
 
 struct CropLooks;
 struct LevelWorld;
+struct LevelInfo;
+
+// Where a harvester the level does not drive stands: outside the yard's west fence, facing
+// along it, clear of every way out of the yard.
+inline constexpr Vec3 kWheatParked{-51.0f, 0.15f, -4.0f};
+inline constexpr Vec3 kCornParked{-51.0f, 0.15f, -22.0f};
+inline constexpr float kParkedYaw = 0.0f;
+// Whether the level's script sends the player to `vehicle` ("@wheatHarvester", "@cornHarvester").
+bool Drives(const LevelInfo* level, const std::string& vehicle);
 
 // What sets a play scene apart from a campaign level's: the practice farm passes its own.
 struct PlayKind {

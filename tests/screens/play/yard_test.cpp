@@ -1,6 +1,7 @@
 // The pick-up row in the yard: a tractor that has just hitched an implement can turn at full
 // lock either way, forward or backing, without touching the neighbouring points (a touch would
-// drop what it carries, or hitch the wrong one).
+// drop what it carries, or hitch the wrong one); and the harvesters a level does not drive stand
+// clear of every way out of the yard.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "farming/Farm_Machinery.h"
 #include "hud/VHUD_Managera.h"
 #include "platform/physics/VehicleController.h"
+#include "loaders/LevelData.h"
 #include "support/GameFixture.h"
 
 namespace hm {
@@ -65,6 +67,58 @@ TEST_F(Yard, ATractorTurningAtFullLockWithItsImplementTouchesNoOtherPoint) {
             if (gm->playerTools[t].get() != point)
                 EXPECT_TRUE(gm->playerTools[t]->activeSelf()) << "point " << t << " was taken";
     }
+}
+
+// A harvester the level does not drive keeps clear of the ways a player drives out of the yard:
+// the start row to each pick-up point, each pick-up point straight to the field gate, to the
+// road beside the yard and to the level's targets (the silo, the yard spot), and the tractor's
+// routes. Its body and header, with a tractor and implement's half width to spare.
+TEST_F(Yard, ParkedHarvestersStandClearOfTheWaysOutOfTheYard) {
+    constexpr float kHalfWidth = 3.0f, kFront = 4.4f, kBack = 3.2f;  // body and header, metres
+    constexpr float kClear = 4.0f;
+    const auto& routes = content::LevelData::routes().tractor;
+    int parked = 0;
+    for (int level = 0; level < content::LevelData::kLevels; ++level) {
+        SCOPED_TRACE("level index " + std::to_string(level));
+        GameManager* gm = LoadGame(level);
+        Step();
+        const content::LevelInfo* info = content::LevelData::level(level);
+        ASSERT_TRUE(info);
+        std::vector<std::pair<Vec2, Vec2>> ways;
+        const Vec2 start = info->tractorStart;
+        const Vec2 gate(33.0f, 60.0f), road(30.0f, 0.0f);
+        for (const auto& tool : gm->playerTools) {
+            const Vec2 p(tool->transform().position().x, tool->transform().position().z);
+            ways.push_back({start, p});
+            ways.push_back({p, gate});
+            ways.push_back({p, {road.x, p.y}});
+            for (const content::TargetData& t : info->targets) ways.push_back({p, t.at});
+        }
+        for (const content::RouteGroup& g : routes)
+            for (size_t i = 0; i + 1 < g.points.size(); ++i) ways.push_back({g.points[i], g.points[i + 1]});
+        const struct {
+            size_t vehicle;
+            const char* name;
+        } harvesters[] = {{1, "@wheatHarvester"}, {2, "@cornHarvester"}};
+        for (const auto& h : harvesters) {
+            if (content::Drives(info, h.name)) continue;
+            ++parked;
+            const Transform& t = gm->playerVehicles[h.vehicle]->transform();
+            float nearest = 1e9f;
+            for (const auto& [a, b] : ways) {
+                const int n = static_cast<int>(glm::distance(a, b) / 0.5f) + 1;
+                for (int k = 0; k <= n; ++k) {
+                    const Vec2 q = a + (b - a) * (static_cast<float>(k) / static_cast<float>(n));
+                    const Vec3 l = t.InverseTransformPoint({q.x, t.position().y, q.y});
+                    const float dx = std::max(std::fabs(l.x) - kHalfWidth, 0.0f);
+                    const float dz = std::max({l.z - kFront, -kBack - l.z, 0.0f});
+                    nearest = std::min(nearest, std::hypot(dx, dz));
+                }
+            }
+            EXPECT_GT(nearest, kClear) << h.name << " parked at " << t.position().x << ", " << t.position().z;
+        }
+    }
+    EXPECT_EQ(parked, 2 * content::LevelData::kLevels - 2) << "each harvester is driven in one level";
 }
 
 }  // namespace
