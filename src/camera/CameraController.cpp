@@ -110,7 +110,7 @@ void CameraController::ResetSmoothFollow() {
     m_smoothTargetAngle = t->eulerAngles().y;
     m_hasChaseY = false;
     m_hasChaseYaw = false;
-    m_lookYaw = m_lookRise = m_lookIdle = 0.0f;
+    m_lookYaw = m_lookRise = m_lookIdle = m_drop = 0.0f;
 }
 
 void CameraController::DoFixedCamera() {
@@ -177,7 +177,19 @@ void CameraController::DoSmoothFollow() {
     Vec3 p = targetPos - (QuatFromEuler({0.0f, m_chaseYaw + m_lookYaw, 0.0f}) * Vec3(0, 0, 1)) * s.distance * m_zoom;
     p.y = std::max(y + m_lookRise, targetPos.y + kGroundClearance);
     const Vec3 pivot = targetPos + Vec3(0, 1, 0) * s.height * s.viewHeightRatio;
-    m_transform->setPosition(clear(pivot, p));
+    // Under a roof the view drops toward the pivot's height and keeps its distance, rather than
+    // pulling in to right behind the cab; the drop eases in and out as the roof comes and goes.
+    float drop = 0.0f;
+    if (clear(pivot, p) != p)
+        for (int k = 1; k <= kDropSteps; ++k) {
+            const float d = (p.y - std::min(p.y, pivot.y)) * static_cast<float>(k) / kDropSteps;
+            if (clear(pivot, p - Vec3(0, d, 0)) == p - Vec3(0, d, 0)) {
+                drop = d;
+                break;
+            }
+        }
+    m_drop = dt > 0.0f ? lerp(m_drop, drop, kDropDamping * dt) : drop;
+    m_transform->setPosition(clear(pivot, p - Vec3(0, m_drop, 0)));
     m_transform->LookAt(pivot);
 }
 

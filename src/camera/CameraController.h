@@ -91,6 +91,10 @@ public:
     // near plane's corners (0.3 m away, 60 degrees high, on a screen up to 2.4 times as wide as
     // high: 0.55 m), so no face cuts through the view.
     static constexpr float kBlockerMargin = 0.6f;
+    // The heights tried below the chase view when something is in its way, and how quickly
+    // the view drops to one and comes back up (per second).
+    static constexpr int kDropSteps = 4;
+    static constexpr float kDropDamping = 6.0f;
     // Metres the chase and orbit views stay above the ground the vehicle stands on.
     static constexpr float kGroundClearance = 0.8f;
 
@@ -124,6 +128,7 @@ private:
     float m_lookRise = 0.0f;
     float m_lookIdle = 0.0f;
     float m_zoom = 1.0f;
+    float m_drop = 0.0f;  // metres the chase view stands below its height, under a roof
     std::vector<Ref<CameraBlocker>> m_blockers;
     bool m_blockersFound = false;
 };

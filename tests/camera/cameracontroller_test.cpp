@@ -265,18 +265,19 @@ protected:
 
 TEST_F(CameraAmongBuildings, TheCameraStaysInFrontOfRoofsWallsAndTrees) {
     enum class View { Chase, ChaseTurned, Orbit };
+    enum class Chase { Full, PulledIn, Lowered };  // what the chase view does
     struct Case {
-        Vec3 at;         // the vehicle; the chase view 10 m behind and 5 m up
+        Vec3 at;  // the vehicle; the chase view 10 m behind and 5 m up
         float yaw;
-        bool pulledIn;   // something stands where the camera would be
+        Chase chase;
         const char* where;
-    } cases[] = {{{0, 0, 7}, 0, true, "driving out from under the roof: the camera would sit in it"},
-                 {{40, 0, 0}, 0, true, "a wall 6 m behind"},
-                 {{40, 0, -3}, 70, true, "beside a wall, the view at a slant to it"},
-                 {{80, 0, 0}, 0, true, "a tree 8 m behind"},
-                 {{80, 0, -17}, 180, true, "driving away from a tree just behind"},
-                 {{-40, 0, 0}, 0, false, "open ground"},
-                 {{0, 0, 20}, 0, false, "well clear of the roof"}};
+    } cases[] = {{{0, 0, 7}, 0, Chase::Lowered, "driving out from under the roof: the camera would sit in it"},
+                 {{40, 0, 0}, 0, Chase::PulledIn, "a wall 6 m behind"},
+                 {{40, 0, -3}, 70, Chase::PulledIn, "beside a wall, the view at a slant to it"},
+                 {{80, 0, 0}, 0, Chase::PulledIn, "a tree 8 m straight behind"},
+                 {{80, 0, -17}, 180, Chase::PulledIn, "driving away from a tree just behind"},
+                 {{-40, 0, 0}, 0, Chase::Full, "open ground"},
+                 {{0, 0, 20}, 0, Chase::Full, "well clear of the roof"}};
     // The orbit looks down 15 degrees.
     Input::NewFrame();
     Input::FeedAxis("Mouse Y", -6.0f, 1);
@@ -310,11 +311,19 @@ TEST_F(CameraAmongBuildings, TheCameraStaysInFrontOfRoofsWallsAndTrees) {
             }
             if (v == View::Chase) {
                 const float d = glm::distance(p, from);
-                if (c.pulledIn) {
-                    EXPECT_LT(d, 9.0f);
-                    EXPECT_GT(d, 0.5f) << "still behind the vehicle";
-                } else {
-                    EXPECT_GT(d, 9.5f) << "nothing in the way, the full distance";
+                switch (c.chase) {
+                    case Chase::Full:
+                        EXPECT_GT(d, 9.5f) << "nothing in the way, the full distance";
+                        EXPECT_GT(p.y, 4.5f);
+                        break;
+                    case Chase::PulledIn:
+                        EXPECT_LT(d, 9.0f);
+                        EXPECT_GT(d, 0.5f) << "still behind the vehicle";
+                        break;
+                    case Chase::Lowered:
+                        EXPECT_GT(d, 8.0f) << "it keeps its distance, lower, rather than pulling in behind the cab";
+                        EXPECT_LT(p.y, 4.0f);
+                        break;
                 }
             }
             Input::FeedMouseButton(1, false);
@@ -327,6 +336,7 @@ TEST_F(CameraAmongBuildings, TheCameraStaysInFrontOfRoofsWallsAndTrees) {
     cam->ResetCamera();
     Step(120);
     EXPECT_LT(cam->transform().position().y, 4.05f);
+    EXPECT_GT(glm::distance(cam->transform().position(), pivot()), 8.0f) << "at its distance, below the roof";
     for (const Vec3& corner : nearPlane()) EXPECT_GT(blockers[0]->Distance(corner), 0.0f);
 }
 
