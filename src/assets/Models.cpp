@@ -157,6 +157,42 @@ MeshPtr GrainHeap(bool corn) {
     return m.Build("Grain");
 }
 
+MeshPtr TrolleyLoadModel(int kind) {
+    // On the trolley's bed (its box top at 1.65 m, 2.0 by 3.4 m inside), centred on the bed.
+    ModelBuilder m;
+    switch (kind) {
+        case 0: {  // a heap of grain, mounded in the middle
+            const Color a = Color::Hex(0xe8b82e), b = Color::Hex(0xd39f22);
+            m.AddBox({0, 1.62f, 0}, {1.96f, 0.3f, 3.36f}, a);
+            m.AddBox({0, 1.86f, 0}, {1.5f, 0.22f, 2.7f}, b);
+            m.AddSphere({0, 1.9f, 0}, 0.75f, a);
+            break;
+        }
+        case 1: {  // crates of corn cobs, two by three
+            const Color crate = Color::Hex(0xc08a4e), slat = Color::Hex(0x6b4426), cob = Color::Hex(0xf2c12e);
+            for (float x : {-0.5f, 0.5f})
+                for (float z : {-1.1f, 0.0f, 1.1f}) {
+                    m.AddBox({x, 1.8f, z}, {0.88f, 0.62f, 0.98f}, crate);
+                    m.AddBox({x, 1.8f, z + 0.5f}, {0.9f, 0.1f, 0.02f}, slat);
+                    m.AddBox({x, 2.13f, z}, {0.74f, 0.06f, 0.84f}, cob);
+                }
+            break;
+        }
+        default: {  // three sheep, heads toward the tractor
+            const Color wool = Color::Hex(0xf3f0e6), face = Color::Hex(0x3a3330);
+            for (float z : {-1.05f, 0.05f, 1.1f}) {
+                const float x = z > 0.5f ? 0.35f : z < -0.5f ? 0.3f : -0.4f;
+                m.AddBox({x, 2.0f, z}, {0.62f, 0.5f, 0.95f}, wool);
+                m.AddBox({x, 2.15f, z + 0.6f}, {0.3f, 0.32f, 0.32f}, face);
+                for (float lx : {-0.2f, 0.2f})
+                    for (float lz : {-0.32f, 0.32f}) m.AddBox({x + lx, 1.62f, z + lz}, {0.1f, 0.3f, 0.1f}, face);
+            }
+            break;
+        }
+    }
+    return m.Build(kind == 0 ? "GrainLoad" : kind == 1 ? "CrateLoad" : "AnimalLoad");
+}
+
 MeshPtr Wheel(float radius, float width, const Color& rim) {
     // The wheels of one size and rim share a mesh: a vehicle's pairs draw as one batch.
     static std::map<std::tuple<float, float, float, float, float>, MeshPtr> made;

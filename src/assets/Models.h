@@ -28,6 +28,8 @@ MeshPtr HeaderAuger();
 MeshPtr GrainHeap(bool corn);
 // Implements by MachineType value 2..7, as they look behind the tractor (origin at the hitch).
 MeshPtr ImplementModel(int machineType);
+// What a loaded trolley carries, on its bed: 0 grain, 1 crates, 2 animals.
+MeshPtr TrolleyLoadModel(int kind);
 const char* ImplementName(int machineType);
 
 MeshPtr Barn();

@@ -8,6 +8,7 @@
 
 #include "farming/Farm_Machinery.h"
 #include "farming/Harvester_Visuals.h"
+#include "farming/TrolleyLoad.h"
 #include "platform/files/Assets.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -176,6 +177,17 @@ VehicleParts BuildVehicle(Scene& s, VehicleKind kind, const Vec3& position, floa
                                           {0, 0, -4.0f});
             model->SetActive(false);
             sl.eq->MainObject = model;
+            if (sl.type == MachineType::Trolly) {
+                // The load, shown once the level has the trolley loaded; at the bed's middle.
+                auto* load = model->AddComponent<TrolleyLoad>();
+                Ref<SceneObject>* slots[] = {&load->grain, &load->crates, &load->animals};
+                const char* names[] = {"GrainLoad", "CrateLoad", "AnimalLoad"};
+                for (int k = 0; k < 3; ++k) {
+                    SceneObject* o = AddModel(s, &model->transform(), names[k], TrolleyLoadModel(k), {0, 0, -2.0f});
+                    o->SetActive(false);
+                    *slots[k] = o;
+                }
+            }
             if (sl.type != MachineType::Trolly) {
                 SceneObject* tool = addTool(s, &model->transform(), "WorkingPart", {0, 0.5f, -1.4f}, sl.toolSize);
                 tool->SetActive(false);

@@ -30,6 +30,9 @@ struct ScriptGoal {
     int text = -1;  // the banner text that says this goal (an index of the script's texts), or -1
 };
 
+// What the trolley carries.
+enum class Cargo { None, Grain, Crates, Animals };
+
 class LevelGoals : public Behaviour {
     HM_COMPONENT_TYPE(LevelGoals, Behaviour)
 public:
@@ -42,6 +45,8 @@ public:
     virtual float fieldGoal() const { return -1.0f; }
     // What to drive for now.
     virtual ScriptGoal currentGoal() const = 0;
+    // What the trolley carries now: loaded and not yet delivered.
+    virtual Cargo cargo() const { return Cargo::None; }
     // The text of a goal's `text`, "" for none.
     virtual std::string goalText(int text) const { return (void)text, std::string(); }
 };

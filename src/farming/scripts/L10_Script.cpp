@@ -32,6 +32,12 @@ void L10_Script::Start() {
     };
 }
 
+Cargo L10_Script::cargo() const {
+    if (Objectives.size() < 3 || !Objectives[1] || Objectives[2] || Activities.size() < 2 || !Activities[1]) return Cargo::None;
+    const std::string& at = Activities[1]->name;
+    return at == "AnimalPens" ? Cargo::Animals : at == "GrainStore" ? Cargo::Grain : Cargo::Crates;
+}
+
 ScriptGoal L10_Script::currentGoal() const {
     ScriptGoal g;
     g.finished = levelComplete;

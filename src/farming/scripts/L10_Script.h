@@ -11,6 +11,9 @@ public:
 
     void Start() override;
     ScriptGoal currentGoal() const override;
+    // Loaded at the first spot (the animal pens load animals, the grain store grain, the loading
+    // bay crates of corn) until the second.
+    Cargo cargo() const override;
 
 protected:
     bool held() const override { return Activities.size() < 4; }

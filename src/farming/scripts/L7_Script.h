@@ -29,6 +29,10 @@ public:
     // Both slots get their starting state.
     void InitializeFields() { prepareBothSlots(); }
     ScriptGoal currentGoal() const override;
+    // The harvest on the hitched trolley until the silo.
+    Cargo cargo() const override {
+        return Objectives.size() >= 3 && Objectives[1] && !Objectives[2] ? Cargo::Grain : Cargo::None;
+    }
 
 protected:
     bool held() const override { return Activities.size() < 8; }
