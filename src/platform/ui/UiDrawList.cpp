@@ -16,16 +16,19 @@ void UiDrawList::Clear() {
 }
 
 void UiDrawList::batchFor(const Texture2D* texture, bool font) {
+    // Glyphs are a texture like any other (the atlas), so every pixel of the interface is one
+    // texture read: a read of both in every pixel cost a software GL a third of its UI time.
+    if (font) texture = fontTexture;
     if (!batches.empty()) {
         UiBatch& last = batches.back();
-        if (font || last.texture == texture) return;
+        if (last.texture == texture) return;
         if (last.indexCount == 0) {
             last.texture = texture;
             return;
         }
     }
     UiBatch b;
-    b.texture = font ? nullptr : texture;
+    b.texture = texture;
     b.indexStart = static_cast<std::uint32_t>(indices.size());
     batches.push_back(b);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The triangles of the whole interface for one frame, in screen pixels, in drawing order, cut
-// into batches by sprite texture (text quads sample the shared font atlas and join any batch).
+// into batches by texture (text quads by the shared font atlas's, a coverage mask the GL draws as
+// white with the coverage for alpha).
 // Built by the same code headless or not; the GL backend only uploads and draws it.
 #include <cstdint>
 #include <vector>

@@ -27,8 +27,6 @@ bool GlUiRenderer::Init(ShaderDialect d) {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, mode)));
     glBindVertexArray(0);
     return true;
 }
@@ -54,9 +52,6 @@ void GlUiRenderer::Draw(const UiDrawList& list, int width, int height, GlResourc
     program_.use();
     program_.set("uScreen", Vec2(static_cast<float>(width), static_cast<float>(height)));
     program_.set("uSprite", 0);
-    program_.set("uFont", 1);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, res.texture(list.fontTexture));
     glBindVertexArray(vao_);
     glActiveTexture(GL_TEXTURE0);
     for (const UiBatch& b : list.batches) {

@@ -2,14 +2,6 @@
 
 in vec2 vUv;
 in vec4 vColor;
-in float vMode;
-uniform sampler2D uSprite;
-uniform sampler2D uFont;
+uniform sampler2D uSprite;  // a sprite, or the font atlas read as white with its coverage for alpha
 
-void main() {
-    if (vMode < 0.5) {
-        fragColor = texture(uSprite, vUv) * vColor;
-    } else {
-        fragColor = vec4(vColor.rgb, vColor.a * texture(uFont, vUv).r);
-    }
-}
+void main() { fragColor = texture(uSprite, vUv) * vColor; }
