@@ -104,9 +104,9 @@ void Guide::resolve() {
     SceneObject* vehicle = g->playerVehicles[static_cast<size_t>(v)].get();
     if (!vehicle) return;
     auto* fm = vehicle->GetComponent<Farm_Machinery>();
-    // The implement first: nothing else can be done without it. One that came off on the way is
-    // wanted back until it is hitched again, unless the goal names another.
-    const MachineType want = fm && goal.machine == MachineType::Tractor ? fm->cameOff : goal.machine;
+    // The implement first: nothing else can be done without it (one that came off on the way
+    // included, until it is hitched again).
+    const MachineType want = goal.machine;
     const int slot = static_cast<int>(want) - static_cast<int>(MachineType::Watering_Machine);
     if (fm && want != MachineType::Tractor && fm->_machineType != want && slot >= 0 &&
         slot < static_cast<int>(g->playerTools.size()))

@@ -106,17 +106,17 @@ void VHUD_Managera::ClearMessage(int index) {
 
 void VHUD_Managera::controlMessage() {
     const char* op = "controlMessage";
-    // One OK takes every banner up away: those posted together (a text for each of a level's two
-    // fields) are read together, and none is left behind with an OK that does nothing.
-    (void)slot(banners, messageCount, op, "banner");
-    for (Message& m : banners)
-        if (SceneObject* o = m.mainObject.get()) o->SetActive(false);
     if (checkMessage) return;
     checkMessage = true;
     if (!present(bool(drivingControls), op, "drivingControls")) return;
     drivingControls->SetActive(true);
     setDriving(true, op);
     holdClock(false);
+    (void)slot(banners, messageCount, op, "banner");
+    // One OK takes every banner up away: those posted together (a text for each of a level's two
+    // fields) are read together, and none is left behind with an OK that does nothing.
+    for (Message& m : banners)
+        if (SceneObject* o = m.mainObject.get()) o->SetActive(false);
 }
 
 void VHUD_Managera::ShowCount(int id, int count, int totalCount, int index, bool show) {

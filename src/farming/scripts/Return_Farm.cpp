@@ -40,6 +40,8 @@ void Return_Farm::InitializeFields() {
 ScriptGoal Return_Farm::currentGoal() const {
     ScriptGoal g;
     g.finished = levelComplete;
+    // The trolley it came with goes home on the hitch.
+    g.machine = _machineType;
     g.route = true;
     g.place = "Farm";
     g.text = 0;

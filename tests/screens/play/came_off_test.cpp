@@ -138,34 +138,27 @@ TEST_F(CameOff, ADropThePlayerAskedForSaysNothing) {
     EXPECT_FALSE(notice()->activeSelf());
 }
 
-// The goal of the way home names no implement: the trolley that comes off is still the one the
-// guide points back at.
+// The way home names the trolley as its implement: one that comes off is wanted back.
 TEST_F(CameOff, TheWayHomeStartsWithTheTrolleyOnTheHitchAndWantsItBack) {
     for (int level : {8, 10, 19, 21}) {
         SCOPED_TRACE(level);
         gm = LoadGame(level);
         Step();
         ASSERT_TRUE(Input::Click("PanelsCanvas/MissionPanel/Card/Ok"));
-        Step(2);
+        Step();
+        VHUD_Managera::instance()->controlMessage();
         tractor = gm->playerVehicles[0].get();
         fm = tractor->GetComponent<Farm_Machinery>();
         EXPECT_TRUE(fm->isMounted);
         EXPECT_EQ(fm->_machineType, MachineType::Trolly);
         EXPECT_FALSE(point(MachineType::Trolly)->activeSelf()) << "nothing glows back in the yard";
+        PlayerDriver::Seat(*tractor, false);
+        driveInto(MachineType::Seeding_Machine);
+        EXPECT_EQ(fm->cameOff, MachineType::Trolly);
+        EXPECT_TRUE(notice()->activeInHierarchy());
+        EXPECT_EQ(Guide::instance()->aim(), &point(MachineType::Trolly)->transform());
         SceneManager::Shutdown();
     }
-    gm = LoadGame(19);
-    Step();
-    ASSERT_TRUE(Input::Click("PanelsCanvas/MissionPanel/Card/Ok"));
-    Step();
-    VHUD_Managera::instance()->controlMessage();
-    tractor = gm->playerVehicles[0].get();
-    fm = tractor->GetComponent<Farm_Machinery>();
-    PlayerDriver::Seat(*tractor, false);
-    driveInto(MachineType::Seeding_Machine);
-    EXPECT_EQ(fm->cameOff, MachineType::Trolly);
-    EXPECT_TRUE(notice()->activeInHierarchy());
-    EXPECT_EQ(Guide::instance()->aim(), &point(MachineType::Trolly)->transform());
 }
 
 TEST(CameOffNoticeText, NamesWhatCameOffAndWhatToHitch) {
