@@ -171,7 +171,7 @@ VehicleParts BuildVehicle(Scene& s, VehicleKind kind, const Vec3& position, floa
         };
         for (const Slot& sl : slots) {
             const int type = static_cast<int>(sl.type);
-            // Hitched 4 m behind the tractor: a dropped implement's 3 m pick-up volume then ends
+            // Hitched 4 m behind the tractor: a dropped implement's pick-up volume then ends
             // clear of the tractor's body, so it is never picked up again at once.
             SceneObject* model = AddModel(s, &root->transform(), ImplementName(type), ImplementModel(type),
                                           {0, 0, -4.0f});
@@ -213,14 +213,17 @@ SceneObject* BuildPickupPoint(Scene& s, Transform* parent, MachineType implement
     const int type = static_cast<int>(implement);
     SceneObject* p = s.CreateObject(std::string(ImplementName(type)) + " Point", parent);
     p->transform().SetPositionAndRotation(position, QuatFromEuler({0, yaw, 0}));
-    p->AddComponent<BoxCollider>(Vec3(3, 2, 3), Vec3(0, 1, 0), true);
+    // As wide as the glowing ring, so a tractor whose body crosses the ring hitches; a little
+    // shorter along the heading, so a dropped implement's volume (4 m behind the tractor's
+    // middle) ends clear of the tractor's tail.
+    p->AddComponent<BoxCollider>(Vec3(kPickupWidth, 2, kPickupLength), Vec3(0, 1, 0), true);
     auto* part = p->AddComponent<Farm_Machinery_Parts>();
     part->_machineryPart = implement;
     AddModel(s, &p->transform(), "Model", ImplementModel(type));
     // A glowing ring that says "this one": shown when a level asks for the implement.
     auto ringMat = Material::Create("PickupRing", Color(1.0f, 0.85f, 0.2f, 0.75f), ShaderKind::Unlit);
     ringMat->renderMode = RenderMode::Additive;
-    SceneObject* ring = AddModel(s, &p->transform(), "Marker", MeshBuilder::Cylinder(2.2f, 0.08f, 32), {0, 0.05f, 0},
+    SceneObject* ring = AddModel(s, &p->transform(), "Marker", MeshBuilder::Cylinder(kPickupWidth * 0.5f, 0.08f, 32), {0, 0.05f, 0},
                                  {0, 0, 0}, ringMat);
     AddModel(s, &ring->transform(), "Beam", MeshBuilder::Cylinder(0.25f, 6.0f, 12), {0, 3.0f, 0}, {0, 0, 0}, ringMat);
     ring->SetActive(false);

@@ -26,8 +26,10 @@ Renderer* AddVehiclePaint(Scene& s, Transform* parent, VehicleKind kind);
 // A vehicle to look at (the garage): body, paint and wheels, no physics and no farming.
 SceneObject* BuildVehicleModel(Scene& s, Transform* parent, VehicleKind kind, const Vec3& position, float yawDegrees);
 
-// A pick-up point for an implement lying in the world: a 3 x 2 x 3 m trigger with the
-// implement's model and a ring marker.
+// A pick-up point's trigger: across its heading as wide as its ring marker, along it shorter.
+inline constexpr float kPickupWidth = 4.4f, kPickupLength = 3.6f;
+// A pick-up point for an implement lying in the world: a kPickupWidth x 2 x kPickupLength m
+// trigger with the implement's model and a ring marker.
 SceneObject* BuildPickupPoint(Scene& s, Transform* parent, MachineType implement, const Vec3& position,
                               float yawDegrees);
 

@@ -281,6 +281,18 @@ bool Autopilot::fetchImplement(VehicleController& car, Farm_Machinery& fm, Machi
         path_.clear();
         return true;
     }
+    if (fm.isMounted) {
+        // Another implement on: a pick-up point never swaps it, so stop and drop it, as a
+        // player's "Mount" does.
+        stop(car);
+        path_.clear();
+        switchWait_ += Time::deltaTime();
+        if (switchWait_ > tune_->switchRetry) {
+            fm.Dismount_Machine();
+            switchWait_ = 0.0f;
+        }
+        return false;
+    }
     GameManager* gm = GameManager::instance();
     const size_t slot = ImplementSlot(need);
     SceneObject* point = gm && slot < gm->playerTools.size() ? gm->playerTools[slot].get() : nullptr;

@@ -49,7 +49,7 @@ private:
     // Drives to the next waypoint of the route; false when there is none to reach.
     bool followRoute(VehicleController& car);
     void workField(VehicleController& car, Field_Controller& field);
-    // Drives to the implement's pick-up point; true once it is mounted.
+    // Drives to the implement's pick-up point (dropping a wrong one first); true once it is mounted.
     bool fetchImplement(VehicleController& car, Farm_Machinery& fm, MachineType need);
     void planPasses(const Field_Controller& field, const Vec3& from);
     // Follows the polyline `path_`; true once its end is reached.

@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "core/LeveLManager.h"
+#include "farming/Farm_Machinery.h"
 #include "hud/VHUD_Managera.h"
 #include "platform/ui/Button.h"
 #include "platform/input/Input.h"
@@ -42,6 +43,9 @@ void KeyShortcuts::RegisterMessages(MessageTable& t) { t.add("SwitchMachine", &K
 void KeyShortcuts::SwitchMachine() {
     if (Time::timeScale() <= 0.0f) return;
     if (GameManager* gm = GameManager::instance()) gm->ActivateMachine();
+    // Nothing to switch: the press still reaches the machine, and the player hears why it did nothing.
+    if (const Farm_Machinery* m = Farm_Machinery::OfDriven(); m && !m->hasWorkingPart())
+        if (VHUD_Managera* hud = VHUD_Managera::instance()) hud->MachineNote(m->noWorkReason());
 }
 
 void KeyShortcuts::Update() {

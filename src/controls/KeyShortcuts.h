@@ -13,7 +13,7 @@ public:
     static void RegisterMessages(MessageTable& t);
     void Update() override;
     // The machine switch of both F and the WORK button: a game standing still (paused, or
-    // behind the mission panel) switches nothing.
+    // behind the mission panel) switches nothing; with nothing to switch the HUD says why.
     void SwitchMachine();
     // Presses the shown mission card's START or banner's OK; false when none waits for one.
     static bool PressShownBannerOk();

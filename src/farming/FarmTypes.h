@@ -26,6 +26,15 @@ inline const char* MachineName(MachineType t) {
     return v >= 0 && v <= 8 ? names[v] : "";
 }
 
+// The machine as the player reads it on the screen ("Clearing Machine"); "" for the bare tractor.
+inline const char* MachineTitle(MachineType t) {
+    static const char* const titles[] = {"Wheat Harvester",  "Corn Harvester",  "Watering Machine",
+                                         "Spraying Machine", "Plowing Machine", "Clearing Machine",
+                                         "Seeding Machine",  "Trolly",          ""};
+    const int v = static_cast<int>(t);
+    return v >= 0 && v <= 8 ? titles[v] : "";
+}
+
 enum class FarmType : int { Wheat = 0, Corn = 1 };
 
 // One state for a whole field. Working order: Riped, Cultivated, Plained, Plowed, SowedSeeds,

@@ -64,6 +64,14 @@ void Farm_Machinery::RegisterMessages(MessageTable& t) {
     t.add("ChangeMachineStatus", &Farm_Machinery::ChangeMachineStatus);
 }
 
+Farm_Machinery* Farm_Machinery::OfDriven() {
+    GameManager* gm = GameManager::instance();
+    const int v = GameManager::vehicle;
+    if (!gm || v < 0 || v >= static_cast<int>(gm->playerVehicles.size())) return nullptr;
+    SceneObject* o = gm->playerVehicles[static_cast<size_t>(v)].get();
+    return o ? o->GetComponent<Farm_Machinery>() : nullptr;
+}
+
 void Farm_Machinery::Start() {
     instance = this;
     _carController = gameObject().GetComponent<VehicleController>();
@@ -71,16 +79,17 @@ void Farm_Machinery::Start() {
 
 void Farm_Machinery::Update() {
     VehicleController* car = _carController.get();
-    if (car && car->canControl) {
-        if (Input::GetButtonDown("Mount") && isMounted) {
-            Dismount_Machine();
-            cameOff = MachineType::Tractor;  // dropped on purpose
-        }
+    if (car && car->canControl && Input::GetButtonDown("Mount") && isMounted) {
+        Dismount_Machine();
+        cameOff = MachineType::Tractor;  // dropped on purpose
+    }
+    // The lamps show the driven vehicle's machine, also while a banner holds its controls (a
+    // harvester's WORKING never stays lit over the tractor handed over after it).
+    if ((car && car->canControl) || OfDriven() == this)
         if (MachineLamps* hud = MachineLamps::instance()) {
-            hud->MachineReady(isReady);
+            hud->MachineReady(working());
             hud->MachineMounted(isMounted);
         }
-    }
     // Tools never work a patch while the vehicle reverses.
     const bool forward = !car || car->direction != -1;
     for (auto& t : triggerObject)
@@ -139,6 +148,17 @@ void Farm_Machinery::Dismount_Machine() {
     isMounted = false;
 }
 
+bool Farm_Machinery::hasWorkingPart() const {
+    if (IsHarvester(_machineType)) return true;
+    return isMounted && IsImplement(_machineType) && _machineType != MachineType::Trolly;
+}
+
+std::string Farm_Machinery::noWorkReason() const {
+    if (hasWorkingPart()) return "";
+    if (_machineType == MachineType::Trolly) return "The Trolly has no working part to switch on";
+    return "Nothing to switch on: hitch an implement first";
+}
+
 void Farm_Machinery::ChangeMachineStatus() {
     const bool old = isReady;
     isReady = !old;
@@ -161,6 +181,11 @@ void Farm_Machinery::ChangeMachineStatus() {
 
 void Farm_Machinery_Parts::RegisterMessages(MessageTable& t) { t.add("EnableParticle", &Farm_Machinery_Parts::EnableParticle); }
 
+std::string Farm_Machinery_Parts::CarryingNote(MachineType carried, MachineType here) {
+    return std::string("You are carrying the ") + MachineTitle(carried) + ". {Press Mount} to drop it first, then the " +
+           MachineTitle(here) + " hitches";
+}
+
 void Farm_Machinery_Parts::EnableParticle() {
     if (_particle) _particle->SetActive(true);
 }
@@ -168,6 +193,7 @@ void Farm_Machinery_Parts::EnableParticle() {
 void Farm_Machinery_Parts::OnTriggerEnter(Collider& other) {
     if (!gameObject().activeInHierarchy() || !other.gameObject().CompareTag("Tractor")) return;
     inTrigger = true;
+    told_ = false;
     enterTransfrom = &other.transform();
     if (Rigidbody* rb = other.attachedRigidbody()) {
         rb->setIsKinematic(true);
@@ -184,17 +210,19 @@ void Farm_Machinery_Parts::OnTriggerExit(Collider& other) {
 void Farm_Machinery_Parts::Update() {
     Transform* vehicle = enterTransfrom.get();
     if (!inTrigger || !vehicle) return;
+    // A vehicle carrying another implement keeps it, and this point stays for it: a brush in the
+    // crowded yard never swaps implements. The player is told once a visit how to swap; once the
+    // carried one is dropped inside, this one hitches.
+    auto* fm = vehicle->gameObject().GetComponent<Farm_Machinery>();
+    if (fm && fm->isMounted) {
+        if (!told_)
+            if (MachineLamps* hud = MachineLamps::instance()) hud->MachineNote(CarryingNote(fm->_machineType, _machineryPart));
+        told_ = true;
+        return;
+    }
     if (GameManager* gm = GameManager::instance()) gm->FadeOut();
     vehicle->setRotation(transform().rotation());
     vehicle->gameObject().SendMessage("SwitchMachines", _machineryPart);
-    // A vehicle that came in carrying another implement only dropped it: the point stays
-    // where it is for the vehicle's next visit instead of being used up.
-    auto* fm = vehicle->gameObject().GetComponent<Farm_Machinery>();
-    if (fm && fm->_machineType != _machineryPart) {
-        inTrigger = false;
-        enterTransfrom = nullptr;
-        return;
-    }
     gameObject().SetActive(false);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // What a vehicle is in farming terms, the implements it can carry, and the switch of the
 // mounted machine's working part.
+#include <string>
 #include <vector>
 
 #include "farming/FarmTypes.h"
@@ -47,6 +48,8 @@ public:
     int cameOffCount = 0;
 
     static void RegisterMessages(MessageTable& t);
+    // The machinery of the vehicle the player drives now (none outside the play scene).
+    static Farm_Machinery* OfDriven();
     void Start() override;
     void Update() override;
     void SwitchMachines(MachineType _mType);
@@ -58,6 +61,12 @@ public:
     // that close; then the nearest spot beside or behind the vehicle clear of them all.
     Vec3 DropSpot(const GameManager& gm, const SceneObject& dropped, const Vec3& carried) const;
     void ChangeMachineStatus();
+    // The vehicle has a working part to switch now: a harvester, or an implement other than the
+    // trolley hitched. `isReady` may stay set from an earlier implement; `working()` may not.
+    bool hasWorkingPart() const;
+    bool working() const { return isReady && hasWorkingPart(); }
+    // Why the working switch does nothing now, for the player ("" when it has a part to switch).
+    std::string noWorkReason() const;
 
     MachineryEquipment* equipmentFor(MachineType t);
 };
@@ -71,11 +80,16 @@ public:
     Ref<SceneObject> _particle;
 
     static void RegisterMessages(MessageTable& t);
+    // What the player is told on driving in while carrying another implement.
+    static std::string CarryingNote(MachineType carried, MachineType here);
     void EnableParticle();
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
     void Update() override;
     void OnDisable() override;
+
+private:
+    bool told_ = false;  // this visit's note about the carried implement was shown
 };
 
 class Crop_Entities;

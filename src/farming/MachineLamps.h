@@ -1,6 +1,8 @@
 #pragma once
-// The HUD's machine lamps as the implements see them (ready to work, mounted): the HUD above
-// fills this, so the implements need not know it.
+// The HUD's machine lamps as the implements see them (ready to work, mounted) and its short note
+// to the player: the HUD above fills this, so the implements need not know it.
+#include <string>
+
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneManager.h"
 
@@ -11,6 +13,9 @@ class MachineLamps : public Behaviour {
 public:
     virtual void MachineReady(bool isReady) = 0;
     virtual void MachineMounted(bool isMounted) = 0;
+    // Tells the player something about the machines for a few seconds; {Action} places name
+    // the controls (core/Prompts).
+    virtual void MachineNote(const std::string& prompt) = 0;
 
     // The running scene's lamps, found once and kept while they live.
     static MachineLamps* instance() {

@@ -8,6 +8,7 @@
 #include "core/GameManager.h"
 #include "core/LeveLManager.h"
 #include "core/Prompts.h"
+#include "hud/HudNote.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/VehicleController.h"
 #include "platform/scene/SceneManager.h"
@@ -176,6 +177,10 @@ void VHUD_Managera::MachineReady(bool isReady) {
 }
 void VHUD_Managera::MachineMounted(bool isMounted) {
     if (machineMounted) machineMounted->SetActive(isMounted);
+}
+
+void VHUD_Managera::MachineNote(const std::string& prompt) {
+    if (HudNote* n = note.get()) n->Show(prompt);
 }
 
 void VHUD_Managera::EnableDamageSprite() {

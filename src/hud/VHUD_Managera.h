@@ -11,6 +11,7 @@ namespace hm {
 
 class Animator;
 class CanvasGroup;
+class HudNote;
 class Image;
 class Text;
 
@@ -41,6 +42,7 @@ public:
     Ref<SceneObject> machineReady;
     Ref<SceneObject> machineMounted;
     Ref<CanvasGroup> hudCanvasGroup;
+    Ref<HudNote> note;  // the machines' word to the player
 
     static void RegisterMessages(MessageTable& t);
 
@@ -57,6 +59,7 @@ public:
     void Enable_Hud();
     void MachineReady(bool isReady) override;
     void MachineMounted(bool isMounted) override;
+    void MachineNote(const std::string& prompt) override;
     void EnableDamageSprite();
     void ShowDamageSprite();
     void VehicleSelection_Pressed(int j) {}

@@ -184,10 +184,12 @@ TEST_F(LevelScripts, AWrongImplementFirstStillLeavesTheLevelWinnable) {
     EXPECT_NE(s->Objectives_Text[0].find("Mount"), std::string::npos) << "the first banner says how to drop";
     driveInto(MachineType::Seeding_Machine);
     ASSERT_EQ(fm->_machineType, MachineType::Seeding_Machine);
-    driveInto(MachineType::Plowing_Machine);  // drops the seeder
-    EXPECT_EQ(fm->_machineType, MachineType::Tractor);
+    driveInto(MachineType::Plowing_Machine);  // keeps the seeder
+    EXPECT_EQ(fm->_machineType, MachineType::Seeding_Machine);
     EXPECT_FALSE(s->Objectives[0]);
-    driveInto(MachineType::Plowing_Machine);  // the point is still there
+    // Dropped there with "Mount", as the banner says: the plow, still there, hitches.
+    Play({"\"button\": \"Mount\", \"action\": \"down\"", "\"button\": \"Mount\", \"action\": \"up\""});
+    Step();
     EXPECT_EQ(fm->_machineType, MachineType::Plowing_Machine);
     Step();
     EXPECT_TRUE(s->Objectives[0]);

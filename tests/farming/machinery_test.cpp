@@ -8,10 +8,15 @@
 #include "farming/Crop_Entities.h"
 #include "farming/Farm_Machinery.h"
 #include "farming/Field_Controller.h"
+#include "core/Prompts.h"
+#include "hud/HudNote.h"
 #include "hud/VHUD_Managera.h"
+#include "hud/WorkSwitchLook.h"
+#include "platform/ui/Text.h"
 #include "platform/input/InputModule.h"
 #include "platform/input/InputScript.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/VehicleController.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/RenderBackend.h"
@@ -86,26 +91,51 @@ TEST_F(Machinery, DroppingPutsThePointWhereTheImplementWasAndKeepsTheSwitchHisto
     EXPECT_TRUE(fm->SeedingMachine.InteractingObject->activeSelf());
 }
 
-TEST_F(Machinery, EnteringAnotherPointWhileCarryingDropsAndLeavesThatPointForTheNextVisit) {
+// Carrying one implement into another's point keeps it on and leaves the point; the player is
+// told once a visit what is carried and how to drop it, and once it is dropped there, the
+// other one hitches.
+TEST_F(Machinery, EnteringAnotherPointWhileCarryingKeepsTheImplementAndSaysHowToSwap) {
+    auto* note = FindObjectOfType<HudNote>();
+    ASSERT_NE(note, nullptr);
+    ASSERT_TRUE(note->label);
+    Text* shown = note->label->gameObject().GetComponent<Text>();
+    Input::SetLastDevice(InputDevice::KeysAndMouse);
     driveInto(MachineType::Plowing_Machine);
+    ASSERT_EQ(fm->_machineType, MachineType::Plowing_Machine);
+    EXPECT_EQ(note->shown(), "") << "hitching the first says nothing";
     driveInto(MachineType::Trolly);
-    EXPECT_EQ(fm->_machineType, MachineType::Tractor);
-    EXPECT_FALSE(fm->isMounted);
+    EXPECT_EQ(fm->_machineType, MachineType::Plowing_Machine) << "the brush keeps the carried implement";
+    EXPECT_TRUE(fm->isMounted);
+    EXPECT_TRUE(fm->PlowingMachine.MainObject->activeSelf());
     SceneObject* trolley = point(MachineType::Trolly);
-    EXPECT_TRUE(trolley->activeSelf()) << "the wanted point must not be used up by the drop";
-    EXPECT_TRUE(point(MachineType::Plowing_Machine)->activeSelf()) << "the dropped plow lies in the world again";
-    Step(30);
-    EXPECT_FALSE(fm->isMounted) << "standing in it does not mount at once";
-    // Out and in again: now it mounts.
+    EXPECT_TRUE(trolley->activeSelf()) << "and the other point stays";
+    EXPECT_FALSE(point(MachineType::Plowing_Machine)->activeSelf()) << "the plow is on the tractor, not in the yard";
+    EXPECT_TRUE(shown->gameObject().activeInHierarchy());
+    EXPECT_EQ(shown->text, "You are carrying the Plowing Machine. Press Mount (E) to drop it first, then the Trolly hitches");
+
+    // Standing in it: said once, gone after its few seconds, not said again.
+    Step(static_cast<int>(note->seconds * 60) + 30);
+    EXPECT_FALSE(shown->gameObject().activeInHierarchy());
+    EXPECT_EQ(fm->_machineType, MachineType::Plowing_Machine);
+    // Out and in again: a new visit says it again, on the touch screen in its words.
     tractor->transform().setPosition(trolley->transform().position() + Vec3(0, 0.3f, 12));
     Step(5);
+    Input::SetLastDevice(InputDevice::Touch);
     driveInto(MachineType::Trolly);
+    EXPECT_TRUE(shown->gameObject().activeInHierarchy());
+    EXPECT_EQ(shown->text, "You are carrying the Plowing Machine. Tap DROP to drop it first, then the Trolly hitches");
+
+    // Dropped where it stands, the plow lies in the yard again and the trolley hitches.
+    pressMount();
+    Step(2);
     EXPECT_EQ(fm->_machineType, MachineType::Trolly);
     EXPECT_FALSE(trolley->activeSelf());
+    EXPECT_TRUE(point(MachineType::Plowing_Machine)->activeSelf()) << "the dropped plow lies in the world again";
 }
 
-// Carrying one implement into another's point drops it; for every pair, where it lands is clear
-// of every pick-up point (its trigger overlaps none), so coming in again takes the wanted one.
+// Dropping one implement inside another's point (as the note says): for every pair, where it
+// lands is clear of every pick-up point (its trigger overlaps none), the wanted one hitches, and
+// coming back for the dropped one takes it, never another.
 TEST_F(Machinery, ADroppedImplementLandsClearOfEveryPickupPointForEveryPair) {
     const MachineType kinds[] = {MachineType::Watering_Machine, MachineType::Spraying_Machine, MachineType::Plowing_Machine,
                                  MachineType::Plaining_Machine, MachineType::Seeding_Machine, MachineType::Trolly};
@@ -128,20 +158,148 @@ TEST_F(Machinery, ADroppedImplementLandsClearOfEveryPickupPointForEveryPair) {
             tractor->transform().setPosition(point(wanted)->transform().position() + Vec3(0, 0.3f, 12));
             Step(5);
             driveInto(wanted);
-            ASSERT_EQ(fm->_machineType, MachineType::Tractor) << "the drive-in dropped it";
+            ASSERT_EQ(fm->_machineType, carried) << "driving in keeps it";
+            pressMount();
+            Step(2);
+            ASSERT_EQ(fm->_machineType, wanted) << "dropped inside, the wanted one hitches";
+            VHUD_Managera::instance()->controlMessage();  // the clearing blade's banner, if it came
             const Vec3 at = point(carried)->transform().position();
-            for (MachineType other : kinds)
-                if (other != carried && point(other)->activeInHierarchy())
-                    EXPECT_GE(glm::length(Vec2(at.x, at.z) - Vec2(point(other)->transform().position().x,
-                                                                 point(other)->transform().position().z)),
-                              Farm_Machinery::kDropClearance)
-                        << MachineName(other);
-            // Out and in again: the wanted one, never the dropped one.
-            tractor->transform().setPosition(point(wanted)->transform().position() + Vec3(0, 0.3f, 12));
+            for (size_t i = 0; i < home.size(); ++i) {
+                if (gm->playerTools[i].get() == point(carried)) continue;
+                // The wanted one's too: it lay there until a moment ago, and is dropped there again.
+                const Vec3 other = gm->playerTools[i]->activeInHierarchy() ? gm->playerTools[i]->transform().position()
+                                                                             : home[i].first;
+                EXPECT_GE(glm::length(Vec2(at.x, at.z) - Vec2(other.x, other.z)), Farm_Machinery::kDropClearance)
+                    << gm->playerTools[i]->name;
+            }
+            // Dropped and driven to the dropped one: it, never another.
+            tractor->transform().setPosition(at + Vec3(0, 0.3f, 12));
             Step(5);
-            driveInto(wanted);
-            EXPECT_EQ(fm->_machineType, wanted);
+            pressMount();
+            Step(30);
+            ASSERT_EQ(fm->_machineType, MachineType::Tractor);
+            driveInto(carried);
+            EXPECT_EQ(fm->_machineType, carried);
         }
+}
+
+// Driving through a pick-up point hitches at any speed the tractor reaches, from every side
+// and with the body anywhere over the glowing ring, at a window's frame rate or a slow one.
+TEST_F(Machinery, DrivingThroughAPointHitchesAtAnySpeedFromAnySide) {
+    struct Pass {
+        const char* name;
+        float yaw;       // heading through the point
+        float runUp;     // metres from the start to the point's middle
+        float offset;    // to the right of the point's middle, across the heading
+        float minSpeed;  // at least this fast at the hitch (m/s): a run-up this long reaches it
+    };
+    const Pass passes[] = {
+        {"from behind, flat out", 0, 24, 0, 6.5f},
+        {"from behind, the body over the ring's edge", 0, 24, 2.2f, 6.5f},
+        {"from the front, flat out", 180, 22, -2.2f, 6.5f},
+        {"along the row, over the ring's edge", 90, 7, 1.8f, 3.0f},
+        {"slantwise", 45, 20, 0, 6.0f},
+    };
+    auto* car = tractor->GetComponent<VehicleController>();
+    SceneObject* sprayer = point(MachineType::Spraying_Machine);
+    const Vec3 at = sprayer->transform().position();
+    for (const Pass& p : passes)
+        for (float dt : {1.0f / 60.0f, 1.0f / 15.0f}) {
+            SCOPED_TRACE(std::string(p.name) + (dt > 0.05f ? " at 15 frames/s" : ""));
+            if (fm->isMounted) fm->Dismount_Machine();
+            sprayer->SetActive(true);
+            sprayer->transform().SetPositionAndRotation(at, QuatFromEuler({0, 0, 0}));
+            const Quat q = QuatFromEuler({0, p.yaw, 0});
+            tractor->transform().SetPositionAndRotation(at + Vec3(0, 0.3f, 0) - q * Vec3(0, 0, p.runUp) + q * Vec3(p.offset, 0, 0), q);
+            tractor->GetComponent<Rigidbody>()->setVelocity(Vec3(0.0f));
+            PlayerDriver::Seat(*tractor, false);
+            Step(20);
+            float speed = 0.0f;
+            for (int f = 0; f < 1200 && !fm->isMounted; ++f) {
+                car->controls.throttle = 1.0f;
+                car->controls.brake = 0.0f;
+                speed = car->speed();
+                Step(1, dt);
+                if (glm::dot(tractor->transform().position() - at, q * Vec3(0, 0, 1)) > 8.0f) break;  // past it
+            }
+            EXPECT_EQ(fm->_machineType, MachineType::Spraying_Machine);
+            EXPECT_GE(speed, p.minSpeed);
+        }
+}
+
+// The lamps, the WORK button and its hint follow what the driven vehicle carries: a dropped
+// implement leaves nothing lit, the bare tractor and the trolley have nothing to switch (a press
+// says why), and field work waiting on a switched-off part says to switch it on.
+TEST_F(Machinery, TheLampsAndTheWorkButtonShowWhatIsMounted) {
+    Input::SetLastDevice(InputDevice::KeysAndMouse);
+    SceneObject* working = VHUD_Managera::instance()->machineReady.get();
+    SceneObject* mounted = VHUD_Managera::instance()->machineMounted.get();
+    auto* look = scene().Find("HUD/DrivingControls/Work")->GetComponent<WorkSwitchLook>();
+    Text* workLabel = scene().Find("HUD/DrivingControls/Work/Key")->GetComponent<Text>();
+    auto* note = FindObjectOfType<HudNote>();
+    auto* hint = FindObjectOfType<WorkHint>();
+    ASSERT_TRUE(working && mounted && look && workLabel && note && hint && hint->panel);
+    Text* hintText = hint->label->gameObject().GetComponent<Text>();
+    const auto pressF = [] { Play({"\"key\": \"f\", \"action\": \"down\"", "\"key\": \"f\", \"action\": \"up\""}); };
+
+    driveInto(MachineType::Plaining_Machine);  // the level's implement: its field work is next
+    VHUD_Managera::instance()->controlMessage();
+    Step(2);
+    ASSERT_TRUE(fm->isReady);
+    EXPECT_TRUE(working->activeSelf());
+    EXPECT_TRUE(mounted->activeSelf());
+    EXPECT_EQ(workLabel->text, "WORK: ON");
+    EXPECT_FALSE(hint->panel->activeSelf()) << "switched on: nothing to say";
+
+    pressF();
+    Step(2);
+    EXPECT_FALSE(working->activeSelf());
+    EXPECT_EQ(workLabel->text, "WORK: OFF");
+    EXPECT_FALSE(look->shownIdle());
+    EXPECT_TRUE(hint->panel->activeSelf()) << "the field waits on the switched-off blade";
+    EXPECT_EQ(hintText->text, "Press WORK (F) to switch the Clearing Machine on");
+    pressF();
+    Step(2);
+    EXPECT_FALSE(hint->panel->activeSelf());
+
+    // Dropped while on: the switch's memory stays, the lamps and the button go dark.
+    pressMount();
+    Step(2);
+    ASSERT_FALSE(fm->isMounted);
+    EXPECT_TRUE(fm->isReady);
+    EXPECT_FALSE(working->activeSelf()) << "no WORKING with nothing hitched";
+    EXPECT_FALSE(mounted->activeSelf());
+    EXPECT_EQ(workLabel->text, "WORK: OFF");
+    EXPECT_TRUE(look->shownIdle());
+    EXPECT_FALSE(hint->panel->activeSelf());
+    pressF();
+    EXPECT_EQ(note->shown(), "Nothing to switch on: hitch an implement first");
+    ASSERT_TRUE(Input::Click("HUD/DrivingControls/Work"));
+    EXPECT_EQ(note->shown(), "Nothing to switch on: hitch an implement first") << "the button says it too";
+
+    driveInto(MachineType::Trolly);
+    Step(2);
+    EXPECT_TRUE(mounted->activeSelf());
+    EXPECT_FALSE(working->activeSelf());
+    EXPECT_TRUE(look->shownIdle());
+    pressF();
+    EXPECT_EQ(note->shown(), "The Trolly has no working part to switch on");
+
+    // A harvester with its header on handed back to the bare tractor while a banner holds
+    // every vehicle's controls: the lamps show the tractor.
+    fm->Dismount_Machine();
+    SceneObject* harvester = gm->playerVehicles[2].get();
+    harvester->SetActive(true);
+    gm->CycleVehicles(2);
+    harvester->GetComponent<Farm_Machinery>()->ChangeMachineStatus();
+    Step(2);
+    EXPECT_TRUE(working->activeSelf()) << "the header is on";
+    EXPECT_FALSE(look->shownIdle());
+    gm->CycleVehicles(0);
+    for (auto& v : gm->playerVehicles) v->GetComponent<VehicleController>()->canControl = false;
+    Step(2);
+    EXPECT_FALSE(working->activeSelf()) << "the bare tractor shows no WORKING";
+    EXPECT_TRUE(look->shownIdle());
 }
 
 TEST_F(Machinery, ATrolleyIsNeverSwitchedOn) {
@@ -266,3 +424,4 @@ TEST_F(MachineTable, TheBurstGoesOutASecondAfterTheLastWork) {
 
 }  // namespace
 }  // namespace hm
+

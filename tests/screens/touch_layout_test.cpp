@@ -320,6 +320,21 @@ TEST_F(TouchLayout, EveryScreenAndPanelFitsAThumbAtEveryShapeAndTextSize) {
              for (int i = 0; i < 4; ++i) press("HUD/Banners/Banner" + std::to_string(i) + "/Ok");
              Seconds(0.5f);
          }},
+        {"carrying the blade into the plow's point, the blade switched off", [] {
+             toLevel(0);
+             Step();
+             startLevel();
+             press("HUD/Banners/Banner0/Ok");
+             GameManager* gm = GameManager::instance();
+             SceneObject* tractor = gm->playerVehicles[0].get();
+             tractor->GetComponent<Farm_Machinery>()->SwitchMachines(MachineType::Plaining_Machine);
+             Seconds(0.5f);
+             for (int i = 0; i < 4; ++i) press("HUD/Banners/Banner" + std::to_string(i) + "/Ok");
+             gm->ActivateMachine();
+             const Vec3 plow = gm->playerTools[ImplementSlot(MachineType::Plowing_Machine)]->transform().position();
+             tractor->transform().setPosition(plow + Vec3(0, 0.3f, 0));
+             Seconds(0.5f);
+         }},
         {"harvester driving", [] {
              toLevel(6);
              Step();

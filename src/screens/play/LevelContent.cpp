@@ -6,6 +6,7 @@
 #include "loaders/LevelData.h"
 #include "assets/Models.h"
 #include "assets/Sounds.h"
+#include "assets/Vehicles.h"
 #include "farming/scripts/LevelScriptTable.h"
 #include "controls/MobileControlsUI.h"
 #include "farming/scripts/LevelScript.h"
@@ -59,8 +60,9 @@ SceneObject* buildGroup(Scene& s, Transform* parent, const std::string& name, co
                 onPickup |= glm::distance(Vec2(at.x, at.z), g.points[i]) < 1.0f;
             }
         if (onPickup) {
-            // The point's own ring and beam mark it.
-            wp->AddComponent<BoxCollider>(Vec3(3, 4, 3), Vec3(0, 2, 0), true);
+            // The point's own ring and beam mark it; its volume is the point's, so the halt
+            // at the hitch never stops the vehicle short of it.
+            wp->AddComponent<BoxCollider>(Vec3(kPickupWidth, 4, kPickupLength), Vec3(0, 2, 0), true);
             wp->SetActive(false);
             continue;
         }

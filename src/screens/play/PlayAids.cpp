@@ -12,6 +12,7 @@
 #include "guidance/Guide.h"
 #include "core/Prompts.h"
 #include "hud/FieldProgress.h"
+#include "hud/HudNote.h"
 #include "hud/LeftUndone.h"
 #include "hud/CameOffNotice.h"
 #include "uikit/GrowToText.h"
@@ -123,6 +124,37 @@ void buildWorkLook(Scene& s, const PlayAidRefs& r) {
     }
 }
 
+// The line that says to switch the working part on, right of the driving view above the
+// machine's lamps, clear of the tractor and of the note.
+void buildWorkHint(Scene& s, const PlayAidRefs& r) {
+    Image* pill = MakeImage(s, &r.hudCanvas->transform(), "WorkHint", BottomRight, {-18, 316}, {600, 112}, "panel",
+                            Color(palette::panel.r, palette::panel.g, palette::panel.b, 0.9f));
+    pill->type = ImageType::Sliced;
+    pill->raycastTarget = false;
+    Text* t = MakeLabel(s, &pill->transform(), "Text", "", kReadSize, palette::paper, Center, {0, 0}, {572, 104},
+                        TextAnchor::MiddleCenter, true);
+    auto* hint = s.CreateObject("WorkHint")->AddComponent<WorkHint>();
+    hint->panel = &pill->gameObject();
+    hint->label = t->gameObject().AddComponent<PromptText>();
+    pill->gameObject().SetActive(false);
+}
+
+// The machines' note to the player, below the top row where the banners come, under the
+// pointer's label: it names what happened and the control to use, and holds nothing.
+void buildMachineNote(Scene& s, const PlayAidRefs& r) {
+    Image* plate = MakeImage(s, &r.hudCanvas->transform(), "MachineNote", TopLeft, {16, -214}, {920, 156}, "panel",
+                             Color(palette::panel.r, palette::panel.g, palette::panel.b, 0.92f));
+    plate->type = ImageType::Sliced;
+    plate->raycastTarget = false;
+    Text* t = MakeLabel(s, &plate->transform(), "Text", "", kReadSize, palette::paper, Center, {0, 0}, {884, 148},
+                        TextAnchor::MiddleCenter, true);
+    auto* note = s.CreateObject("MachineNote")->AddComponent<HudNote>();
+    note->panel = &plate->gameObject();
+    note->label = t->gameObject().AddComponent<PromptText>();
+    plate->gameObject().SetActive(false);
+    r.hud->note = note;
+}
+
 void buildCameraLabel(Scene& s, const PlayAidRefs& r) {
     if (!r.camera) return;
     // Under the pointer's label, never over it.
@@ -168,6 +200,9 @@ void buildTargetPointer(Scene& s, const PlayAidRefs& r) {
     p->labelPlate = &plate->gameObject();
     plate->gameObject().SetActive(false);
     for (auto& m : r.hud->banners) p->banners.push_back(m.mainObject);
+    // The machines' note and the WORK hint stand where a TURN card would: it waits for them too.
+    for (const char* over : {"MachineNote", "WorkHint"})
+        if (Transform* o = find(r.hudCanvas, over)) p->banners.push_back(&o->gameObject());
     // Halfway up the sides, inside the column of driving buttons on the right: clear of the
     // banners above, the steering buttons below and the WORK switch.
     const auto edge = [&](const char* name, Vec2 anchor, float x, const char* sprite) {
@@ -232,6 +267,8 @@ void BuildPlayAids(Scene& s, const PlayAidRefs& r) {
     buildRewardLine(s, r);
     buildBannerHints(s, r);
     buildWorkLook(s, r);
+    buildWorkHint(s, r);
+    buildMachineNote(s, r);
     buildCameraLabel(s, r);
     buildTargetPointer(s, r);
 }

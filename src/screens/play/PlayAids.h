@@ -1,8 +1,8 @@
 #pragma once
 // The play scene's aids for a new player, added on top of the HUD and the panels once they are
 // built: the field progress pill (and its figure on the failure panel), the reward line of the
-// completion panel, "Press OK to drive" on the banners, the WORK button's on/off look and the
-// camera-mode label, the guide and the pointer toward its aim.
+// completion panel, "Press OK to drive" on the banners, the WORK button's on/off look and its
+// hint, the machines' note, the camera-mode label, the guide and the pointer toward its aim.
 #include "platform/scene/Scene.h"
 
 namespace hm {

@@ -103,10 +103,21 @@ void BuildPlayWorld(Scene& s) {
     cameraBlock(s, y, "ShedRoofCameraBlock", {-30, 4.6f, -12}, {15.4f, 1.1f, 8.8f});
     for (float x : {-7.0f, 0.0f, 7.0f})
         for (float z : {-3.5f, 3.5f}) cameraBlock(s, y, "ShedPostCameraBlock", {-30 + x, 2.2f, -12 + z}, {0.3f, 4.4f, 0.3f});
-    for (int i = 0; i < 6; ++i) AddModel(s, y, "HayBale", HayBale(), {-20.0f + (i % 3) * 1.6f, 0, 24.0f + (i / 3) * 1.5f});
+    // Whatever stands as a barrier stops a vehicle: the bales, the fence. (The open shed's thin
+    // posts do not: one stands just ahead of the sprayer's point, where a hitched tractor turns.)
+    // The bales in the yard's far corner, off every way to the barn, the silo and the fields.
+    for (int i = 0; i < 6; ++i) {
+        const Vec3 at(-41.2f + (i % 3) * 1.6f, 0, -44.0f + (i / 3) * 1.5f);
+        AddModel(s, y, "HayBale", HayBale(), at);
+        staticBox(s, y, "HayBaleCollider", at + Vec3(0, 0.7f, 0), {1.2f, 1.4f, 1.4f});
+    }
     // Fence around the yard with an opening toward the road.
-    for (int i = 0; i < 7; ++i) AddModel(s, y, "Fence", FenceSegment(10), {-38.0f + i * 10, 0, -46});
-    for (int i = 0; i < 7; ++i) AddModel(s, y, "Fence", FenceSegment(10), {-43, 0, -41.0f + i * 10}, {0, 90, 0});
+    for (int i = 0; i < 7; ++i) {
+        AddModel(s, y, "Fence", FenceSegment(10), {-38.0f + i * 10, 0, -46});
+        staticBox(s, y, "FenceCollider", {-38.0f + i * 10, 0.6f, -46}, {10.0f, 1.2f, 0.3f});
+        AddModel(s, y, "Fence", FenceSegment(10), {-43, 0, -41.0f + i * 10}, {0, 90, 0});
+        staticBox(s, y, "FenceCollider", {-43, 0.6f, -41.0f + i * 10}, {0.3f, 1.2f, 10.0f});
+    }
 
     SceneObject* trees = s.CreateObject("Trees", w);
     for (int i = 0; i < 60; ++i) {
@@ -131,6 +142,12 @@ void BuildPlayWorld(Scene& s) {
     // The walls, the roof and the awning over the front.
     cameraBlock(s, &town->transform(), "MarketCameraBlock", {270, 2.75f, 175.6f}, {14.4f, 5.5f, 9.6f});
     AddModel(s, &town->transform(), "AnimalPen", AnimalPen(), {220, 0, 185});
+    // The pen's rails and its shelter.
+    for (float side : {-5.0f, 5.0f}) {
+        staticBox(s, &town->transform(), "PenRailCollider", {220, 0.6f, 185 + side}, {10.0f, 1.2f, 0.3f});
+        staticBox(s, &town->transform(), "PenRailCollider", {220 + side, 0.6f, 185}, {0.3f, 1.2f, 10.0f});
+    }
+    staticBox(s, &town->transform(), "PenShelterCollider", {223, 1.6f, 182}, {3.0f, 3.2f, 3.0f});
     cameraBlock(s, &town->transform(), "PenShelterCameraBlock", {223, 1.65f, 182}, {3.2f, 3.3f, 3.2f});
     // None of the farm's scenery moves: a few merged meshes draw it.
     CombineStaticRenderers(s, *w);

@@ -55,12 +55,13 @@ protected:
         Input::FeedKey(KeyCode::W, true);
         for (int i = 0; i < 600 && car->speedKmh() < kmh; ++i) Step();
     }
-    // Holds D for `seconds` and lets go; returns the heading change 2 s later.
+    // Holds A for `seconds` and lets go; returns the heading change 2 s later. Left, off the
+    // road away from town: the animal pen's rails stand to the right.
     float steerFor(float seconds) {
         const float before = yaw();
-        Input::FeedKey(KeyCode::D, true);
+        Input::FeedKey(KeyCode::A, true);
         Step(static_cast<int>(seconds * 60.0f));
-        Input::FeedKey(KeyCode::D, false);
+        Input::FeedKey(KeyCode::A, false);
         Step(120);
         return turned(before, yaw());
     }

@@ -56,13 +56,16 @@ protected:
     SceneObject* pointOf(MachineType t) const { return gm->playerTools[static_cast<size_t>(static_cast<int>(t) - 2)].get(); }
     // Drives into the implement's point from in front of it, as often as a swap takes (the first
     // visit only drops what the tractor carries).
+    // Drives into its point; one carried there is dropped with "Mount", as the note says.
     void hitch(MachineType t) {
-        for (int visit = 0; visit < 2 && fm->_machineType != t; ++visit) {
-            const Vec3 at = pointOf(t)->transform().position();
-            tractor->transform().SetPositionAndRotation(at + Vec3(0, 0.3f, 12), QuatFromEuler({0, 180, 0}));
-            Step(5);
-            tractor->transform().setPosition(at + Vec3(0, 0.3f, 0));
-            Step(5);
+        const Vec3 at = pointOf(t)->transform().position();
+        tractor->transform().SetPositionAndRotation(at + Vec3(0, 0.3f, 12), QuatFromEuler({0, 180, 0}));
+        Step(5);
+        tractor->transform().setPosition(at + Vec3(0, 0.3f, 0));
+        Step(5);
+        if (fm->isMounted && fm->_machineType != t) {
+            Play({"\"button\": \"Mount\", \"action\": \"down\"", "\"button\": \"Mount\", \"action\": \"up\""});
+            Step(2);
         }
     }
     std::vector<Field_Controller*> fields() const {

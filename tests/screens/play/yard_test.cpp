@@ -1,7 +1,7 @@
 // The pick-up row in the yard: a tractor that has just hitched an implement can turn at full
 // lock either way, forward or backing, without touching the neighbouring points (a touch would
-// drop what it carries, or hitch the wrong one); and the harvesters a level does not drive stand
-// clear of every way out of the yard.
+// halt it and tell the player about the implement it carries); and the harvesters a level does
+// not drive stand clear of every way out of the yard.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -57,6 +57,8 @@ TEST_F(Yard, ATractorTurningAtFullLockWithItsImplementTouchesNoOtherPoint) {
             if (std::fabs(car->speedKmh()) < c.kmh) car->controls.throttle = c.throttle * 0.6f;
             Step();
             kept = kept && fm->_machineType == c.implement;
+            for (auto& other : gm->playerTools)
+                if (other.get() != point) kept = kept && !other->GetComponent<Farm_Machinery_Parts>()->inTrigger;
             lo = glm::min(lo, tractor->transform().position());
             hi = glm::max(hi, tractor->transform().position());
         }
