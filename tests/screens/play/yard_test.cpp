@@ -123,5 +123,45 @@ TEST_F(Yard, ParkedHarvestersStandClearOfTheWaysOutOfTheYard) {
     EXPECT_EQ(parked, 2 * content::LevelData::kLevels - 2) << "each harvester is driven in one level";
 }
 
+// What the player sees as a barrier stops a tractor driven at it flat out: the yard's fence on
+// both sides, the bales in its corner, the animal pen's rails.
+TEST_F(Yard, FencesBalesAndThePensRailsStopATractor) {
+    const struct {
+        const char* what;
+        Vec2 from;
+        float yaw;
+        Vec2 normal;   // across the barrier, toward the side the tractor starts on
+        float at;      // the barrier's line along `normal` (metres)
+    } cases[] = {
+        {"the yard's south fence", {0, -32}, 180, {0, 1}, -46},
+        {"the yard's west fence", {-28, -30}, 270, {1, 0}, -43},
+        {"the hay bales", {-39.6f, -34}, 180, {0, 1}, -41.8f},
+        {"the animal pen's south rail", {218, 165}, 0, {0, -1}, -180},
+        {"the animal pen's east rail", {236, 187}, 270, {1, 0}, 225},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameManager* gm = LoadGame(12);
+        Step();
+        Time::setTimeScale(1.0f);
+        VHUD_Managera::instance()->controlMessage();
+        SceneObject* tractor = gm->playerVehicles[0].get();
+        auto* car = tractor->GetComponent<VehicleController>();
+        Step(40);
+        tractor->transform().SetPositionAndRotation({c.from.x, 0.3f, c.from.y}, QuatFromEuler({0, c.yaw, 0}));
+        PlayerDriver::Seat(*tractor, false);
+        float closest = 1e9f;
+        for (int i = 0; i < 60 * 8; ++i) {
+            car->controls = {};
+            car->controls.throttle = 1.0f;
+            Step();
+            const Vec3 p = tractor->transform().position();
+            closest = std::min(closest, glm::dot(Vec2(p.x, p.z), c.normal) - c.at);
+        }
+        EXPECT_GT(closest, 1.0f) << "the tractor's middle stays on its side";
+        EXPECT_LT(closest, 3.5f) << "it drove up to it";
+    }
+}
+
 }  // namespace
 }  // namespace hm
