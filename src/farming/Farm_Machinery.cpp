@@ -79,10 +79,7 @@ void Farm_Machinery::Start() {
 
 void Farm_Machinery::Update() {
     VehicleController* car = _carController.get();
-    if (car && car->canControl && Input::GetButtonDown("Mount") && isMounted) {
-        Dismount_Machine();
-        cameOff = MachineType::Tractor;  // dropped on purpose
-    }
+    if (car && car->canControl && Input::GetButtonDown("Mount") && isMounted) Dismount_Machine();
     // The lamps show the driven vehicle's machine, also while a banner holds its controls (a
     // harvester's WORKING never stays lit over the tractor handed over after it).
     if ((car && car->canControl) || OfDriven() == this)
@@ -111,16 +108,9 @@ MachineryEquipment* Farm_Machinery::equipmentFor(MachineType t) {
 
 void Farm_Machinery::SwitchMachines(MachineType _mType) {
     if (isMounted) {
-        // Not the player's drop: what they carried came off on the way.
-        const MachineType carried = _machineType;
         Dismount_Machine();
-        if (IsImplement(carried)) {
-            cameOff = carried;
-            ++cameOffCount;
-        }
         return;
     }
-    cameOff = MachineType::Tractor;
     _machineType = _mType;
     if (MachineryEquipment* e = equipmentFor(_mType)) e->Enable();
     isMounted = true;

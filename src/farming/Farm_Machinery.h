@@ -41,11 +41,6 @@ public:
     MachineryEquipment SprayingMachine;
     MachineryEquipment Trolly;
     Ref<VehicleController> _carController;
-    // The implement that came off without the player dropping it (driven into another pick-up
-    // point), until one is hitched again; Tractor for none. The count goes up with each, so a
-    // watcher sees every one.
-    MachineType cameOff = MachineType::Tractor;
-    int cameOffCount = 0;
 
     static void RegisterMessages(MessageTable& t);
     // The machinery of the vehicle the player drives now (none outside the play scene).

@@ -104,8 +104,8 @@ void Guide::resolve() {
     SceneObject* vehicle = g->playerVehicles[static_cast<size_t>(v)].get();
     if (!vehicle) return;
     auto* fm = vehicle->GetComponent<Farm_Machinery>();
-    // The implement first: nothing else can be done without it (one that came off on the way
-    // included, until it is hitched again).
+    // The implement first: nothing else can be done without it (a pick-up point never takes a
+    // carried one off, so only the goal names it).
     const MachineType want = goal.machine;
     const int slot = static_cast<int>(want) - static_cast<int>(MachineType::Watering_Machine);
     if (fm && want != MachineType::Tractor && fm->_machineType != want && slot >= 0 &&

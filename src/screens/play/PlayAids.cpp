@@ -14,8 +14,6 @@
 #include "hud/FieldProgress.h"
 #include "hud/HudNote.h"
 #include "hud/LeftUndone.h"
-#include "hud/CameOffNotice.h"
-#include "uikit/GrowToText.h"
 #include "hud/TargetPointer.h"
 #include "hud/VHUD_Managera.h"
 #include "hud/WorkSwitchLook.h"
@@ -65,25 +63,6 @@ void buildLeftUndone(Scene& s, const PlayAidRefs& r) {
     t->bestFit = true;
     t->bestFitMinSize = kLabelSize;
     fc->gameObject().AddComponent<LeftUndone>()->label = t;
-}
-
-// Above the driving controls, clear of the banners down the left and the pointer at the top:
-// the notice that an implement came off, which leaves the controls to the player.
-void buildCameOffNotice(Scene& s, const PlayAidRefs& r) {
-    if (!r.gm) return;
-    Image* plate = MakePanel(s, &r.hudCanvas->transform(), "CameOffNotice", Bottom, {0, 190}, {760, 96},
-                             Color::Hex(0xffe2a8));
-    plate->raycastTarget = false;
-    Text* t = MakeLabel(s, &plate->transform(), "Text", "", kReadSize, palette::ink, Top, {0, -14}, {720, 60},
-                        TextAnchor::MiddleCenter, true);
-    auto* grow = plate->gameObject().AddComponent<GrowToText>();
-    grow->label = t;
-    grow->extra = 28.0f;
-    auto* n = s.CreateObject("CameOffNotice")->AddComponent<CameOffNotice>();
-    n->gm = r.gm;
-    n->panel = &plate->gameObject();
-    n->label = t->gameObject().AddComponent<PromptText>();
-    plate->gameObject().SetActive(false);
 }
 
 void buildRewardLine(Scene& s, const PlayAidRefs& r) {
@@ -263,7 +242,6 @@ void BuildPlayAids(Scene& s, const PlayAidRefs& r) {
     if (!r.lm || !r.hud || !r.hudCanvas) return;
     buildFieldProgress(s, r);
     buildLeftUndone(s, r);
-    buildCameOffNotice(s, r);
     buildRewardLine(s, r);
     buildBannerHints(s, r);
     buildWorkLook(s, r);

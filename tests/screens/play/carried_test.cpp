@@ -1,7 +1,7 @@
-// An implement that comes off without the player dropping it (the vehicle driven into another
-// pick-up point) is said at once, with the control that gets it back in the words of the device
-// in use, and the guide points at what to hitch until something is hitched again. A drop the
-// player asked for says nothing. The way home from town starts with the trolley on the hitch.
+// Driven into another pick-up point, the tractor keeps what it carries: the player is told at
+// once what is carried and which control drops it, in the words of the device in use, and the
+// guide keeps pointing at what the level wants. A drop the player asked for says nothing. The
+// way home from town starts with the trolley on the hitch, and keeps it past the yard's row.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +13,7 @@
 #include "farming/Farm_Machinery.h"
 #include "farming/LevelGoals.h"
 #include "guidance/Guide.h"
-#include "hud/CameOffNotice.h"
+#include "hud/HudNote.h"
 #include "hud/VHUD_Managera.h"
 #include "platform/physics/VehicleController.h"
 #include "platform/ui/Text.h"
@@ -22,7 +22,7 @@
 namespace hm {
 namespace {
 
-class CameOff : public test::GameSceneTest {
+class Carried : public test::GameSceneTest {
 protected:
     GameManager* gm = nullptr;
     SceneObject* tractor = nullptr;
@@ -75,71 +75,68 @@ protected:
             car->controls.throttle = 0.5f;
             const MachineType before = fm->_machineType;
             Step();
-            if (fm->_machineType != before) break;  // hitched or dropped: the player stops there
+            if (fm->_machineType != before || note()->activeSelf()) break;  // hitched or told: the player stops there
         }
         car->controls = VehicleControls::Braking();
         Step(30);
         VHUD_Managera::instance()->controlMessage();  // a hitch posts the next banner
     }
-    SceneObject* notice() const { return scene().Find("HUD/CameOffNotice", true); }
-    std::string noticeText() const { return notice()->transform().Find("Text")->gameObject().GetComponent<Text>()->text; }
+    SceneObject* note() const { return scene().Find("HUD/MachineNote", true); }
+    std::string noteText() const { return note()->transform().Find("Text")->gameObject().GetComponent<Text>()->text; }
 };
 
-TEST_F(CameOff, ComingOffOnTheWayIsSaidAtOnceAndTheGuidePointsAtWhatToHitch) {
+TEST_F(Carried, DrivenIntoAnotherPointItKeepsWhatItCarriesAndSaysHowToSwap) {
     struct Case {
         const char* how;
         MachineType carried;  // hitched first
         MachineType into;     // then driven into
-        MachineType lost, aimAt;
         const char* says;
     };
     const Case cases[] = {
         {"the sprayer, driven into the plow", MachineType::Spraying_Machine, MachineType::Plowing_Machine,
-         MachineType::Spraying_Machine, MachineType::Spraying_Machine,
-         "The Spraying Machine came off — back up to it and drive into it to hitch it again (S / Down reverses)"},
+         "You are carrying the Spraying Machine. Press Mount (E) to drop it first, then the Plowing Machine hitches"},
         {"the wrong implement, driven into the sprayer", MachineType::Plowing_Machine, MachineType::Spraying_Machine,
-         MachineType::Plowing_Machine, MachineType::Spraying_Machine,
-         "The Plowing Machine came off — back up and drive into the Spraying Machine again to hitch it (S / Down "
-         "reverses)"},
+         "You are carrying the Plowing Machine. Press Mount (E) to drop it first, then the Spraying Machine hitches"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         atTheMountStep();
+        Input::SetLastDevice(InputDevice::KeysAndMouse);
         driveInto(c.carried);
         ASSERT_EQ(fm->_machineType, c.carried);
-        EXPECT_FALSE(notice()->activeSelf());
+        EXPECT_FALSE(note()->activeSelf());
         driveInto(c.into);
-        EXPECT_EQ(fm->_machineType, MachineType::Tractor) << "it came off";
-        EXPECT_EQ(fm->cameOff, c.lost);
-        ASSERT_TRUE(notice()->activeInHierarchy()) << "said at once";
-        EXPECT_EQ(noticeText(), c.says);
-        EXPECT_TRUE(tractor->GetComponent<VehicleController>()->canControl) << "the notice holds nothing";
+        EXPECT_EQ(fm->_machineType, c.carried) << "it stays on";
+        EXPECT_TRUE(point(c.into)->activeSelf()) << "and the other one stays in the yard";
+        ASSERT_TRUE(note()->activeInHierarchy()) << "said at once";
+        EXPECT_EQ(noteText(), c.says);
+        EXPECT_TRUE(tractor->GetComponent<VehicleController>()->canControl) << "the note holds nothing";
         Guide* guide = Guide::instance();
         ASSERT_TRUE(guide && guide->aim());
-        EXPECT_EQ(guide->kind(), Guide::Kind::Pickup);
-        EXPECT_EQ(guide->aim(), &point(c.aimAt)->transform());
-        // Hitched again: the notice goes and nothing is wanted back.
-        driveInto(c.aimAt);
-        EXPECT_EQ(fm->_machineType, c.aimAt);
-        EXPECT_EQ(fm->cameOff, MachineType::Tractor);
-        EXPECT_FALSE(notice()->activeSelf());
+        if (c.carried != MachineType::Spraying_Machine) {
+            EXPECT_EQ(guide->kind(), Guide::Kind::Pickup) << "the level's implement is still wanted";
+            EXPECT_EQ(guide->aim(), &point(MachineType::Spraying_Machine)->transform());
+        }
+        // Dropped there, as the note says: the entered one hitches.
+        Play({R"("key": "E", "action": "down")", R"("key": "E", "action": "up")"});
+        Step(5);
+        EXPECT_EQ(fm->_machineType, c.into);
         SceneManager::Shutdown();
     }
 }
 
-TEST_F(CameOff, ADropThePlayerAskedForSaysNothing) {
+TEST_F(Carried, ADropThePlayerAskedForSaysNothing) {
     atTheMountStep();
     driveInto(MachineType::Spraying_Machine);
     ASSERT_TRUE(fm->isMounted);
     Play({R"("key": "E", "action": "down")", R"("key": "E", "action": "up")"});
     Step(5);
     EXPECT_FALSE(fm->isMounted);
-    EXPECT_EQ(fm->cameOff, MachineType::Tractor);
-    EXPECT_FALSE(notice()->activeSelf());
+    EXPECT_FALSE(note()->activeSelf());
 }
 
-// The way home names the trolley as its implement: one that comes off is wanted back.
-TEST_F(CameOff, TheWayHomeStartsWithTheTrolleyOnTheHitchAndWantsItBack) {
+// The way home names the trolley as its implement: driven into another point, it keeps it.
+TEST_F(Carried, TheWayHomeStartsWithTheTrolleyOnTheHitchAndKeepsIt) {
     for (int level : {8, 10, 19, 21}) {
         SCOPED_TRACE(level);
         gm = LoadGame(level);
@@ -154,18 +151,10 @@ TEST_F(CameOff, TheWayHomeStartsWithTheTrolleyOnTheHitchAndWantsItBack) {
         EXPECT_FALSE(point(MachineType::Trolly)->activeSelf()) << "nothing glows back in the yard";
         PlayerDriver::Seat(*tractor, false);
         driveInto(MachineType::Seeding_Machine);
-        EXPECT_EQ(fm->cameOff, MachineType::Trolly);
-        EXPECT_TRUE(notice()->activeInHierarchy());
-        EXPECT_EQ(Guide::instance()->aim(), &point(MachineType::Trolly)->transform());
+        EXPECT_EQ(fm->_machineType, MachineType::Trolly);
+        EXPECT_TRUE(note()->activeInHierarchy());
         SceneManager::Shutdown();
     }
-}
-
-TEST(CameOffNoticeText, NamesWhatCameOffAndWhatToHitch) {
-    EXPECT_EQ(CameOffNotice::Text(MachineType::Trolly, MachineType::Tractor),
-              "The Trolly came off — back up to it and drive into it to hitch it again ({Brake} reverses)");
-    EXPECT_EQ(CameOffNotice::Text(MachineType::Trolly, MachineType::Trolly),
-              CameOffNotice::Text(MachineType::Trolly, MachineType::Tractor));
 }
 
 }  // namespace
