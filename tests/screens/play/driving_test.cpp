@@ -79,9 +79,9 @@ TEST_F(Driving, ATapTurnsALittleAndAHoldTurnsMoreTheLongerItLasts) {
     EXPECT_GT(longHold, hold * 1.5f) << "and two seconds further still";
 }
 
-// At any speed a tap of D turns the tractor a little; a hold through a right angle stops turning
-// soon after D is let go (the wheels come back quickly) and never swings back: the player ends
-// where they let go, with no weave to correct.
+// At any speed a tap of A turns the tractor a little; a hold through a right angle stops turning
+// soon after A is let go (the wheels come back quickly) and never swings back: the player ends
+// where they let go, with no weave to correct. Left, away from the animal pen's rails.
 TEST_F(Driving, ATapTurnsALittleAndLettingGoAfterATurnStopsItWithoutASwingBack) {
     struct Case {
         float kmh;
@@ -92,9 +92,9 @@ TEST_F(Driving, ATapTurnsALittleAndLettingGoAfterATurnStopsItWithoutASwingBack) 
         SCOPED_TRACE(std::to_string(c.kmh) + " km/h");
         for (int i = 0; i < 900 && std::fabs(car->speedKmh() - c.kmh) > 0.3f; ++i) cruise(c.kmh);
         float from = yaw();
-        Input::FeedKey(KeyCode::D, true);
+        Input::FeedKey(KeyCode::A, true);
         for (int i = 0; i < 12; ++i) cruise(c.kmh);
-        Input::FeedKey(KeyCode::D, false);
+        Input::FeedKey(KeyCode::A, false);
         for (int i = 0; i < 120; ++i) cruise(c.kmh);
         const float tap = std::fabs(signedTurn(from, yaw()));
         EXPECT_GT(tap, 0.5f) << "a tap turns";
@@ -103,10 +103,10 @@ TEST_F(Driving, ATapTurnsALittleAndLettingGoAfterATurnStopsItWithoutASwingBack) 
         restart();
         for (int i = 0; i < 900 && std::fabs(car->speedKmh() - c.kmh) > 0.3f; ++i) cruise(c.kmh);
         from = yaw();
-        Input::FeedKey(KeyCode::D, true);
+        Input::FeedKey(KeyCode::A, true);
         int held = 0;
         for (; held < 600 && std::fabs(signedTurn(from, yaw())) < 90.0f; ++held) cruise(c.kmh);
-        Input::FeedKey(KeyCode::D, false);
+        Input::FeedKey(KeyCode::A, false);
         EXPECT_LT(held, 4 * 60) << "a hold turns firmly: a right angle within 4 s";
         const float atRelease = std::fabs(signedTurn(from, yaw()));
         float most = atRelease;
