@@ -54,9 +54,8 @@ protected:
         Step(40);  // past the fields' preparation
     }
     SceneObject* pointOf(MachineType t) const { return gm->playerTools[static_cast<size_t>(static_cast<int>(t) - 2)].get(); }
-    // Drives into the implement's point from in front of it, as often as a swap takes (the first
-    // visit only drops what the tractor carries).
-    // Drives into its point; one carried there is dropped with "Mount", as the note says.
+    // Drives into the implement's point from in front of it; one carried there is dropped with
+    // "Mount", as the note says (the banner a hitch posts acknowledged first).
     void hitch(MachineType t) {
         const Vec3 at = pointOf(t)->transform().position();
         tractor->transform().SetPositionAndRotation(at + Vec3(0, 0.3f, 12), QuatFromEuler({0, 180, 0}));
@@ -64,6 +63,7 @@ protected:
         tractor->transform().setPosition(at + Vec3(0, 0.3f, 0));
         Step(5);
         if (fm->isMounted && fm->_machineType != t) {
+            VHUD_Managera::instance()->controlMessage();
             Play({"\"button\": \"Mount\", \"action\": \"down\"", "\"button\": \"Mount\", \"action\": \"up\""});
             Step(2);
         }
