@@ -33,7 +33,21 @@ void FieldProgress::Start() {
     if (SceneObject* r = root.get()) r->SetActive(false);
 }
 
+Field_Controller* FieldProgress::shownField() const {
+    LevelGoals* s = script_.get();
+    if (!s || fields_.size() < 2) return fields_.empty() ? nullptr : fields_[0].get();
+    Field_Controller* f = s->currentGoal().field.get();
+    for (auto& own : fields_)
+        if (own.get() == f) return f;
+    return nullptr;
+}
+
 float FieldProgress::progress() const {
+    if (Field_Controller* f = shownField()) return f->CurrentProgress;
+    return leastProgress();
+}
+
+float FieldProgress::leastProgress() const {
     float p = 100.0f;
     bool any = false;
     for (auto& f : fields_)
@@ -81,6 +95,17 @@ void FieldProgress::Update() {
         if (AudioManager* a = audio.get()) a->PlayButtonSound(patchSound);
     }
     worked_ = worked;
+    // The goal moved on from a field it had done to the next: that one is "Done" for a moment
+    // (so the player sees the first counted), then its successor's own figures show.
+    if (Field_Controller* now = shownField(); now != current_.get()) {
+        Field_Controller* was = current_.get();
+        if (was && now && was->CurrentProgress >= goal_) {
+            handOverLeft_ = doneSeconds;
+            flashLeft_ = flashSeconds;
+            if (AudioManager* a = audio.get()) a->PlayButtonSound(patchSound);
+        }
+        if (now) current_ = Ref<Field_Controller>(now);
+    }
     // The figures move a few times a level: the text is made again only then.
     const float shown = progress();
     if (shown != shownProgress_ || goal_ != shownGoal_ || text_.empty()) {
@@ -89,7 +114,7 @@ void FieldProgress::Update() {
         shownGoal_ = goal_;
     }
     // The goal met: "done" for a moment, then the pill goes for the rest of the level.
-    if (shown_ && doneLeft_ < 0.0f && shown >= goal_) doneLeft_ = doneSeconds;
+    if (shown_ && doneLeft_ < 0.0f && leastProgress() >= goal_) doneLeft_ = doneSeconds;
     if (doneLeft_ >= 0.0f) {
         doneLeft_ -= Time::deltaTime();
         if (SceneObject* r = root.get(); r && doneLeft_ < 0.0f && r->activeSelf()) r->SetActive(false);
@@ -97,13 +122,14 @@ void FieldProgress::Update() {
     }
     const std::string& text = text_;
     if (label) {
-        label->text = doneLeft_ >= 0.0f ? std::string("Done") : text;
+        label->text = doneLeft_ >= 0.0f || handOverLeft_ > 0.0f ? std::string("Done") : text;
         const float t = flashSeconds > 0.0f ? std::clamp(flashLeft_ / flashSeconds, 0.0f, 1.0f) : 0.0f;
         label->color = Color::Lerp(normalColor, flashColor, t);
         const Vec3 scale(1.0f + (flashScale - 1.0f) * t);
         if (SceneObject* r = root.get(); r && r->transform().localScale() != scale) r->transform().setLocalScale(scale);
     }
     flashLeft_ = std::max(0.0f, flashLeft_ - Time::deltaTime());
+    handOverLeft_ = std::max(0.0f, handOverLeft_ - Time::deltaTime());
 }
 
 }  // namespace hm

@@ -41,11 +41,15 @@ public:
 
     bool hasGoal() const { return goal_ >= 0.0f && !fields_.empty(); }
     float goal() const { return goal_; }
-    // The least-worked field's share: the one still keeping the level from its goal.
+    // The share of the field the goal works now (a level with two fields has them worked one
+    // after the other, and the guide leads to that one), else the least-worked field's.
     float progress() const;
+    // The field the figures are of, or null before the goal names one of the level's fields.
+    Field_Controller* shownField() const;
 
 private:
     void follow();
+    float leastProgress() const;
     Ref<LevelGoals> script_;
     bool shown_ = false;  // once the field is asked for, the pill stays until the goal is met
     float doneLeft_ = -1.0f;  // counting down once the goal is met
@@ -55,6 +59,8 @@ private:
     float shownProgress_ = -1.0f, shownGoal_ = -1.0f;
     std::string text_;
     float flashLeft_ = 0.0f;
+    Ref<Field_Controller> current_;
+    float handOverLeft_ = 0.0f;  // "Done" for one field while the next is still to work
 };
 
 }  // namespace hm

@@ -20,6 +20,7 @@
 #include "farming/Field_Controller.h"
 #include "farming/scripts/LevelScript.h"
 #include "guidance/DirectionalArrow.h"
+#include "guidance/Guide.h"
 #include "guidance/PathSystem.h"
 #include "hud/FieldProgress.h"
 #include "hud/TargetPointer.h"
@@ -311,6 +312,48 @@ TEST_F(FirstMinutes, TheProgressPillSaysDoneAndGoesWhenTheFieldGoalIsMet) {
     Step(60 * 3);
     EXPECT_FALSE(pill->activeSelf()) << "the pill leaves once the field is done";
     EXPECT_STREQ(LeveLManager::Outcome(), "running") << "the shop is still to reach";
+}
+
+// Level index 14 waters two fields one after the other: the pill counts the one the goal (and
+// the guide) works now, says "Done" when it is, and then counts the north field from its start.
+TEST_F(FirstMinutes, TheProgressPillCountsTheFieldTheGoalWorksNow) {
+    open(14);
+    start();
+    hud->controlMessage();
+    Step(40);
+    tractor()->GetComponent<Farm_Machinery>()->SwitchMachines(MachineType::Watering_Machine);
+    Step(3);
+    hud->controlMessage();
+    Step(2);
+    auto* script = FindObjectOfType<LevelScriptBase>();
+    Field_Controller* first = script->_wheatField.get();
+    Field_Controller* north = script->_cornField.get();
+    ASSERT_TRUE(first && north && first != north);
+    Text* label = text("HUD/FieldProgress/Text");
+    const Guide* guide = Guide::instance();
+    ASSERT_TRUE(label && guide);
+    // The first field: the pill moves with its patches and the guide aims into it.
+    for (int i = 0; i < 6; ++i) first->countPatch();
+    Step(2);
+    EXPECT_EQ(script->currentGoal().field.get(), first);
+    EXPECT_EQ(label->text, FieldProgress::Format(first->CurrentProgress, 47.0f));
+    EXPECT_NE(label->text, "0% / 47%") << "the watered patches count";
+    ASSERT_EQ(guide->kind(), Guide::Kind::Field);
+    EXPECT_EQ(guide->aim()->parent(), &first->transform());
+    // Done: a moment of "Done", then the north field's own figures, with the guide there too.
+    while (first->CurrentProgress < 47.0f) first->countPatch();
+    Step(2);
+    EXPECT_EQ(script->currentGoal().field.get(), north);
+    EXPECT_EQ(label->text, "Done");
+    EXPECT_TRUE(scene().Find("HUD/FieldProgress", true)->activeSelf());
+    Step(60 * 3);
+    EXPECT_EQ(label->text, "0% / 47%");
+    north->countPatch();
+    north->countPatch();
+    Step(2);
+    EXPECT_EQ(label->text, FieldProgress::Format(north->CurrentProgress, 47.0f));
+    EXPECT_EQ(guide->aim()->parent(), &north->transform());
+    EXPECT_EQ(guide->place(), "North wheat field");
 }
 
 TEST(FieldProgressText, RoundsTheShareDownAndTheGoalUp) {
