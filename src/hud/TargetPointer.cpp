@@ -114,11 +114,12 @@ void TargetPointer::LateUpdate() {
     if (disc->activeSelf() != shown) disc->SetActive(shown);
     showLabel(shown);
     if (!shown) return showTurn(0);
+    // The aim as the screen shows it: seen from the camera, against the way it looks. Taken
+    // from the vehicle (or its arrow) instead, a chase camera lagging in a turn or an orbit
+    // camera off to one side would have the needle disagree with the beam on the screen.
     const Vec3 view = g->playerCamera->transform().forward();
-    // The arrow's own heading while it shows (it turns toward the same aim); from the
-    // vehicle otherwise.
-    const Vec3 to = arrow && arrow->activeInHierarchy() ? arrow->transform().forward()
-                                                        : aim->position() - vehicle->transform().position();
+    Vec3 to = aim->position() - g->playerCamera->transform().position();
+    if (std::fabs(to.x) + std::fabs(to.z) < 1e-4f) to = aim->position() - vehicle->transform().position();
     if (std::fabs(to.x) + std::fabs(to.z) < 1e-4f || std::fabs(view.x) + std::fabs(view.z) < 1e-4f) return;
     angle_ = std::fmod(yaw(to) - yaw(view) + 540.0f, 360.0f) - 180.0f;
     // Off the screen is where the camera sees the target itself: from behind the vehicle a

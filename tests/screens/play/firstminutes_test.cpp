@@ -723,15 +723,75 @@ TEST_F(FirstMinutes, ThePointerUnderTheClockTurnsTowardTheTarget) {
     const Vec3 p = point->transform().position();
     tractor()->transform().SetPositionAndRotation(p + Vec3(-6.0f, 0.3f, -2.0f), QuatFromEuler({0, 0, 0}));
     Step(120);
-    ASSERT_GT(std::fabs(pointer->shownAngle()), 50.0f) << "the arrow points beyond half the view";
-    EXPECT_TRUE(inView(onScreen(p)));
+    const Vec3 fromTractor = p - tractor()->transform().position(), look = gm->playerCamera->transform().forward();
+    ASSERT_GT(std::fabs(std::remainder(std::atan2(fromTractor.x, fromTractor.z) - std::atan2(look.x, look.z), 6.2831853f)),
+              50.0f / 57.29578f)
+        << "the case has the target beyond half the view from the tractor";
+    const Vec3 seen = onScreen(p);
+    EXPECT_TRUE(inView(seen));
     EXPECT_EQ(pointer->shownTurn(), 0);
+    EXPECT_EQ(tip().x > 0, seen.x > 0.5f) << "the needle leans the way the screen shows the target";
     EXPECT_FALSE(left->activeSelf() || right->activeSelf()) << "no TURN card over the target itself";
     // Nothing left to drive for, no pointer.
     FindObjectOfType<LevelScriptBase>()->levelComplete = true;
     Step();
     EXPECT_FALSE(disc->activeSelf());
     EXPECT_FALSE(left->activeSelf() || right->activeSelf());
+}
+
+// The pointer says what the screen shows, wherever the camera stands: a chase camera swung wide
+// in a turn or an orbit camera off to the side sees the target elsewhere than the tractor
+// faces it. The needle is straight up over a target in the middle of the screen, leans to the
+// side it shows on, and behind the camera the TURN card asks for the camera's shorter turn.
+TEST_F(FirstMinutes, ThePointerAgreesWithTheScreenWhereverTheCameraStands) {
+    open(0);
+    start();
+    hud->controlMessage();
+    auto* pointer = FindObjectOfType<TargetPointer>();
+    ASSERT_TRUE(pointer);
+    Step(60);
+    chase()->setEnabled(false);
+    gm->playerCamera->GetComponent<VehicleFollowCamera>()->setEnabled(false);
+    const Vec3 point = gm->playerTools[3]->transform().position();  // the first target
+    const Vec3 me = tractor()->transform().position();
+    const Vec3 ahead = glm::normalize(Vec3(point.x - me.x, 0, point.z - me.z)), right(ahead.z, 0, -ahead.x);
+    struct Case {
+        Vec2 at;      // the camera's spot from the tractor: metres right, ahead
+        float look;   // degrees it looks right of the target from there
+        int lean;     // the needle: -1 left, 0 straight up, 1 right; 2 flat for a TURN card
+        int turn;
+        const char* where;
+    } cases[] = {
+        {{10, -6}, 0, 0, 0, "swung out right, looking at the target"},
+        {{-10, -6}, 0, 0, 0, "swung out left, looking at the target"},
+        {{10, -6}, 12, -1, 0, "swung out right, the target left of the middle"},
+        {{-10, -6}, -12, 1, 0, "swung out left, the target right of the middle"},
+        {{4, 0}, -75, 2, 1, "beside the tractor, the target off the screen's right"},
+        {{6, 35}, -160, 2, 1, "past the target and off to its right, looking away from it"},
+    };
+    for (const Case& c : cases) {
+        const Vec3 cam = me + right * c.at.x + ahead * c.at.y + Vec3(0, 3.0f, 0);
+        Vec3 to = point - cam;
+        to.y = 0;
+        const float yawTo = std::atan2(to.x, to.z) * 57.29578f;
+        gm->playerCamera->transform().SetPositionAndRotation(cam, QuatFromEuler({8.0f, yawTo + c.look, 0}));
+        Step();
+        const Vec3 v = onScreen(point);
+        ASSERT_TRUE(scene().Find("HUD/TargetPointer", true)->activeSelf()) << c.where;
+        EXPECT_EQ(pointer->shownTurn(), c.turn) << c.where << " (target at " << v.x << ", " << v.z << ")";
+        const float a = pointer->shownAngle();
+        if (c.lean == 0) {
+            EXPECT_NEAR(v.x, 0.5f, 0.01f) << c.where;
+            EXPECT_NEAR(a, 0.0f, 2.0f) << c.where;
+        } else if (c.lean != 2) {
+            ASSERT_TRUE(inView(v)) << c.where;
+            EXPECT_EQ(v.x > 0.5f, c.lean > 0) << c.where;
+            EXPECT_EQ(a > 2.0f, c.lean > 0) << c.where << ": needle at " << a;
+            EXPECT_EQ(a < -2.0f, c.lean < 0) << c.where << ": needle at " << a;
+        } else {
+            EXPECT_FALSE(inView(v)) << c.where;
+        }
+    }
 }
 
 // Once no arrow is shown and the level wants its field worked, the pointer brings the player
@@ -864,8 +924,8 @@ TEST_F(PointerToTheField, AimsAtTheLastPatchStillToWork) {
         if (c != last) work(c);
     Step();
     EXPECT_EQ(pointer->shownPatch(), &last->transform());
-    // The needle leans the way that patch lies from the tractor, seen from the camera.
-    const Vec3 to = last->transform().position() - tractor()->transform().position();
+    // The needle leans the way that patch lies as the camera sees it.
+    const Vec3 to = last->transform().position() - gm->playerCamera->transform().position();
     const Vec3 view = gm->playerCamera->transform().forward();
     const float want = std::fmod(std::atan2(to.x, to.z) * 57.29578f - std::atan2(view.x, view.z) * 57.29578f + 540.0f,
                                  360.0f) - 180.0f;
@@ -884,10 +944,12 @@ TEST_F(PointerToTheField, ARouteStillToDriveKeepsTheAimAtItsGate) {
     ASSERT_TRUE(ps->Arrow->activeInHierarchy()) << "the fixture's route is not done";
     placeTractor({0, (hi.z - lo.z) * 0.5f + 25}, 40);
     EXPECT_EQ(pointer->shownPatch(), nullptr);
-    const Vec3 to = ps->Arrow->transform().forward(), view = gm->playerCamera->transform().forward();
+    Transform* gate = ps->waypoints[static_cast<size_t>(PathSystem::currpoint)].get();
+    const Vec3 to = gate->position() - gm->playerCamera->transform().position(),
+               view = gm->playerCamera->transform().forward();
     const float want = std::fmod(std::atan2(to.x, to.z) * 57.29578f - std::atan2(view.x, view.z) * 57.29578f + 540.0f,
                                  360.0f) - 180.0f;
-    EXPECT_NEAR(pointer->shownAngle(), want, 0.5f) << "the needle follows the route's arrow";
+    EXPECT_NEAR(pointer->shownAngle(), want, 0.5f) << "the needle points at the route's gate as the camera sees it";
 }
 
 }  // namespace
