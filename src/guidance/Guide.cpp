@@ -26,17 +26,7 @@ float flatDistance(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x -
 }  // namespace
 
 // The implements as the banners name them.
-const char* Guide::ImplementName(MachineType t) {
-    switch (t) {
-        case MachineType::Watering_Machine: return "Watering Machine";
-        case MachineType::Spraying_Machine: return "Spraying Machine";
-        case MachineType::Plowing_Machine: return "Plowing Machine";
-        case MachineType::Plaining_Machine: return "Clearing Machine";
-        case MachineType::Seeding_Machine: return "Seeding Machine";
-        case MachineType::Trolly: return "Trolly";
-        default: return "";
-    }
-}
+const char* Guide::ImplementName(MachineType t) { return IsImplement(t) ? MachineTitle(t) : ""; }
 
 std::string Guide::PlaceName(const std::string& objectName) {
     // Where the object's name is not what the banners call the place.

@@ -12,15 +12,9 @@ namespace hm {
 
 namespace {
 
-std::string spaced(MachineType t) {
-    std::string n = MachineName(t);
-    std::replace(n.begin(), n.end(), '_', ' ');
-    return n;
-}
-
 // A goal whose banner has no text still says what it wants.
 std::string described(const ScriptGoal& g) {
-    if (g.mountStep && IsImplement(g.machine)) return "Hitch the " + spaced(g.machine);
+    if (g.mountStep && IsImplement(g.machine)) return std::string("Hitch the ") + MachineTitle(g.machine);
     if (g.field) return "Work the field";
     if (g.route) return "Follow the gates";
     if (g.target) return "Reach the marked place";

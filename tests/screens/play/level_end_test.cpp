@@ -117,7 +117,7 @@ TEST_F(LevelEnd, AGoalWithoutTextIsDescribed) {
     LevelScriptBase* s = script();
     ASSERT_TRUE(s);
     s->Objectives_Text.clear();
-    EXPECT_EQ(LeftUndone::Line(*s).rfind("Still to do: Hitch the Plaining Machine\n", 0), 0u) << LeftUndone::Line(*s);
+    EXPECT_EQ(LeftUndone::Line(*s).rfind("Still to do: Hitch the Clearing Machine\n", 0), 0u) << LeftUndone::Line(*s);
 }
 
 // The goal met in the level's last second is a win: the clock stops with it, so the time-out
