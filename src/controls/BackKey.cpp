@@ -9,7 +9,8 @@
 namespace hm {
 
 void BackKey::Update() {
-    if (Input::GetKeyDown(KeyCode::Escape)) Back();
+    // Each press acts, also two in one slow frame (a quick Back-Back as a panel slides in).
+    for (int n = Input::GetKeyPresses(KeyCode::Escape); n > 0; --n) Back();
 }
 
 void BackKey::Back() {

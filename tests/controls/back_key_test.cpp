@@ -1,6 +1,8 @@
 // Back in a level, from the desktop's Escape and from a phone's back key.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/LeveLManager.h"
 #include "platform/input/Input.h"
 #include "platform/time/Time.h"
@@ -62,6 +64,37 @@ TEST_F(BackInALevel, TogglesPauseClosesTheHelpAndTheRatingDialogAndWaitsOutTheMi
         presser->Press(k.code);
         EXPECT_TRUE(shown(L::kCompletePanel));
         EXPECT_FALSE(shown(L::kPausePanel));
+    }
+}
+
+// No press of Back is lost: a second one while the pause panel still slides in resumes, and a
+// quick double press that a slow frame takes at once pauses and resumes (each press acts).
+TEST_F(BackInALevel, EveryPressActsWhileThePausePanelSlidesIn) {
+    using L = LeveLManager;
+    for (const auto& k : test::kBackKeys) {
+        SCOPED_TRACE(k.name);
+        LoadGame(0);
+        lm = L::instance();
+        ASSERT_TRUE(lm);
+        Step();
+        ASSERT_TRUE(Input::Click("PanelsCanvas/MissionPanel/Card/Ok"));
+        Step();
+        SceneObject* card = scene().Find("PanelsCanvas/PausePanel/Card", true);
+        ASSERT_TRUE(card);
+        const float rest = card->transform().localPosition().x;
+        presser->Press(k.code);
+        ASSERT_TRUE(shown(L::kPausePanel));
+        EXPECT_GT(std::fabs(card->transform().localPosition().x - rest), 1.0f) << "the panel is still sliding in";
+        presser->Press(k.code);
+        EXPECT_FALSE(shown(L::kPausePanel));
+        EXPECT_EQ(Time::timeScale(), 1.0f);
+        Step(30);
+        presser->PressInOneFrame(k.code, 2);
+        EXPECT_FALSE(shown(L::kPausePanel)) << "paused and resumed";
+        EXPECT_EQ(Time::timeScale(), 1.0f);
+        presser->PressInOneFrame(k.code, 3);
+        EXPECT_TRUE(shown(L::kPausePanel));
+        EXPECT_EQ(Time::timeScale(), 0.0f);
     }
 }
 

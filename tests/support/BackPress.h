@@ -24,17 +24,30 @@ public:
     const char* name() const override { return "back presser"; }
     void BeginFrame() override {
         if (queue_.empty()) return;
-        SDL_Event e{};
-        e.type = queue_.front().down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.keysym.scancode = queue_.front().code;
+        for (const Planned& p : queue_.front()) {
+            SDL_Event e{};
+            e.type = p.down ? SDL_KEYDOWN : SDL_KEYUP;
+            e.key.keysym.scancode = p.code;
+            SdlEvents::Dispatch(e);
+        }
         queue_.erase(queue_.begin());
-        SdlEvents::Dispatch(e);
     }
     // A press on the next frame and the release on the one after.
     void Press(SDL_Scancode code) {
-        queue_.push_back({code, true});
-        queue_.push_back({code, false});
+        queue_.push_back({{code, true}});
+        queue_.push_back({{code, false}});
         Engine::instance().Step(2, 1.0f / 60.0f);
+    }
+    // `times` presses and releases all handed over on the next frame, as a slow frame gets a
+    // quick double press.
+    void PressInOneFrame(SDL_Scancode code, int times) {
+        std::vector<Planned> frame;
+        for (int i = 0; i < times; ++i) {
+            frame.push_back({code, true});
+            frame.push_back({code, false});
+        }
+        queue_.push_back(std::move(frame));
+        Engine::instance().Step(1, 1.0f / 60.0f);
     }
 
     static BackPresser& Install() {
@@ -48,7 +61,7 @@ private:
         SDL_Scancode code;
         bool down;
     };
-    std::vector<Planned> queue_;
+    std::vector<std::vector<Planned>> queue_;  // what each coming frame hands over
 };
 
 }  // namespace hm::test

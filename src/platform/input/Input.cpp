@@ -35,6 +35,7 @@ struct Ramp {
 struct State {
     std::map<int, unsigned> keys;  // key code -> holders
     std::set<int> keysDown, keysUp;
+    std::map<int, int> keyPresses;  // key code -> presses this frame (a slow frame can take two)
     std::map<std::string, std::set<int>, std::less<>> buttons;  // name -> holder ids
     std::set<std::string, std::less<>> buttonsDown, buttonsUp;
     std::map<std::string, HeldAxis, std::less<>> axes;
@@ -88,6 +89,7 @@ void holdKey(int code, unsigned by, bool down) {
         s.keys.erase(code);
     if ((after != 0) == (before != 0)) return;  // still held by the other source
     (after ? s.keysDown : s.keysUp).insert(code);
+    if (after) ++s.keyPresses[code];
     for (auto& b : s.bindings)
         if (b.source == Source::Key && b.code == code && !b.button.empty())
             holdButton(b.button, keyHolder(code), after != 0);
@@ -173,6 +175,11 @@ float Input::GetAxis(std::string_view name) {
 
 bool Input::GetKey(KeyCode k) { return st().keys.count(static_cast<int>(k)) > 0; }
 bool Input::GetKeyDown(KeyCode k) { return st().keysDown.count(static_cast<int>(k)) > 0; }
+int Input::GetKeyPresses(KeyCode k) {
+    const auto& p = st().keyPresses;
+    const auto it = p.find(static_cast<int>(k));
+    return it == p.end() ? 0 : it->second;
+}
 bool Input::GetKeyUp(KeyCode k) { return st().keysUp.count(static_cast<int>(k)) > 0; }
 
 bool Input::GetButton(std::string_view name) {
@@ -196,6 +203,7 @@ void Input::NewFrame() {
     auto& s = st();
     s.keysDown.clear();
     s.keysUp.clear();
+    s.keyPresses.clear();
     s.buttonsDown.clear();
     s.buttonsUp.clear();
     s.mouseDown.clear();

@@ -81,6 +81,7 @@ public:
     static float GetAxisRaw(std::string_view name);  // unsmoothed
     static bool GetKey(KeyCode k);
     static bool GetKeyDown(KeyCode k);  // went down this frame
+    static int GetKeyPresses(KeyCode k);  // times it went down this frame (pressed, let go, pressed)
     static bool GetKeyUp(KeyCode k);
     static bool GetKeyDown(int keyCode) { return GetKeyDown(static_cast<KeyCode>(keyCode)); }
     static bool GetButton(std::string_view name);  // "Mount", "Brake", "Handbrake", ...
