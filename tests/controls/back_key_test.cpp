@@ -95,6 +95,8 @@ TEST_F(BackInALevel, EveryPressActsWhileThePausePanelSlidesIn) {
         presser->PressInOneFrame(k.code, 3);
         EXPECT_TRUE(shown(L::kPausePanel));
         EXPECT_EQ(Time::timeScale(), 0.0f);
+        presser->Press(k.code);
+        EXPECT_EQ(Time::timeScale(), 1.0f);
     }
 }
 
