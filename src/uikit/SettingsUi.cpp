@@ -103,12 +103,16 @@ SettingsUi BuildSettingsControls(Scene& s, SceneObject* dialog, Transform* card,
     Slider* slider = menu::DressSlider(s, q, Color(0, 0, 0, 0.25f), knob);
     // The handle spans the track's height plus this: round on the thumb-high track.
     q->transform().Find("Handle")->gameObject().GetComponent<RectTransform>()->setSizeDelta({knob, knob - SettingsUi::kCellHeight});
-    // Its two ends named, under the handle: a bare track says nothing.
+    // Its name over the track and its two ends under it, beneath the handle: a track that only
+    // says "Low" and "High" does not say what it sets.
+    const float row = SettingsUi::kCellHeight * 0.5f - 10.0f, rowY = SettingsUi::kCellHeight * 0.25f - 2.0f;
+    MakeLabel(s, &q->transform(), "Label", "Graphics", 26, palette::ink, Center, {0, rowY}, {SettingsUi::kCellWidth - 36, row},
+              TextAnchor::MiddleCenter, true)
+        ->raycastTarget = false;
     for (auto [end, anchor, x, align] : {std::tuple{"Low", Left, 18.0f, TextAnchor::MiddleLeft},
                                          std::tuple{"High", Right, -18.0f, TextAnchor::MiddleRight}})
-        MakeLabel(s, &q->transform(), end, end, 26, palette::ink, anchor, {x, 0}, {110, SettingsUi::kCellHeight - 16}, align,
-                  true)
-            ->raycastTarget = false;
+        MakeLabel(s, &q->transform(), end, end, 26, palette::ink, anchor, {x, -rowY}, {110, row}, align, true)->raycastTarget =
+            false;
     q->transform().Find("Handle")->SetAsLastSibling();
     slider->minValue = 0;
     slider->maxValue = static_cast<float>(QualitySettings::names().size() - 1);

@@ -426,5 +426,55 @@ TEST_F(TouchLayout, EveryScreenAndPanelFitsAThumbAtEveryShapeAndTextSize) {
             }
 }
 
+// Every control of the pause panel and the settings dialog says what it is on its face: a
+// label of its own ("Graphics" on the quality's slider, whose ends alone say only "Low" and
+// "High").
+TEST_F(TouchLayout, EveryControlOfThePauseAndSettingsPanelsNamesItself) {
+    struct Panel {
+        const char* what;
+        const char* path;
+        std::function<void()> reach;
+    } panels[] = {
+        {"pause", "PanelsCanvas/PausePanel", [] { toLevel(0); Step(); startLevel(); press("HUD/HudButtons/Pause"); SlideIn(); }},
+        {"settings", "Canvas/SettingsDialog", [] {
+             toMenu();
+             press("Canvas/DailyRewardPanel/Card/Back");
+             SlideIn();
+             press("Settings");
+             SlideIn();
+         }},
+    };
+    for (const Panel& p : panels) {
+        SCOPED_TRACE(p.what);
+        PlayerPrefs::DeleteAll();
+        resetStatics();
+        p.reach();
+        SceneObject* panel = scene().Find(p.path, true);
+        ASSERT_TRUE(panel && panel->activeInHierarchy());
+        std::vector<const Selectable*> controls;
+        for (Button* b : scene().FindObjectsOfType<Button>()) controls.push_back(b);
+        for (Slider* sl : scene().FindObjectsOfType<Slider>()) controls.push_back(sl);
+        int seen = 0, sliders = 0;
+        for (const Selectable* c : controls) {
+            const SceneObject& o = c->gameObject();
+            if (!o.activeInHierarchy() || !isAncestor(*panel, o)) continue;
+            ++seen;
+            sliders += dynamic_cast<const Slider*>(c) ? 1 : 0;
+            // The words shown on it, but an end's name: that says where, not what.
+            std::string name;
+            std::function<void(const Transform&)> read = [&](const Transform& t) {
+                if (!t.gameObject().activeInHierarchy()) return;
+                if (const Text* x = t.gameObject().GetComponent<Text>(); x && x->text != "Low" && x->text != "High")
+                    name += x->text;
+                for (int i = 0; i < t.childCount(); ++i) read(*t.GetChild(i));
+            };
+            read(o.transform());
+            EXPECT_NE(name.find_first_not_of(' '), std::string::npos) << o.path() << " has no name on it";
+        }
+        EXPECT_GT(seen, 8) << "the panel's controls";
+        EXPECT_EQ(sliders, 1) << "the graphics slider is among them";
+    }
+}
+
 }  // namespace
 }  // namespace hm
