@@ -187,7 +187,9 @@ void LeveLManager::LevelCompleted(int Score, bool Levelcomp, int failScenerio) {
         // What the level earned (the balance's change since it opened), what for, and the balance.
         if (rewardText) rewardText->text = "Earned " + FormatCoins(balance - startBalance_);
         if (earningsText) earningsText->text = EarningsLine();
-        if (balanceText) balanceText->text = "Balance " + FormatCoins(balance);
+        // The panel covers the HUD's clock: the time left is said here, as the clock read it.
+        if (balanceText)
+            balanceText->text = "Balance " + FormatCoins(balance) + (levelTime > 0.0f ? "  ·  Time left " + ClockText(timeLeft()) : "");
         if (SceneObject* p = panel(kCompletePanel)) p->SetActive(true);
         GA_Analytics::LogScreen("Gameplay Level " + n + " Complete Screen");
         GA_Analytics::GamePlayComplete(GameManager::levels + 1);

@@ -42,6 +42,21 @@ TEST_F(EndPanels, TheCompletionPanelSaysALevelOpenedOnlyWhenOneDid) {
     }
 }
 
+// The panel covers the HUD's clock, so it says the time left itself: what the clock read as
+// the level was won.
+TEST_F(EndPanels, TheCompletionPanelSaysTheTimeLeftAsTheClockReadIt) {
+    play(0, 1);
+    ASSERT_TRUE(Input::Click("HUD/Banners/Banner0/Ok"));  // the first banner holds the clock
+    Step(60 * 7 + 30);  // seven and a half seconds of play
+    const std::string clock = lm->timeText->text;
+    ASSERT_NE(clock, LeveLManager::ClockText(lm->timeLimit())) << "the clock ran";
+    lm->LevelCompleted(0, true, -1);
+    Step();
+    const std::string line = scene().Find("PanelsCanvas/LevelCompletePanel/Card/Balance", true)->GetComponent<Text>()->text;
+    EXPECT_NE(line.find("Balance "), std::string::npos) << line;
+    EXPECT_NE(line.find("Time left " + clock), std::string::npos) << line << " / clock " << clock;
+}
+
 TEST_F(EndPanels, MainMenuLeavesTheGameWhileNextAndRestartStayInIt) {
     struct Case {
         const char* button;

@@ -74,7 +74,8 @@ void buildRewardLine(Scene& s, const PlayAidRefs& r) {
                                  TextAnchor::MiddleCenter, true);
     r.lm->earningsText = MakeLabel(s, cc, "Earnings", "", kReadSize, palette::ink, Center, {0, -80}, {880, 92},
                                    TextAnchor::MiddleCenter, true);
-    r.lm->balanceText = MakeLabel(s, cc, "Balance", "", kReadSize, palette::ink, Center, {0, -150}, {600, 46},
+    // The balance and the time left (the panel hides the clock), on one line.
+    r.lm->balanceText = MakeLabel(s, cc, "Balance", "", kReadSize, palette::ink, Center, {0, -150}, {880, 46},
                                   TextAnchor::MiddleCenter, true);
 }
 
