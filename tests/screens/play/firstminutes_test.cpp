@@ -433,7 +433,8 @@ TEST_F(FirstMinutes, TheCompletionPanelShowsWhatTheLevelEarnedAndTheBalance) {
         Step();
         EXPECT_EQ(text("PanelsCanvas/LevelCompletePanel/Card/Reward")->text, c.earned);
         EXPECT_EQ(text("PanelsCanvas/LevelCompletePanel/Card/Earnings")->text, c.earnings);
-        EXPECT_EQ(text("PanelsCanvas/LevelCompletePanel/Card/Balance")->text, std::string("Balance ") + c.balance);
+        EXPECT_EQ(text("PanelsCanvas/LevelCompletePanel/Card/Balance")->text,
+                  std::string("Balance ") + c.balance + "  ·  Time left " + LeveLManager::ClockText(lm->timeLeft()));
         EXPECT_EQ(lm->scoreText->text, c.balance);
         SceneManager::Shutdown();
     }
@@ -455,7 +456,9 @@ TEST_F(FirstMinutes, APlayedLevelsBreakdownAddsUpToTheBalancesChange) {
         ASSERT_STREQ(LeveLManager::Outcome(), "completed") << c.level;
         const int earned = PlayerPrefs::GetInt(GameManager::money, 0) - 500;
         EXPECT_EQ(text("PanelsCanvas/LevelCompletePanel/Card/Reward")->text, "Earned " + FormatCoins(earned)) << c.level;
-        EXPECT_EQ(text("PanelsCanvas/LevelCompletePanel/Card/Balance")->text, "Balance " + FormatCoins(earned + 500)) << c.level;
+        EXPECT_EQ(text("PanelsCanvas/LevelCompletePanel/Card/Balance")->text.rfind("Balance " + FormatCoins(earned + 500) + "  ·  ", 0),
+                  0u)
+            << c.level;
         const std::string line = text("PanelsCanvas/LevelCompletePanel/Card/Earnings")->text;
         int sum = 0;
         std::vector<std::string> named;
