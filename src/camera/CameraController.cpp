@@ -96,6 +96,7 @@ void CameraController::ChangeCamera() {
 void CameraController::InitializeMouseOrbit() {
     if (!m_transform) m_transform = &transform();
     m_orbitDistance = orbitSettings.distance;
+    m_orbitShown = -1.0f;
     m_hasOrbitRot = false;
     const Vec3 e = m_transform->eulerAngles();
     m_orbitX = e.y;
@@ -200,7 +201,13 @@ void CameraController::DoMouseOrbit() {
     const float dt = Time::deltaTime();
     m_orbitX += Input::GetAxis("Mouse X") * o.horizontalSpeed;
     m_orbitY -= Input::GetAxis("Mouse Y") * o.verticalSpeed;
-    o.distance -= Input::GetAxis("Mouse ScrollWheel") * o.distanceSpeed;
+    const float wheel = Input::GetAxis("Mouse ScrollWheel") * o.distanceSpeed;
+    // Held in by a roof or a wall, the view is nearer than the distance asked: the wheel works
+    // from what it shows, so a turn toward the screen comes nearer at once, and turns away
+    // (which the wall stops) pile up no distance that the next turns in would have to undo.
+    if (wheel != 0.0f && m_orbitShown >= 0.0f && m_orbitShown < m_orbitDistance - kHeldIn)
+        o.distance = m_orbitDistance = std::max(m_orbitShown, o.minDistance);
+    o.distance -= wheel;
     m_orbitY = std::clamp(m_orbitY, o.minVerticalAngle, o.maxVerticalAngle);
     o.distance = std::clamp(o.distance, o.minDistance, o.maxDistance);
     m_orbitDistance = lerp(m_orbitDistance, o.distance, o.distanceDamping * dt);
@@ -214,7 +221,9 @@ void CameraController::DoMouseOrbit() {
     // Tilted up past the ground, the view stays over it and keeps the vehicle in sight.
     const bool underground = p.y < pivot.y + kGroundClearance;
     if (underground) p.y = pivot.y + kGroundClearance;
-    m_transform->setPosition(clear(pivot, p));
+    const Vec3 shown = clear(pivot, p);
+    m_orbitShown = glm::distance(shown, pivot);
+    m_transform->setPosition(shown);
     if (underground) m_transform->LookAt(pivot);
 }
 

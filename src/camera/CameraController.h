@@ -97,6 +97,8 @@ public:
     static constexpr float kDropDamping = 6.0f;
     // Metres the chase and orbit views stay above the ground the vehicle stands on.
     static constexpr float kGroundClearance = 0.8f;
+    // Metres nearer than asked that count as the orbit held in by something in the way.
+    static constexpr float kHeldIn = 0.25f;
 
 private:
     void snapBehindTarget();
@@ -115,6 +117,7 @@ private:
     float m_orbitX = 0.0f;
     float m_orbitY = 0.0f;
     float m_orbitDistance = 0.0f;
+    float m_orbitShown = -1.0f;  // the orbit's distance as last shown (a roof or wall may hold it in)
     // The orbit's own turn: a view lifted over the ground looks at the vehicle instead.
     Quat m_orbitRot{1.0f, 0.0f, 0.0f, 0.0f};
     bool m_hasOrbitRot = false;

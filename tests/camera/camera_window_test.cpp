@@ -122,5 +122,34 @@ TEST_F(CameraInWindow, AMouseDragTurnsTheChaseViewAndTheWheelZoomsIt) {
     EXPECT_NEAR(reach() / far, 1.5f, 0.04f);
 }
 
+// In the orbit camera (C, as a player picks it) the wheel zooms both ways: toward the screen
+// closer, away from it farther, and back again.
+TEST_F(CameraInWindow, InTheOrbitTheWheelZoomsInAndBackOut) {
+    for (bool down : {true, false}) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.scancode = SDL_SCANCODE_C;
+        e.key.keysym.sym = SDLK_c;
+        push(e);
+        Step();
+    }
+    ASSERT_EQ(cam->mode, CameraController::Mode::MouseOrbit);
+    Step(240);
+    const float start = reach();
+    struct Turn {
+        int notches;
+        float share;  // of the distance at the start
+        const char* what;
+    } turns[] = {{3, 0.7f, "toward the screen: closer"},
+                 {-3, 1.0f, "back away: out again"},
+                 {-5, 1.5f, "on away: farther"},
+                 {5, 1.0f, "and back in"}};
+    for (const Turn& t : turns) {
+        wheel(t.notches);
+        Step(240);
+        EXPECT_NEAR(reach() / start, t.share, 0.04f) << t.what << " (" << t.notches << " notches)";
+    }
+}
+
 }  // namespace
 }  // namespace hm

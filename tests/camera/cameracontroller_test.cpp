@@ -340,6 +340,43 @@ TEST_F(CameraAmongBuildings, TheCameraStaysInFrontOfRoofsWallsAndTrees) {
     for (const Vec3& corner : nearPlane()) EXPECT_GT(blockers[0]->Distance(corner), 0.0f);
 }
 
+// The orbit held in by the wall behind: the wheel works from the distance shown. Turns away
+// (which the wall stops) pile up nothing, and the first turns toward the screen come nearer at
+// once; driven clear of the wall, a turn away goes out again.
+TEST_F(CameraAmongBuildings, TheWheelZoomsTheOrbitFromWhereAWallHoldsIt) {
+    vehicle->transform().SetPositionAndRotation({40, 0, 2}, QuatFromEuler({0, 0, 0}));  // the wall 8 m behind
+    cam->ResetCamera();
+    Step(60);
+    cam->mode = CameraController::Mode::MouseOrbit;
+    Step(240);
+    auto reach = [&] { return glm::distance(cam->transform().position(), vehicle->transform().position()); };
+    auto wheel = [&](float notches) {
+        Input::NewFrame();
+        Input::FeedScroll(notches);
+        Step();
+        Input::NewFrame();
+        Step(240);
+    };
+    const float held = reach();
+    ASSERT_LT(held, 8.0f) << "the wall holds the orbit in";
+    struct Turn {
+        float notches;
+        float nearer;  // metres nearer than where the wall held it
+        const char* what;
+    } turns[] = {{-5, 0.0f, "away, into the wall: it stays"}, {2, 2.0f, "toward the screen: nearer at once"},
+                 {-1, 1.0f, "away: back out one"}, {-4, 0.0f, "away, up to the wall again"}};
+    for (const Turn& t : turns) {
+        wheel(t.notches);
+        EXPECT_NEAR(held - reach(), t.nearer, 0.15f) << t.what;
+    }
+    // Driven clear of the wall: away now goes out past where it held the view.
+    vehicle->transform().setPosition({-40, 0, 0});
+    Step(240);
+    const float open = reach();
+    wheel(-3);
+    EXPECT_NEAR(reach() - open, 3.0f, 0.15f) << "nothing in the way, out by three";
+}
+
 // A box turned about the vertical: the segment is met in the box's own axes.
 TEST_F(CameraAmongBuildings, ATurnedBoxIsMetInItsOwnAxes) {
     CameraBlocker* wall = blockers[1];  // 20 wide, 1 deep, at x 40, z -6
