@@ -30,7 +30,7 @@ inline const char* MachineName(MachineType t) {
 inline const char* MachineTitle(MachineType t) {
     static const char* const titles[] = {"Wheat Harvester",  "Corn Harvester",  "Watering Machine",
                                          "Spraying Machine", "Plowing Machine", "Clearing Machine",
-                                         "Seeding Machine",  "Trolly",          ""};
+                                         "Seeding Machine",  "Trolley",         ""};
     const int v = static_cast<int>(t);
     return v >= 0 && v <= 8 ? titles[v] : "";
 }

@@ -145,7 +145,7 @@ bool Farm_Machinery::hasWorkingPart() const {
 
 std::string Farm_Machinery::noWorkReason() const {
     if (hasWorkingPart()) return "";
-    if (_machineType == MachineType::Trolly) return "The Trolly has no working part to switch on";
+    if (_machineType == MachineType::Trolly) return "The Trolley has no working part to switch on";
     return "Nothing to switch on: hitch an implement first";
 }
 

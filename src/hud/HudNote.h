@@ -1,6 +1,6 @@
 #pragma once
 // A short note over the driving view that says what just happened and which control to use
-// ("You are carrying the Trolly. Press Mount (E) to drop it first"): it does not hold the
+// ("You are carrying the Trolley. Press Mount (E) to drop it first"): it does not hold the
 // controls as a banner does, and goes after a few seconds of real time.
 #include <string>
 

@@ -111,7 +111,7 @@ TEST_F(Machinery, EnteringAnotherPointWhileCarryingKeepsTheImplementAndSaysHowTo
     EXPECT_TRUE(trolley->activeSelf()) << "and the other point stays";
     EXPECT_FALSE(point(MachineType::Plowing_Machine)->activeSelf()) << "the plow is on the tractor, not in the yard";
     EXPECT_TRUE(shown->gameObject().activeInHierarchy());
-    EXPECT_EQ(shown->text, "You are carrying the Plowing Machine. Press Mount (E) to drop it first, then the Trolly hitches");
+    EXPECT_EQ(shown->text, "You are carrying the Plowing Machine. Press Mount (E) to drop it first, then the Trolley hitches");
 
     // Standing in it: said once, gone after its few seconds, not said again.
     Step(static_cast<int>(note->seconds * 60) + 30);
@@ -123,7 +123,7 @@ TEST_F(Machinery, EnteringAnotherPointWhileCarryingKeepsTheImplementAndSaysHowTo
     Input::SetLastDevice(InputDevice::Touch);
     driveInto(MachineType::Trolly);
     EXPECT_TRUE(shown->gameObject().activeInHierarchy());
-    EXPECT_EQ(shown->text, "You are carrying the Plowing Machine. Tap DROP to drop it first, then the Trolly hitches");
+    EXPECT_EQ(shown->text, "You are carrying the Plowing Machine. Tap DROP to drop it first, then the Trolley hitches");
 
     // Dropped where it stands, the plow lies in the yard again and the trolley hitches.
     pressMount();
@@ -283,7 +283,7 @@ TEST_F(Machinery, TheLampsAndTheWorkButtonShowWhatIsMounted) {
     EXPECT_FALSE(working->activeSelf());
     EXPECT_TRUE(look->shownIdle());
     pressF();
-    EXPECT_EQ(note->shown(), "The Trolly has no working part to switch on");
+    EXPECT_EQ(note->shown(), "The Trolley has no working part to switch on");
 
     // A harvester with its header on handed back to the bare tractor while a banner holds
     // every vehicle's controls: the lamps show the tractor.

@@ -143,7 +143,7 @@ TEST_P(EveryLevelGuided, FromStartToEndEveryTargetIsMarkedPointedAtAndNamed) {
     static const std::map<int, std::vector<std::string>> kPlaces = {
         {4, {"Farm shop (gates)", "Farm shop"}}, {15, {"Farm shop (gates)", "Farm shop"}},
         {5, {"Yard gate", "Spraying Machine", "Field gate"}}, {16, {"Yard gate", "Spraying Machine", "Field gate"}},
-        {6, {"Corn field", "Trolly", "Silo", "Yard"}}, {7, {"Trolly", "Loading bay", "City market"}},
+        {6, {"Corn field", "Trolley", "Silo", "Yard"}}, {7, {"Trolley", "Loading bay", "City market"}},
         {9, {"Animal pens", "City market"}}, {18, {"Grain store", "City market"}}, {20, {"Animal pens", "City market"}},
         {8, {"Farm (gates)"}}, {10, {"Farm (gates)"}}, {19, {"Farm (gates)"}}, {21, {"Farm (gates)"}},
         {11, {"Clearing Machine", "Field gate", "Wheat field"}}};

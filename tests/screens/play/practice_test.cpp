@@ -197,7 +197,7 @@ TEST_F(PracticeFarm, AFieldDoneOrAnImplementThatFitsNoneSaysToDropItAndWhichToTa
     hitch(MachineType::Trolly);
     ASSERT_EQ(fm->_machineType, MachineType::Trolly);
     Step(2);
-    EXPECT_EQ(banner->text, "The Trolly works no field left here: press Mount (E) to drop it, then drive into the glowing "
+    EXPECT_EQ(banner->text, "The Trolley works no field left here: press Mount (E) to drop it, then drive into the glowing "
                             "Plowing Machine: it works the Cleared field");
 }
 
