@@ -7,6 +7,7 @@
 
 #include "autopilot/Autopilot.h"
 #include "loaders/AutopilotTuning.h"
+#include "loaders/CropPalette.h"
 #include "loaders/LevelData.h"
 #include "farming/scripts/LevelScripts.h"
 #include "core/SceneNames.h"
@@ -85,6 +86,10 @@ int main(int argc, char** argv) {
     }
 
     if (std::string err; !content::LevelData::LoadDefault(&err)) {
+        std::cerr << "harrowmere: " << err << '\n';
+        return 2;
+    }
+    if (std::string err; !content::CropPalettes::LoadDefault(&err)) {
         std::cerr << "harrowmere: " << err << '\n';
         return 2;
     }

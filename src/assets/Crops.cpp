@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include "assets/Models.h"
 #include "core/GameManager.h"
 #include "farming/Crop_Entities.h"
+#include "loaders/CropPalette.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/ParticleSystem.h"
@@ -58,7 +60,9 @@ void addBox(ModelBuilder& m, const Vec3& center, const Vec3& size, const Color& 
 }
 
 // Ground textures: one tile per patch, rows running along the patch's z.
-MaterialPtr ground(const std::string& name, Color a, Color b, float rows, float rowContrast, int seed) {
+MaterialPtr ground(const std::string& name, const GroundLook& g, int seed) {
+    const float rows = static_cast<float>(g.rows), rowContrast = g.rowContrast;
+    const Color a = g.dark, b = g.light;
     auto tex = Texture2D::Generate(128, 128, [=](float u, float v) {
         const int x = static_cast<int>(u * 128), y = static_cast<int>(v * 128);
         float n = noise(x, y, seed) * 0.6f + noise(x / 4, y / 4, seed + 1) * 0.4f;
@@ -171,34 +175,33 @@ MeshPtr wheatStandFar() {
     return m.Build("RipeWheatFar");
 }
 
-MeshPtr stubble(bool corn) {
-    return rows(corn ? "CornStubble" : "WheatStubble", corn ? 4 : 10, corn ? 6 : 12, 3, [corn](ModelBuilder& m, Vec3 p, float n) {
+MeshPtr stubble(bool corn, Color stalk) {
+    return rows(corn ? "CornStubble" : "WheatStubble", corn ? 4 : 10, corn ? 6 : 12, 3, [corn, stalk](ModelBuilder& m, Vec3 p, float n) {
         const float h = corn ? 0.25f + n * 0.1f : 0.12f + n * 0.06f;
-        addBox(m, p + Vec3(0, h * 0.5f, 0), {corn ? 0.08f : 0.04f, h, corn ? 0.08f : 0.04f}, Color::Hex(0xb59a5b), kUpright,
-                 {0, n * 90.0f, 0});
+        addBox(m, p + Vec3(0, h * 0.5f, 0), {corn ? 0.08f : 0.04f, h, corn ? 0.08f : 0.04f}, stalk, kUpright, {0, n * 90.0f, 0});
     });
 }
 
-MeshPtr clods() {
-    return rows("Clods", 5, 5, 9, [](ModelBuilder& m, Vec3 p, float n) {
-        if (n < 0.5f) addBox(m, p + Vec3(0, 0.04f, 0), {0.18f, 0.08f, 0.14f}, Color::Hex(0x8f6d45), kUpright, {0, n * 360, 0});
+MeshPtr clods(Color clod) {
+    return rows("Clods", 5, 5, 9, [clod](ModelBuilder& m, Vec3 p, float n) {
+        if (n < 0.5f) addBox(m, p + Vec3(0, 0.04f, 0), {0.18f, 0.08f, 0.14f}, clod, kUpright, {0, n * 360, 0});
     });
 }
 
-MeshPtr furrows() {
+MeshPtr furrows(Color ridge) {
     ModelBuilder m;
     for (int r = 0; r < 8; ++r) {
         const float x = -kPatchSize * 0.5f + (r + 0.5f) * kPatchSize / 8;
-        addBox(m, {x, 0.06f, 0}, {0.32f, 0.12f, kPatchSize}, Color::Hex(0x5b3d22), kUpright);
+        addBox(m, {x, 0.06f, 0}, {0.32f, 0.12f, kPatchSize}, ridge, kUpright);
     }
     return m.Build("Furrows");
 }
 
-MeshPtr seedRows(bool corn) {
+MeshPtr seedRows(bool corn, Color ridge) {
     ModelBuilder m;
     for (int r = 0; r < 8; ++r) {
         const float x = -kPatchSize * 0.5f + (r + 0.5f) * kPatchSize / 8;
-        addBox(m, {x, 0.05f, 0}, {0.28f, 0.1f, kPatchSize}, Color::Hex(0x6b4a2c), kUpright);
+        addBox(m, {x, 0.05f, 0}, {0.28f, 0.1f, kPatchSize}, ridge, kUpright);
         for (int i = 0; i < (corn ? 6 : 12); ++i) {
             const float z = -kPatchSize * 0.5f + (i + 0.5f) * kPatchSize / (corn ? 6 : 12);
             addBox(m, {x, 0.14f, z}, {0.05f, 0.08f, 0.05f}, Color::Hex(0x8bc34a), kUpright);
@@ -207,13 +210,14 @@ MeshPtr seedRows(bool corn) {
     return m.Build("SeedRows");
 }
 
-void addPuddles(ModelBuilder& m) {
+void addPuddles(ModelBuilder& m, Color water) {
     for (int k = 0; k < 5; ++k)
         addBox(m, {(noise(k, 1, 4) - 0.5f) * 5.0f, 0.015f, (noise(k, 2, 4) - 0.5f) * 5.0f},
-               {0.8f + noise(k, 3, 4), 0.01f, 0.6f + noise(k, 5, 4)}, Color::Hex(0x6f8fa6), kTop);
+               {0.8f + noise(k, 3, 4), 0.01f, 0.6f + noise(k, 5, 4)}, water, kTop);
 }
 
-MeshPtr sprouts(bool corn, bool puddles) {
+// Sprouts in rows; with `puddles` set, standing water between them in that colour.
+MeshPtr sprouts(bool corn, const std::optional<Color>& puddles) {
     ModelBuilder m;
     for (int r = 0; r < 8; ++r) {
         const float x = -kPatchSize * 0.5f + (r + 0.5f) * kPatchSize / 8;
@@ -224,19 +228,19 @@ MeshPtr sprouts(bool corn, bool puddles) {
             addBox(m, {x + 0.06f, h * 0.8f, z}, {0.14f, 0.02f, 0.05f}, Color::Hex(0x7cc049), kFlat, {0, 0, 20});
         }
     }
-    if (puddles) addPuddles(m);
+    if (puddles) addPuddles(m, *puddles);
     return m.Build(puddles ? "WetSprouts" : "Sprouts");
 }
 
-MeshPtr sproutsFar(bool corn, bool puddles) {
+MeshPtr sproutsFar(bool corn, const std::optional<Color>& puddles) {
     ModelBuilder m;
     addStrips(m, 8, {{corn ? 0.35f : 0.22f, 0.06f, 0.0f, Color::Hex(0x6fb23f)}});
-    if (puddles) addPuddles(m);
+    if (puddles) addPuddles(m, *puddles);
     return m.Build(puddles ? "WetSproutsFar" : "SproutsFar");
 }
 
 // A low drifting mist over a sprayed patch.
-void addMist(Scene& s, SceneObject* o) {
+void addMist(Scene& s, SceneObject* o, Color tint) {
     SceneObject* mist = s.CreateObject("Mist", &o->transform());
     mist->transform().setLocalPosition({0, 0.4f, 0});
     mist->transform().setLocalEulerAngles({-90, 0, 0});
@@ -246,7 +250,7 @@ void addMist(Scene& s, SceneObject* o) {
     ps->startSpeed = {0.05f, 0.2f};
     ps->startLifetime = {2.0f, 3.5f};
     ps->startSize = {0.8f, 1.4f};
-    ps->startColor = Color(0.85f, 0.95f, 0.88f, 0.22f);
+    ps->startColor = Color(tint.r, tint.g, tint.b, 0.22f);
     ps->rateOverTime = 6.0f;
     ps->maxParticles = 24;
 }
@@ -257,33 +261,36 @@ CropLooks BuildCropLooks(Scene& s) {
     SceneObject* assets = s.CreateObject("CropAssets");
     assets->SetActive(false);
     Transform* a = &assets->transform();
-    const MaterialPtr stubbleGround = ground("StubbleGround", Color::Hex(0x9c8450), Color::Hex(0xc8b075), 10, 0.35f, 1);
-    const MaterialPtr bare = ground("BareLand", Color::Hex(0x8f6b43), Color::Hex(0xb18858), 0, 0, 2);
-    const MaterialPtr plowed = ground("PlowedLand", Color::Hex(0x4a311c), Color::Hex(0x7a5532), 8, 0.6f, 3);
-    const MaterialPtr seeded = ground("SeededLand", Color::Hex(0x56391f), Color::Hex(0x7d5834), 8, 0.5f, 4);
-    const MaterialPtr wet = ground("WetLand", Color::Hex(0x34241a), Color::Hex(0x4d3826), 8, 0.45f, 5);
-    const MaterialPtr sprayed = ground("SprayedLand", Color::Hex(0x36281b), Color::Hex(0x4f4028), 8, 0.45f, 6);
-    const MaterialPtr cornGround = ground("CornGround", Color::Hex(0x6d5534), Color::Hex(0x8a6d44), 4, 0.3f, 7);
-    const MaterialPtr wheatGround = ground("WheatGround", Color::Hex(0x9a7e43), Color::Hex(0xb59552), 10, 0.3f, 8);
 
     auto make = [&](bool corn) {
         const std::string crop = corn ? "Corn" : "Wheat";
+        const CropPalette& colours = corn ? CropPalettes::Corn() : CropPalettes::Wheat();
+        auto look = [&](CropStatus st) -> const StateLook& { return colours.of(st); };
+        auto marks = [&](CropStatus st) { return look(st).marks.value_or(Color::black()); };
+        // Each state's ground from the palette, a texture of its own noise.
+        auto groundOf = [&](CropStatus st, const char* name) {
+            return ground(crop + name, look(st).ground, 1 + static_cast<int>(st) + (corn ? 0 : 10));
+        };
         auto p = std::make_shared<Field_Properties>();
         MeshPtr ripeFar = corn ? cornStalksFar() : wheatStandFar();
-        MeshPtr stubbleFar = strips(corn ? "CornStubbleFar" : "WheatStubbleFar", corn ? 4 : 10,
-                                    {{corn ? 0.3f : 0.15f, corn ? 0.1f : 0.06f, 0.0f, Color::Hex(0xb59a5b)}});
-        p->ripedLand = {corn ? cornGround : wheatGround,
+        const Color stalk = marks(CropStatus::Cultivated);
+        MeshPtr stubbleFar = strips(crop + "StubbleFar", corn ? 4 : 10, {{corn ? 0.3f : 0.15f, corn ? 0.1f : 0.06f, 0.0f, stalk}});
+        p->ripedLand = {groundOf(CropStatus::Riped, "Ground"),
                         asset(s, a, crop + "Ripe", corn ? cornStalks() : wheatStand(), ripeFar)};
-        p->cultivatedLand = {stubbleGround, asset(s, a, crop + "Stubble", stubble(corn), stubbleFar)};
-        p->clearedLand = {bare, asset(s, a, crop + "Cleared", clods())};
-        p->plowedLand = {plowed, asset(s, a, crop + "Plowed", furrows())};
-        p->seededLand = {seeded, asset(s, a, crop + "Seeded", seedRows(corn),
-                                       strips("SeedRowsFar", 8, {{0.1f, 0.28f, 0.0f, Color::Hex(0x6b4a2c)},
-                                                                 {0.08f, 0.05f, 0.1f, Color::Hex(0x8bc34a)}}))};
-        p->wateredLand = {wet, asset(s, a, crop + "Watered", sprouts(corn, true), sproutsFar(corn, true))};
-        SceneObject* mist = asset(s, a, crop + "Sprayed", sprouts(corn, false), sproutsFar(corn, false));
-        addMist(s, mist);
-        p->sprayedLand = {sprayed, mist};
+        p->cultivatedLand = {groundOf(CropStatus::Cultivated, "StubbleGround"),
+                             asset(s, a, crop + "Stubble", stubble(corn, stalk), stubbleFar)};
+        p->clearedLand = {groundOf(CropStatus::Plained, "BareLand"), asset(s, a, crop + "Cleared", clods(marks(CropStatus::Plained)))};
+        p->plowedLand = {groundOf(CropStatus::Plowed, "PlowedLand"), asset(s, a, crop + "Plowed", furrows(marks(CropStatus::Plowed)))};
+        const Color seedRidge = marks(CropStatus::SowedSeeds);
+        p->seededLand = {groundOf(CropStatus::SowedSeeds, "SeededLand"),
+                         asset(s, a, crop + "Seeded", seedRows(corn, seedRidge),
+                               strips("SeedRowsFar", 8, {{0.1f, 0.28f, 0.0f, seedRidge}, {0.08f, 0.05f, 0.1f, Color::Hex(0x8bc34a)}}))};
+        const Color water = marks(CropStatus::Waterd);
+        p->wateredLand = {groundOf(CropStatus::Waterd, "WetLand"),
+                          asset(s, a, crop + "Watered", sprouts(corn, water), sproutsFar(corn, water))};
+        SceneObject* mist = asset(s, a, crop + "Sprayed", sprouts(corn, std::nullopt), sproutsFar(corn, std::nullopt));
+        addMist(s, mist, marks(CropStatus::Pesticide_Sprayed));
+        p->sprayedLand = {groundOf(CropStatus::Pesticide_Sprayed, "SprayedLand"), mist};
         return p;
     };
     return {make(false), make(true)};

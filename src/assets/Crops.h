@@ -1,7 +1,8 @@
 #pragma once
 // The crop looks: for wheat and for corn, a ground material and a visual template per crop
 // state (standing ripe crop, stubble, bare land, furrows, seed rows, wet soil, spray mist),
-// and the fields of crop patches built from them.
+// and the fields of crop patches built from them. The grounds' and soil marks' colours come
+// from data/crops.json; the plants' are the models' own.
 #include <string>
 
 #include "farming/Field_Controller.h"

@@ -74,13 +74,17 @@ void Crop_Entities::ChangeCondition() {
             replace(f->wateredObject_Clone.get());
             if (p) setGround(p->wateredLand._material);
             break;
+        // Sprayed and harvested ground take their own material too: from afar, and at low
+        // detail where the plants are not drawn, the ground is all that tells the strips apart.
         case CropStatus::Waterd:
             replace(f->pesticideObject_Clone.get());
+            if (p) setGround(p->sprayedLand._material);
             break;
         case CropStatus::Pesticide_Sprayed:
             break;
         case CropStatus::Riped:
             replace(f->cultivatedObject_Clone.get());
+            if (p) setGround(p->cultivatedLand._material);
             break;
         case CropStatus::Cultivated:
             replace(nullptr);

@@ -119,9 +119,9 @@ TEST_F(Fields, WorkingAPatchShowsTheNextStatesLook) {
         {CropStatus::Plained, "", "corn-plowed"},
         {CropStatus::Plowed, "corn-seeded", "corn-seeded"},
         {CropStatus::SowedSeeds, "corn-watered", "corn-watered"},
-        {CropStatus::Waterd, "corn-sprayed", ""},
+        {CropStatus::Waterd, "corn-sprayed", "corn-sprayed"},
         {CropStatus::Pesticide_Sprayed, "corn-sprayed", ""},  // nothing changes, still counted
-        {CropStatus::Riped, "corn-cultivated", ""},
+        {CropStatus::Riped, "corn-cultivated", "corn-cultivated"},
         {CropStatus::Cultivated, "", "corn-cleared"},
     };
     for (auto& c : cases) {

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "loaders/AutopilotTuning.h"
+#include "loaders/CropPalette.h"
 #include "loaders/LevelData.h"
 #include "assets/Vehicles.h"
 #include "platform/physics/VehicleTuning.h"
@@ -117,6 +118,8 @@ TEST(DataFuzz, MutatedDataFilesAreLoadedOrRefusedInOneLine) {
          [](const std::string& t, std::string* err) { return ServiceSettings::Parse(t, *err).has_value(); }},
         {"autopilot", AutopilotTuning::DefaultPath(),
          [](const std::string& t, std::string* err) { return AutopilotTuning::Parse(t, "autopilot.json", err); }},
+        {"crops", CropPalettes::DefaultPath(),
+         [](const std::string& t, std::string* err) { return CropPalettes::Parse(t, "crops.json", err); }},
     };
     constexpr int kPerFile = 300;
     std::mt19937 rng(20261223);

@@ -91,6 +91,7 @@ const FileCase kFiles[] = {
     {"vehicles.json", "/vehicles/tractor/mass", "vehicles.tractor.mass"},
     {"autopilot.json", "/speeds/workMs", "speeds.workMs"},
     {"services.json", "/house_ads", "house_ads"},
+    {"crops.json", "/corn/Plowed/ground/rowContrast", "corn.Plowed.ground.rowContrast"},
 };
 
 TEST_F(BadData, ANumberPastTheRangeOfADoubleInAnyDataFileIsRefused) {

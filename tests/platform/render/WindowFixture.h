@@ -24,6 +24,8 @@ protected:
         o.hidden = true;
         o.vsync = false;
         o.keepFrames = true;  // the tests read their frames back
+        o.width = windowWidth_;
+        o.height = windowHeight_;
         std::string why;
         window_ = GlRenderer::Create(o, &why);
         if (!window_) GTEST_SKIP() << "no display and no offscreen video driver gives a GL 3.3 context: " << why;
@@ -51,6 +53,8 @@ protected:
     }
     Pixel At(const Vec2& p) { return At(static_cast<int>(p.x), static_cast<int>(p.y)); }
 
+    // The window's size, for a test that sets it before SetUp (a phone's screen).
+    int windowWidth_ = 1280, windowHeight_ = 720;
     std::shared_ptr<GlRenderer> window_;
     std::vector<std::uint8_t> frame_;
     std::uint64_t frameStamp_ = ~0ull;

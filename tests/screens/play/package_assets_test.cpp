@@ -61,8 +61,8 @@ TEST_F(PackageAssets, TheAutopilotCompletesALevelReadingItsDataThroughRwops) {
     for (int i = 0; i < 60 * 300 && std::string(LeveLManager::Outcome()) == "running"; ++i) Step();
     EXPECT_STREQ(LeveLManager::Outcome(), "completed");
     // What a level needs of the data: its levels, the vehicles' and the autopilot's tuning, the
-    // face its labels are measured in.
-    for (const char* asset : {"levels.json", "vehicles.json", "autopilot.json", Font::kRegularAsset})
+    // crops' colours, the face its labels are measured in.
+    for (const char* asset : {"levels.json", "vehicles.json", "autopilot.json", "crops.json", Font::kRegularAsset})
         EXPECT_TRUE(opened_.count(asset)) << asset << " was not read through the package";
     for (const std::string& name : opened_) EXPECT_TRUE(package_.count(name)) << name << " is not in the package";
     ASSERT_TRUE(Font::Default());
