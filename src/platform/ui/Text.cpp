@@ -92,9 +92,9 @@ void Text::SetTextScale(float k) { textScale_ = std::clamp(k, 0.5f, 2.0f); }
 
 float Text::preferredWidth() const { return PreferredWidth(parsed()); }
 
-float Text::preferredHeight(float width) const {
+float Text::preferredHeight(float width, float scale) const {
     TextStyle base;
-    base.size = fontSize * textScale_;
+    base.size = fontSize * scale;
     base.color = color;
     base.bold = bold;
     base.italic = italic;

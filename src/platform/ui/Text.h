@@ -50,7 +50,10 @@ public:
     float preferredWidth() const;
     // Height the text takes wrapped in `width` at its own size times the text scale: what a
     // box that grows to hold it must give it.
-    float preferredHeight(float width) const;
+    float preferredHeight(float width) const { return preferredHeight(width, textScale_); }
+    // The same at its own size times `scale`: what a box gives it that has room for less than
+    // the player's size (the text shrinks back to fit, as far as its own size).
+    float preferredHeight(float width, float scale) const;
     // The size used after best fit.
     float effectiveFontSize() const;
 

@@ -472,18 +472,36 @@ void buildPanels(Scene& s, Hub& h, bool practice) {
     holdControls(pause, h);
     panels[LeveLManager::kPausePanel] = pause;
 
-    // 4: help: the controls of the device in use, one a line, and what the level wants now.
-    SceneObject* help = menu::Dialog(s, c, "HelpPanel", {1180, 640}, "HOW TO PLAY", palette::blue, true);
+    // 4: help: the controls of the device in use, one a line, and what the level wants now. The
+    // card is as wide as the screen allows and as tall as they are over its Close. Where a long
+    // goal at large text leaves no room for all of it (a 720-unit screen), the text shrinks back
+    // toward its own size; the list of controls would give way before the goal does.
+    constexpr float kHelpWidth = 1200.0f, kHelpPad = 40.0f, kCloseBottom = 16.0f;
+    SceneObject* help = menu::Dialog(s, c, "HelpPanel", {kHelpWidth, 640}, "HOW TO PLAY", palette::blue, true);
     Transform* hc = menu::CardOf(help);
-    Text* keys = MakeLabel(s, hc, "Keys", "", kReadSize, palette::ink, TopLeft, {50, -76}, {1080, 304}, TextAnchor::UpperLeft);
+    const float textWidth = kHelpWidth - 2 * kHelpPad;
+    Text* keys = MakeLabel(s, hc, "Keys", "", kReadSize, palette::ink, TopLeft, {kHelpPad, -66}, {textWidth, 304},
+                           TextAnchor::UpperLeft);
     keys->gameObject().AddComponent<PromptText>()->help = true;
+    keys->lineSpacing = 0.96f;  // seven lines and a four-line goal over Close on a 720-unit screen
+    keys->bestFit = true;
+    keys->bestFitMinSize = 24.0f;
     const std::string tip = "Drive into a glowing implement in the yard to hitch it.";
-    Text* now = MakeLabel(s, hc, "Tip", tip, kReadSize, palette::greenDark, TopLeft, {50, -386}, {1080, 132},
+    Text* now = MakeLabel(s, hc, "Tip", tip, kReadSize, palette::greenDark, TopLeft, {kHelpPad, -380}, {textWidth, 132},
                           TextAnchor::UpperLeft, true);
     auto* goal = help->AddComponent<GoalHelp>();
     goal->label = now;
     goal->tip = tip;
-    h.back.helpClose = navButton(s, hc, h, "Close", "check", {0, 18}, {300, kTarget}, palette::green, "", "OnHelpClick");
+    h.back.helpClose = navButton(s, hc, h, "Close", "check", {0, kCloseBottom}, {300, kTarget}, palette::green, "", "OnHelpClick");
+    auto* fit = hc->gameObject().AddComponent<CardFit>();
+    fit->labels = {keys, now};
+    fit->minWidth = kHelpWidth;
+    fit->maxWidth = 1440.0f;
+    fit->pad = kHelpPad;
+    fit->top = 66.0f;  // the ribbon hangs 54 into the card
+    fit->gap = 10.0f;
+    fit->bottom = kCloseBottom + kTarget + 10.0f;
+    fit->margin = 4.0f;
     holdControls(help, h);
     panels[LeveLManager::kHelpPanel] = help;
 
