@@ -75,10 +75,51 @@ void TargetPointer::showLabel(bool shown) {
         if (text != labelText_) {
             labelText_ = std::move(text);
             if (Text* t = label.get()) t->text = labelText_;
+            fittedFor_ = {-1.0f, -1.0f};
         }
+        fitLabel();
     }
     const bool on = shown && !underBanner(plate);
     if (plate->activeSelf() != on) plate->SetActive(on);
+}
+
+// The plate hugs its text on one line, as wide as the room between the buttons beside it
+// allows; a label longer than that takes a second line and the plate grows to hold it (a
+// word spilt under the plate, as a fixed width had it, reads as nothing).
+void TargetPointer::fitLabel() {
+    RectTransform* plate = RectTransform::Of(*labelPlate.get());
+    Text* t = label.get();
+    RectTransform* rt = t ? RectTransform::Of(t->gameObject()) : nullptr;
+    const Transform* parent = plate ? plate->transform().parent() : nullptr;
+    RectTransform* canvas = parent ? RectTransform::Of(parent->gameObject()) : nullptr;
+    if (!plate || !rt || !canvas) return;
+    canvas->Layout();
+    const float width = canvas->size().x;
+    if (fittedFor_ == Vec2(width, Text::textScale())) return;
+    fittedFor_ = {width, Text::textScale()};
+    // In canvas units from its centre, where the plate stands.
+    Vec3 cc[4];
+    canvas->GetWorldCorners(cc);
+    const float mid = 0.5f * (cc[0].x + cc[2].x), perUnit = std::fabs(cc[2].x - cc[0].x) / std::max(width, 1.0f);
+    float half = 0.5f * width - 12.0f;
+    for (const auto& ref : besides) {
+        RectTransform* b = ref.get() ? RectTransform::Of(*ref.get()) : nullptr;
+        if (!b) continue;
+        b->Layout();
+        Vec3 d[4];
+        b->GetWorldCorners(d);
+        const float l = std::min(d[0].x, d[2].x), r = std::max(d[0].x, d[2].x);
+        const float gap = (l > mid ? l - mid : r < mid ? mid - r : 0.0f) / std::max(perUnit, 1e-6f);
+        half = std::min(half, gap - 12.0f);
+    }
+    constexpr float kPad = 28.0f, kMin = 240.0f;
+    const bool wrap = t->wrap;
+    t->wrap = false;
+    const float want = std::ceil(t->preferredWidth()) + kPad;
+    t->wrap = wrap;
+    const float w = std::max(kMin, std::min(want, 2.0f * half));
+    plate->setSizeDelta({w, plate->sizeDelta().y});
+    rt->setSizeDelta({w - kPad + 8.0f, rt->sizeDelta().y});
 }
 
 void TargetPointer::LateUpdate() {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Math.h"
 #include "platform/scene/Component.h"
 
 namespace hm {
@@ -31,6 +32,7 @@ public:
     Ref<SceneObject> labelPlate;           // under the disc ...
     Ref<Text> label;                       // ... what the aim is and how far
     std::vector<Ref<SceneObject>> banners;  // what the cards and the label give way to
+    std::vector<Ref<SceneObject>> besides;  // what the label widens up to and never over (AUTO)
 
     // "Farm shop · 120 m", "Farm shop: gate 2 of 5 · 45 m", "Gate 2 of 5 · 45 m".
     static std::string Label(const std::string& place, int gate, int gates, float metres);
@@ -48,7 +50,9 @@ private:
     void showTurn(int turn);
     bool underBanner(SceneObject* o) const;
     void showLabel(bool shown);
+    void fitLabel();
     std::string labelText_;
+    Vec2 fittedFor_{-1.0f, -1.0f};  // the canvas width and text scale the plate was sized for
     Ref<Transform> patch_;
 
     float angle_ = 0.0f;

@@ -36,7 +36,9 @@ void WorkHint::LateUpdate() {
         goals_ = FindObjectOfType<LevelGoals>();
         search_ = 1.0f;
     }
-    const std::string line = Line(goals_.get());
+    std::string line = Line(goals_.get());
+    for (const auto& o : yieldTo)
+        if (o.get() && o.get()->activeInHierarchy()) line.clear();
     if (SceneObject* p = panel.get(); p && p->activeSelf() != !line.empty()) p->SetActive(!line.empty());
     if (PromptText* t = label.get(); t && !line.empty() && t->prompt != line) t->Show(line);
 }

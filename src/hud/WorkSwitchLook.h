@@ -3,6 +3,7 @@
 // follow the HUD's "working" indicator, which the machinery sets every tick. With nothing to
 // switch (the bare tractor, the trolley) it stands greyed out; a press then says why.
 #include <string>
+#include <vector>
 
 #include "platform/base/Color.h"
 #include "platform/scene/Component.h"
@@ -44,6 +45,8 @@ class WorkHint : public Behaviour {
 public:
     Ref<SceneObject> panel;
     Ref<PromptText> label;
+    // Up, any of these has the say: the hint waits (on a narrow screen it would lie on them).
+    std::vector<Ref<SceneObject>> yieldTo;
 
     void LateUpdate() override;
     // The hint for `goals` (the running level's script) now, "" when none is due.

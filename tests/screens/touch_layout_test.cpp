@@ -189,6 +189,19 @@ protected:
                 EXPECT_GT(btn->onRefused.listenerCount(), 0) << where << ": " << taps[i]->path() << " is off and says nothing";
         }
 
+        // Every card, plate and button shown lies on the screen: none runs off an edge (a shade
+        // or backdrop as large as the screen may).
+        for (Image* img : scene().FindObjectsOfType<Image>()) {
+            const Canvas* cv = img->gameObject().activeInHierarchy() ? canvasOf(img->gameObject()) : nullptr;
+            if (!cv || !shownOnScreen(*img) || img->color.a < 0.3f) continue;
+            const Box b = boxOf(*RectTransform::Of(img->gameObject()));
+            const float k = cv->scaleFactor();
+            const Box screen{0, 0, Screen::width() / k, Screen::height() / k};
+            if (b.w() >= screen.w() - 1.0f || b.h() >= screen.h() - 1.0f) continue;
+            EXPECT_TRUE(b.inside(screen, 1.0f)) << where << ": " << img->gameObject().path() << " " << b << " runs off the screen "
+                                                << screen;
+        }
+
         // The labels: inside their boxes, clear of each other, large enough to read.
         const float strip = SafeArea::topStrip();
         std::vector<std::pair<const Text*, Box>> inks;
@@ -335,6 +348,12 @@ TEST_F(TouchLayout, EveryScreenAndPanelFitsAThumbAtEveryShapeAndTextSize) {
              tractor->transform().setPosition(plow + Vec3(0, 0.3f, 0));
              Seconds(0.5f);
          }},
+        {"a harvester's first banner, typed out", [] {
+             toLevel(17);
+             Step();
+             startLevel();
+             Seconds(6.0f);
+         }},
         {"harvester driving", [] {
              toLevel(6);
              Step();
@@ -406,7 +425,7 @@ TEST_F(TouchLayout, EveryScreenAndPanelFitsAThumbAtEveryShapeAndTextSize) {
     struct Size {
         int w, h;
     };
-    for (Size sz : {Size{1600, 720}, Size{2048, 1536}, Size{2560, 1080}})
+    for (Size sz : {Size{1280, 720}, Size{1600, 720}, Size{2048, 1536}, Size{2560, 1080}})
         for (int textSize : {SettingPanel::Normal, SettingPanel::Large})
             for (const State& st : states) {
                 const std::string where = std::string(st.what) + " at " + std::to_string(sz.w) + "x" + std::to_string(sz.h) +

@@ -21,6 +21,7 @@
 #include "assets/Sounds.h"
 #include "uikit/UiKit.h"
 #include "assets/Vehicles.h"
+#include "hud/TargetPointer.h"
 #include "uikit/GrowToText.h"
 #include "core/Prompts.h"
 #include "controls/KeyShortcuts.h"
@@ -527,18 +528,19 @@ void buildPanels(Scene& s, Hub& h, bool practice) {
     panels[LeveLManager::kCompletePanel] = complete;
 
     // 9: level failed, with its explanations.
-    // Tall enough for the reason, what the level still wanted (PlayAids) and the hint.
-    SceneObject* failed = menu::Dialog(s, c, "LevelFailedPanel", {960, 680}, "LEVEL FAILED", palette::red, true);
+    // Tall enough for the reason, what the level still wanted (PlayAids) and the hint, and no
+    // taller than a 720-line screen holds under its ribbon.
+    SceneObject* failed = menu::Dialog(s, c, "LevelFailedPanel", {960, 640}, "LEVEL FAILED", palette::red, true);
     Transform* fc = menu::CardOf(failed);
     const char* reasons[] = {"Level Failed", "Time's Up!"};
     for (int i = 0; i < 2; ++i) {
-        Text* r = MakeLabel(s, fc, "Scenario" + std::to_string(i), reasons[i], 46, palette::red, Center, {0, 205},
+        Text* r = MakeLabel(s, fc, "Scenario" + std::to_string(i), reasons[i], 46, palette::red, Center, {0, 222},
                             {640, 70}, TextAnchor::MiddleCenter, true);
         r->gameObject().SetActive(false);
         h.lm->LevelFailedScenerios.push_back(&r->gameObject());
     }
-    MakeLabel(s, fc, "Hint", "Try again: the clock starts when you press START.", kReadSize, palette::ink, Center, {0, -130},
-              {880, 100}, TextAnchor::MiddleCenter);
+    MakeLabel(s, fc, "Hint", "Try again: the clock starts when you press START.", kReadSize, palette::ink, Center, {0, -125},
+              {880, 90}, TextAnchor::MiddleCenter);
     navButton(s, fc, h, "Main Menu", "home", {-300, 30}, {270, kTarget}, palette::blue, "LevelFail_LogEvent",
               "OnMainMenuClick", false);
     navButton(s, fc, h, "Restart", "restart", {0, 30}, {270, kTarget}, palette::orange, "LevelFail_LogEvent",
@@ -719,6 +721,7 @@ void BuildPlayScene(Scene& s, const PlayKind& kind) {
     autoButton->onClick.AddPersistentListener(h.audio, "PlayButtonSound");
     autoButton->onClick.AddPersistentListener(autopilot, "Toggle");
     autopilot->buttonLabel = autoButton->gameObject().transform().Find("Label")->gameObject().GetComponent<Text>();
+    if (auto* pointer = s.FindObjectOfType<TargetPointer>(true)) pointer->besides.push_back(&autoButton->gameObject());
     autopilot->startButton = h.start;
     autopilot->bannerOk = h.bannerOk;
     autopilot->workButton = h.work;

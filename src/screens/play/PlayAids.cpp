@@ -6,6 +6,7 @@
 #include "camera/CameraModeLabel.h"
 #include "guidance/TargetMarker.h"
 #include "platform/render/MeshBuilder.h"
+#include "uikit/GrowToText.h"
 #include "uikit/UiKit.h"
 #include "core/GameManager.h"
 #include "core/LeveLManager.h"
@@ -116,6 +117,7 @@ void buildWorkHint(Scene& s, const PlayAidRefs& r) {
     auto* hint = s.CreateObject("WorkHint")->AddComponent<WorkHint>();
     hint->panel = &pill->gameObject();
     hint->label = t->gameObject().AddComponent<PromptText>();
+    for (auto& m : r.hud->banners) hint->yieldTo.push_back(m.mainObject);
     pill->gameObject().SetActive(false);
 }
 
@@ -133,6 +135,7 @@ void buildMachineNote(Scene& s, const PlayAidRefs& r) {
     note->label = t->gameObject().AddComponent<PromptText>();
     plate->gameObject().SetActive(false);
     r.hud->note = note;
+    if (auto* hint = s.FindObjectOfType<WorkHint>(true)) hint->yieldTo.push_back(&plate->gameObject());
 }
 
 void buildCameraLabel(Scene& s, const PlayAidRefs& r) {
@@ -178,6 +181,11 @@ void buildTargetPointer(Scene& s, const PlayAidRefs& r) {
     p->label = MakeLabel(s, &plate->transform(), "Text", "", kLabelSize, palette::paper, Center, {0, 0}, {500, 42},
                          TextAnchor::MiddleCenter, true);
     p->labelPlate = &plate->gameObject();
+    // Too long for the room beside the AUTO button, it takes a second line inside the plate.
+    auto* grow = plate->gameObject().AddComponent<GrowToText>();
+    grow->label = p->label;
+    grow->extra = 4.0f;
+    grow->minHeight = 46.0f;
     plate->gameObject().SetActive(false);
     for (auto& m : r.hud->banners) p->banners.push_back(m.mainObject);
     // The machines' note and the WORK hint stand where a TURN card would: it waits for them too.

@@ -24,6 +24,7 @@
 #include "loaders/LevelData.h"
 #include "platform/input/Input.h"
 #include "platform/time/Time.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "support/GameFixture.h"
 
@@ -58,6 +59,29 @@ protected:
         const float d = flat(v->transform().position(), aim->position());
         if (d > 61.0f && d < 239.0f && beam->transform().localScale().x * 60.0f < d * 0.98f)
             return "the beam is thin from " + std::to_string(static_cast<int>(d)) + " m";
+        return "";
+    }
+    // The label's letters lie on its plate, and the plate stays clear of the AUTO button (a
+    // long name once spilt its last word under the plate).
+    std::string spilt(SceneObject* plate, Text* t) const {
+        auto box = [](const SceneObject& o) {
+            Vec3 c[4];
+            RectTransform::Of(o)->GetWorldCorners(c);
+            return Rect(std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::fabs(c[2].x - c[0].x), std::fabs(c[2].y - c[0].y));
+        };
+        const Rect p = box(*plate), r = box(t->gameObject()), local = RectTransform::Of(t->gameObject())->rect();
+        for (const LaidGlyph& g : t->layout().glyphs) {
+            if (g.codepoint == ' ') continue;
+            const float x0 = r.x + (g.pen.x - local.x) / local.width * r.width, x1 = x0 + g.advance / local.width * r.width;
+            const float y = r.y + (g.pen.y - local.y) / local.height * r.height;
+            if (x0 < p.x - 1 || x1 > p.x + p.width + 1 || y < p.y - 1 || y > p.y + p.height + 1)
+                return "'" + t->text + "' runs off its plate";
+        }
+        if (SceneObject* a = scene().Find("HUD/Auto", true); a && a->activeInHierarchy()) {
+            const Rect b = box(*a);
+            if (p.x < b.x + b.width && b.x < p.x + p.width && p.y < b.y + b.height && b.y < p.y + p.height)
+                return "'" + t->text + "' lies on the AUTO button";
+        }
         return "";
     }
     // The pointer's label names the target: a place, or a gate's number.
@@ -115,6 +139,7 @@ TEST_P(EveryLevelGuided, FromStartToEndEveryTargetIsMarkedPointedAtAndNamed) {
         if (!banner) {
             if (!label->activeInHierarchy()) fault = at + "no label under the pointer";
             else if (labelText->text.find(" m") == std::string::npos) fault = at + "the label says '" + labelText->text + "'";
+            else if (const std::string m = spilt(label, labelText); !m.empty()) fault = at + m;
         }
         names.insert(guide->kind() == Guide::Kind::Gate ? guide->place() + " (gates)" : guide->place());
         // The arrow over the cab points where the pointer does (a hitch that turns the
