@@ -1,11 +1,12 @@
 #pragma once
-// Small physics scenes: a ground tile, boxes, bodies and a recorder of trigger events.
+// Small physics scenes: a ground tile, boxes, bodies, vehicles and a recorder of trigger events.
 #include <string>
 #include <vector>
 
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/VehicleController.h"
 #include "platform/scene/SceneObject.h"
 #include "support/SceneFixture.h"
 
@@ -53,6 +54,25 @@ protected:
         rb->setUseGravity(gravity);
         return rb;
     }
+    // A vehicle as the scene builders make it: body collider and tag on the root, wheel
+    // objects as children at the tuning's wheel positions.
+    static SceneObject* Vehicle(Scene& s, const std::string& tuning, Vec3 pos, Quat rot = Quat(1, 0, 0, 0)) {
+        const VehicleTuning* t = VehicleTuningTable::Find(tuning);
+        EXPECT_NE(t, nullptr) << tuning;
+        SceneObject* v = s.CreateObject(tuning);
+        v->tag = tuning == "tractor" ? "Tractor" : "Harvester";
+        v->transform().SetPositionAndRotation(pos, rot);
+        v->AddComponent<BoxCollider>(t->bodySize, t->bodyCenter);
+        v->AddComponent<Rigidbody>();
+        auto* vc = v->AddComponent<VehicleController>(tuning);
+        for (const WheelTuning& w : t->wheels) {
+            SceneObject* wo = s.CreateObject(w.name, &v->transform());
+            wo->transform().setLocalPosition(w.position);
+            vc->wheels.emplace_back(&wo->transform());
+        }
+        return v;
+    }
+    static VehicleController* Car(SceneObject* v) { return v->GetComponent<VehicleController>(); }
     static PhysicsWorld& World() { return scene().system<PhysicsWorld>(); }
     static void Run(int frames) { Step(frames, kStep); }
     static int Count(const std::vector<std::string>& log, const std::string& line) {

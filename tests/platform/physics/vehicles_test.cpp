@@ -20,26 +20,6 @@ const char* const kVehicles[] = {"tractor", "wheat_harvester", "corn_harvester"}
 
 class Vehicles : public PhysicsTest {
 protected:
-    // A vehicle as the scene builders make it: body collider and tag on the root, wheel
-    // objects as children at the tuning's wheel positions.
-    static SceneObject* Vehicle(Scene& s, const std::string& tuning, Vec3 pos, Quat rot = Quat(1, 0, 0, 0)) {
-        const VehicleTuning* t = VehicleTuningTable::Find(tuning);
-        EXPECT_NE(t, nullptr) << tuning;
-        SceneObject* v = s.CreateObject(tuning);
-        v->tag = tuning == "tractor" ? "Tractor" : "Harvester";
-        v->transform().SetPositionAndRotation(pos, rot);
-        v->AddComponent<BoxCollider>(t->bodySize, t->bodyCenter);
-        v->AddComponent<Rigidbody>();
-        auto* vc = v->AddComponent<VehicleController>(tuning);
-        for (const WheelTuning& w : t->wheels) {
-            SceneObject* wo = s.CreateObject(w.name, &v->transform());
-            wo->transform().setLocalPosition(w.position);
-            vc->wheels.emplace_back(&wo->transform());
-        }
-        return v;
-    }
-    static VehicleController* Car(SceneObject* v) { return v->GetComponent<VehicleController>(); }
-
     // Steps frame by frame, calling `each` after every frame.
     template <class F>
     static void Drive(int frames, F each) {

@@ -67,9 +67,11 @@ protected:
     }
 };
 
+// A tap is a quick press: the wheels answer within a fifth of a second, so a tap that turns a
+// little is shorter than that.
 TEST_F(Driving, ATapTurnsALittleAndAHoldTurnsMoreTheLongerItLasts) {
     speedUp(10.0f);
-    const float tap = steerFor(0.3f);
+    const float tap = steerFor(0.15f);
     const float hold = steerFor(1.0f);
     const float longHold = steerFor(2.0f);
     Input::FeedKey(KeyCode::W, false);
@@ -85,15 +87,15 @@ TEST_F(Driving, ATapTurnsALittleAndAHoldTurnsMoreTheLongerItLasts) {
 TEST_F(Driving, ATapTurnsALittleAndLettingGoAfterATurnStopsItWithoutASwingBack) {
     struct Case {
         float kmh;
-        float tapMax;    // degrees a 0.2 s tap turns, at most
+        float tapMax;    // degrees a 0.1 s tap turns, at most
         float coastMax;  // degrees turned after letting go of a hold through 90
-    } cases[] = {{8.0f, 2.0f, 7.0f}, {15.0f, 2.5f, 9.0f}, {25.0f, 3.0f, 9.0f}};
+    } cases[] = {{8.0f, 2.0f, 5.0f}, {15.0f, 2.5f, 7.0f}, {25.0f, 3.0f, 7.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.kmh) + " km/h");
         for (int i = 0; i < 900 && std::fabs(car->speedKmh() - c.kmh) > 0.3f; ++i) cruise(c.kmh);
         float from = yaw();
         Input::FeedKey(KeyCode::A, true);
-        for (int i = 0; i < 12; ++i) cruise(c.kmh);
+        for (int i = 0; i < 6; ++i) cruise(c.kmh);
         Input::FeedKey(KeyCode::A, false);
         for (int i = 0; i < 120; ++i) cruise(c.kmh);
         const float tap = std::fabs(signedTurn(from, yaw()));
