@@ -36,7 +36,13 @@ float CameraBlocker::Distance(const Vec3& p) const {
     return std::max({off.x, off.y, off.z, 0.0f});
 }
 
-Vec3 ClearOfBlockers(const std::vector<Ref<CameraBlocker>>& blockers, const Vec3& from, const Vec3& to, float clearance) {
+namespace {
+
+const CameraBlocker* blockerOf(const Ref<CameraBlocker>& r) { return r.get(); }
+const CameraBlocker* blockerOf(const CameraBlocker* b) { return b; }
+
+template <class List>
+Vec3 clearOf(const List& blockers, const Vec3& from, const Vec3& to, float clearance) {
     // The share of a close pivot's distance that a box still grows by: the camera stays off the
     // box (under a low roof) without the grown box swallowing the pivot.
     constexpr float kCloseShare = 0.8f;
@@ -44,7 +50,7 @@ Vec3 ClearOfBlockers(const std::vector<Ref<CameraBlocker>>& blockers, const Vec3
     const Vec3 seg = to - from;
     const float segLen2 = glm::dot(seg, seg);
     for (const auto& r : blockers) {
-        const CameraBlocker* b = r.get();
+        const CameraBlocker* b = blockerOf(r);
         if (!b || !b->isActiveAndEnabled()) continue;
         // Most blockers (every tree's) stand far from the view: a segment that misses the
         // sphere round the box grown by the clearance cannot enter it, and needs no rotation
@@ -59,6 +65,16 @@ Vec3 ClearOfBlockers(const std::vector<Ref<CameraBlocker>>& blockers, const Vec3
         first = std::min(first, b->Entry(from, to, std::min(clearance, d * kCloseShare)));
     }
     return first >= 1.0f ? to : from + (to - from) * first;
+}
+
+}  // namespace
+
+Vec3 ClearOfBlockers(const std::vector<Ref<CameraBlocker>>& blockers, const Vec3& from, const Vec3& to, float clearance) {
+    return clearOf(blockers, from, to, clearance);
+}
+
+Vec3 ClearOfBlockers(const std::vector<const CameraBlocker*>& blockers, const Vec3& from, const Vec3& to, float clearance) {
+    return clearOf(blockers, from, to, clearance);
 }
 
 }  // namespace hm

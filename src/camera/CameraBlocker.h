@@ -27,5 +27,7 @@ public:
 // first blocker on the way, at least `clearance` metres off its faces (so the camera's near
 // plane stays out of it too). A `from` nearer a box than that keeps most of its own distance.
 Vec3 ClearOfBlockers(const std::vector<Ref<CameraBlocker>>& blockers, const Vec3& from, const Vec3& to, float clearance);
+// The same over blockers gathered for this frame (active ones, near the view).
+Vec3 ClearOfBlockers(const std::vector<const CameraBlocker*>& blockers, const Vec3& from, const Vec3& to, float clearance);
 
 }  // namespace hm

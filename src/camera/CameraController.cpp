@@ -60,14 +60,33 @@ void CameraController::SetFollowTarget(SceneObject* vehicle, Transform* cabView)
     snapBehindTarget();
 }
 
-Vec3 CameraController::clear(const Vec3& pivot, const Vec3& wanted) {
+const std::vector<Ref<CameraBlocker>>& CameraController::blockers() {
     // The scenery stands for the scene's life: looked up once.
     // Not while the scene is still being built: its scenery may come after the camera.
     if (!m_blockersFound && SceneManager::GetActiveScene() == &scene()) {
         m_blockersFound = true;
         for (CameraBlocker* b : scene().FindObjectsOfType<CameraBlocker>()) m_blockers.emplace_back(b);
     }
-    return ClearOfBlockers(m_blockers, pivot, wanted, kBlockerMargin);
+    return m_blockers;
+}
+
+Vec3 CameraController::frame(const Transform& t, const Vec3& look, const Vec3& wanted, float minHeight, float maxPitch,
+                             bool keepWanted, float dt, bool snap) {
+    m_machine.Gather(t);
+    Vec3 heading = t.forward();
+    heading.y = 0.0f;
+    heading = glm::length(heading) > 1e-4f ? glm::normalize(heading) : Vec3(0, 0, 1);
+    // The way ahead, as far as it is open: a machine nosed up to a wall sees up to the wall.
+    const Vec3 nose = t.position() + heading * m_machine.front() + Vec3(0, kAheadHeight, 0);
+    ViewFinder::Ask a;
+    a.look = look;
+    a.wanted = wanted;
+    a.ahead = ClearOfBlockers(blockers(), nose, nose + heading * kAheadDistance, 0.3f);
+    a.minHeight = minHeight;
+    a.maxPitch = maxPitch;
+    a.clearance = kBlockerMargin;
+    a.keepWanted = keepWanted;
+    return m_finder.Place(a, blockers(), m_machine, dt, snap);
 }
 
 void CameraController::snapBehindTarget() {
@@ -83,7 +102,7 @@ void CameraController::snapBehindTarget() {
     m_hasChaseY = true;
     p.y = m_chaseY + m_lookRise;
     const Vec3 pivot = targetPos + Vec3(0, 1, 0) * s.height * s.viewHeightRatio;
-    m_transform->setPosition(clear(pivot, p));
+    m_transform->setPosition(frame(*t, pivot, p, targetPos.y + kLowestChase, kMaxChasePitch, false, 0.0f, true));
     m_transform->LookAt(pivot);
 }
 
@@ -111,7 +130,8 @@ void CameraController::ResetSmoothFollow() {
     m_smoothTargetAngle = t->eulerAngles().y;
     m_hasChaseY = false;
     m_hasChaseYaw = false;
-    m_lookYaw = m_lookRise = m_lookIdle = m_drop = 0.0f;
+    m_lookYaw = m_lookRise = m_lookIdle = 0.0f;
+    m_finder.Reset();
 }
 
 void CameraController::DoFixedCamera() {
@@ -178,19 +198,9 @@ void CameraController::DoSmoothFollow() {
     Vec3 p = targetPos - (QuatFromEuler({0.0f, m_chaseYaw + m_lookYaw, 0.0f}) * Vec3(0, 0, 1)) * s.distance * m_zoom;
     p.y = std::max(y + m_lookRise, targetPos.y + kGroundClearance);
     const Vec3 pivot = targetPos + Vec3(0, 1, 0) * s.height * s.viewHeightRatio;
-    // Under a roof the view drops toward the pivot's height and keeps its distance, rather than
-    // pulling in to right behind the cab; the drop eases in and out as the roof comes and goes.
-    float drop = 0.0f;
-    if (clear(pivot, p) != p)
-        for (int k = 1; k <= kDropSteps; ++k) {
-            const float d = (p.y - std::min(p.y, pivot.y)) * static_cast<float>(k) / kDropSteps;
-            if (clear(pivot, p - Vec3(0, d, 0)) == p - Vec3(0, d, 0)) {
-                drop = d;
-                break;
-            }
-        }
-    m_drop = dt > 0.0f ? lerp(m_drop, drop, kDropDamping * dt) : drop;
-    m_transform->setPosition(clear(pivot, p - Vec3(0, m_drop, 0)));
+    // Under a roof the view drops below it and keeps its distance, rather than pulling in onto
+    // the cab; by a wall it pulls in, or swings round where pulling in would end on the machine.
+    m_transform->setPosition(frame(*t, pivot, p, targetPos.y + kLowestChase, kMaxChasePitch, false, dt, false));
     m_transform->LookAt(pivot);
 }
 
@@ -221,10 +231,11 @@ void CameraController::DoMouseOrbit() {
     // Tilted up past the ground, the view stays over it and keeps the vehicle in sight.
     const bool underground = p.y < pivot.y + kGroundClearance;
     if (underground) p.y = pivot.y + kGroundClearance;
-    const Vec3 shown = clear(pivot, p);
+    // The player's own view wherever it is fit, pulled in; otherwise the nearest fit one to it.
+    const Vec3 shown = frame(*t, pivot, p, pivot.y + kGroundClearance, o.maxVerticalAngle, true, dt, false);
     m_orbitShown = glm::distance(shown, pivot);
     m_transform->setPosition(shown);
-    if (underground) m_transform->LookAt(pivot);
+    if (underground || m_finder.adjusted()) m_transform->LookAt(pivot);
 }
 
 void CameraController::ResetCamToForward() {

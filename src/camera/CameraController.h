@@ -3,10 +3,12 @@
 // direction of travel (behind the heading while backing up), and a free orbit on the look axes
 // and the scroll wheel. C cycles them. In the chase view a drag turns the view round the vehicle
 // and eases back behind it after, and the wheel zooms. The chase and orbit views never go
-// through a roof, a wall or a tree (a CameraBlocker), nor under the ground: they pull in toward
-// the vehicle, in front of it.
+// through a roof, a wall or a tree (a CameraBlocker), nor under the ground, nor onto the machine
+// itself: they drop under a roof, pull in in front of a wall, or swing round it (ViewFinder).
 #include <vector>
 
+#include "camera/MachineShape.h"
+#include "camera/ViewFinder.h"
 #include "platform/camera/VehicleFollowCamera.h"
 #include "platform/input/Input.h"
 #include "core/PlayParts.h"
@@ -91,12 +93,16 @@ public:
     // near plane's corners (0.3 m away, 60 degrees high, on a screen up to 2.4 times as wide as
     // high: 0.55 m), so no face cuts through the view.
     static constexpr float kBlockerMargin = 0.6f;
-    // The heights tried below the chase view when something is in its way, and how quickly
-    // the view drops to one and comes back up (per second).
-    static constexpr int kDropSteps = 4;
-    static constexpr float kDropDamping = 6.0f;
-    // Metres the chase and orbit views stay above the ground the vehicle stands on.
+    // Metres the chase and orbit views stay above the ground the vehicle stands on; the chase
+    // view drops no lower than kLowestChase under a roof.
     static constexpr float kGroundClearance = 0.8f;
+    static constexpr float kLowestChase = 1.5f;
+    // Degrees the chase view may rise to, to look down over what stands behind the machine.
+    static constexpr float kMaxChasePitch = 70.0f;
+    // The way ahead the views keep in sight: a point this far past the machine's nose, this
+    // high over the ground.
+    static constexpr float kAheadDistance = 8.0f;
+    static constexpr float kAheadHeight = 1.5f;
     // Metres nearer than asked that count as the orbit held in by something in the way.
     static constexpr float kHeldIn = 0.25f;
 
@@ -104,8 +110,12 @@ private:
     void snapBehindTarget();
     // The drag and the wheel of this frame, for the chase view.
     void readLook(float dt);
-    // `wanted`, or short of the first blocker on the way from `pivot` to it.
-    Vec3 clear(const Vec3& pivot, const Vec3& wanted);
+    // The scenery, looked up once the scene is built.
+    const std::vector<Ref<CameraBlocker>>& blockers();
+    // Where the view stands this frame: `wanted`, or the nearest fit view to it (ViewFinder),
+    // looking at `look` on `t`, the followed machine.
+    Vec3 frame(const Transform& t, const Vec3& look, const Vec3& wanted, float minHeight, float maxPitch, bool keepWanted,
+               float dt, bool snap);
     void cycleMode();
     void runMode();
 
@@ -131,7 +141,8 @@ private:
     float m_lookRise = 0.0f;
     float m_lookIdle = 0.0f;
     float m_zoom = 1.0f;
-    float m_drop = 0.0f;  // metres the chase view stands below its height, under a roof
+    MachineShape m_machine;
+    ViewFinder m_finder;
     std::vector<Ref<CameraBlocker>> m_blockers;
     bool m_blockersFound = false;
 };

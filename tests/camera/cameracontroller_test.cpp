@@ -1,10 +1,16 @@
 // The play camera's modes, chase threshold, orbit limits and reset.
 #include <gtest/gtest.h>
 
+#include "assets/Models.h"
+#include "assets/Vehicles.h"
 #include "camera/CameraBlocker.h"
 #include "camera/CameraController.h"
+#include "farming/FarmTypes.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
+#include "screens/play/GameScene.h"
 #include "screens/play/PlayWorld.h"
 #include "support/SceneFixture.h"
 
@@ -252,6 +258,91 @@ protected:
         const auto& s = cam->smoothFollowSettings;
         return vehicle->transform().position() + Vec3(0, s.height * s.viewHeightRatio, 0);
     }
+
+    // The farm as a level builds it, with the three machines and the play camera, and on open
+    // ground far from it a small fixture: a carport just over the tractor's cab, with a wall
+    // close behind, and a hall a little over a harvester's cab, walled at both sides.
+    static constexpr Vec3 kCarport{-250, 0, -250}, kHall{-250, 0, -200};
+    enum Machine { Tractor, WheatHarvester, CornHarvester };
+    SceneObject* machines[3] = {};
+    std::vector<const BoxCollider*> walls;  // the scenery's solid colliders, the ground's below
+    void LoadFarm() {
+        blockers.clear();
+        Load(
+            [&](Scene& s) {
+                content::BuildPlayWorld(s);
+                auto block = [&](const char* name, Vec3 at, Vec3 size) {
+                    SceneObject* o = s.CreateObject(name);
+                    o->transform().setPosition(at);
+                    o->AddComponent<CameraBlocker>()->size = size;
+                };
+                block("CarportRoof", kCarport + Vec3(0, 3.75f, 0), {8, 0.3f, 10});  // 3.6 m up, z -5 to 5
+                block("CarportBackWall", kCarport + Vec3(0, 1.8f, -5.2f), {8, 3.6f, 0.4f});
+                block("HallRoof", kHall + Vec3(0, 5.35f, 0), {9, 0.3f, 20});  // 5.2 m up, z -10 to 10
+                for (float side : {-1.0f, 1.0f}) block("HallWall", kHall + Vec3(side * 4.7f, 2.6f, 0), {0.4f, 5.2f, 20});
+                const content::VehicleKind kinds[] = {content::VehicleKind::Tractor, content::VehicleKind::WheatHarvester,
+                                                      content::VehicleKind::CornHarvester};
+                for (int k = 0; k < 3; ++k) {
+                    // Parked out of the way until a case drives one; moved by hand, not by physics.
+                    machines[k] = content::BuildVehicle(s, kinds[k], {-150.0f + 20.0f * k, 0, -300}, 0).root;
+                    machines[k]->GetComponent<Rigidbody>()->setIsKinematic(true);
+                }
+                SceneObject* rig = content::BuildPlayCamera(s);
+                lens = rig->GetComponent<hm::Camera>();
+                cam = rig->GetComponent<CameraController>();
+            },
+            "Farm");
+        for (CameraBlocker* b : scene().FindObjectsOfType<CameraBlocker>()) blockers.push_back(b);
+        walls.clear();
+        for (BoxCollider* c : scene().FindObjectsOfType<BoxCollider>())
+            if (!c->isTrigger() && !c->attachedRigidbody() && c->gameObject().name != "GroundTile") walls.push_back(c);
+        Step();
+    }
+    // Metres from `p` to the nearest drawn part of `machine` (0 inside one), each part's box
+    // taken in the machine's own axes.
+    static float offMachine(const SceneObject* machine, const Vec3& p) {
+        const Mat4 toLocal = machine->transform().worldToLocalMatrix();
+        const Vec3 q = Vec3(toLocal * Vec4(p, 1.0f));
+        float best = 1e9f;
+        for (Renderer* r : const_cast<SceneObject*>(machine)->GetComponentsInChildren<Renderer>()) {
+            if (!r->enabled() || !r->drawMesh()) continue;
+            const Bounds b = r->drawMesh()->bounds().Transformed(toLocal * r->transform().localToWorldMatrix());
+            best = std::min(best, glm::length(glm::max(glm::abs(q - b.center()) - b.extents(), Vec3(0.0f))));
+        }
+        return best;
+    }
+    // Whether `p` lies inside a solid collider of the scenery.
+    bool inWall(const Vec3& p) const {
+        for (const BoxCollider* c : walls) {
+            const Vec3 q = c->transform().InverseTransformPoint(p) - c->center();
+            if (glm::all(glm::lessThan(glm::abs(q), c->size() * 0.5f))) return true;
+        }
+        return false;
+    }
+    // Whether the segment from `a` to `b` goes into the box of `size` round `centre` in `t`'s axes.
+    static bool crosses(const Transform& t, const Vec3& centre, const Vec3& size, const Vec3& a, const Vec3& b) {
+        const Vec3 la = t.InverseTransformPoint(a) - centre, d = t.InverseTransformPoint(b) - centre - la, h = size * 0.5f;
+        float enter = 0.0f, leave = 1.0f;
+        for (int k = 0; k < 3; ++k) {
+            if (std::fabs(d[k]) < 1e-6f) {
+                if (std::fabs(la[k]) >= h[k]) return false;
+                continue;
+            }
+            const float t0 = (-h[k] - la[k]) / d[k], t1 = (h[k] - la[k]) / d[k];
+            enter = std::max(enter, std::min(t0, t1));
+            leave = std::min(leave, std::max(t0, t1));
+        }
+        return enter < leave;
+    }
+    // Whether the segment from `a` to `b` goes through the scenery: its camera boxes and its
+    // solid colliders.
+    bool blocked(const Vec3& a, const Vec3& b) const {
+        for (CameraBlocker* k : blockers)
+            if (crosses(k->transform(), Vec3(0.0f), k->size, a, b)) return true;
+        for (const BoxCollider* c : walls)
+            if (crosses(c->transform(), c->center(), c->size(), a, b)) return true;
+        return false;
+    }
     // The camera and the corners of its near plane on the widest phone screen (2400 x 1080):
     // none may lie inside a blocker, or a face cuts across the picture.
     std::vector<Vec3> nearPlane() const {
@@ -338,6 +429,146 @@ TEST_F(CameraAmongBuildings, TheCameraStaysInFrontOfRoofsWallsAndTrees) {
     EXPECT_LT(cam->transform().position().y, 4.05f);
     EXPECT_GT(glm::distance(cam->transform().position(), pivot()), 8.0f) << "at its distance, below the roof";
     for (const Vec3& corner : nearPlane()) EXPECT_GT(blockers[0]->Distance(corner), 0.0f);
+}
+
+// Where a roof or a wall stands over or beside the machine, on the farm and in the small
+// fixture: the machine drives in (or backs in) and stops, in the chase view, the orbit (picked
+// with the CAMERA button, looking down on it from behind) or the chase view dragged round.
+// Every frame the camera stands outside every solid, the machine's own body too, and at least
+// kMinGap off the machine; once it has stopped, the camera sees the way ahead.
+TEST_F(CameraAmongBuildings, UnderARoofOrByAWallTheViewKeepsOffTheMachineAndSeesTheWayAhead) {
+    LoadFarm();
+    constexpr float kMinGap = 2.0f;  // metres off the machine's nearest part
+    enum class View { Chase, Orbit, DragRight, DragLeft };
+    struct Case {
+        const char* where;
+        Machine machine;
+        int hitched;  // the implement on the tractor (a MachineType), or 0
+        Vec2 at;      // where it stops (x, z), and its heading
+        float yaw;
+        float drive;  // metres it drives to get there: forward, or backing up when negative
+        // Where the way behind is open, the chase view stays behind at its distance, below the
+        // roof over the machine if there is one (the roof's underside; 0 for none).
+        bool openBehind;
+        float roof;
+    } cases[] = {
+        {"level 4's shed: driven on under the roof from the watering machine's point", Tractor, 2, {-31.3f, -13.4f}, 35, 8, true, 4.05f},
+        {"level 4's shed: straight in from the watering machine's point", Tractor, 2, {-35.5f, -11.0f}, 0, 7, true, 4.05f},
+        {"level 5's shed: along under the roof with the sprayer", Tractor, 3, {-27.0f, -12.0f}, 270, 8, true, 4.05f},
+        {"the market: backed up to its front with the trolley", Tractor, 7, {270.0f, 188.0f}, 0, -5, false, 0},
+        {"the market: along its west wall to the delivery spot", Tractor, 7, {261.5f, 172.0f}, 0, 10, true, 0},
+        {"the yard shelter: backed up to it outside the pen", Tractor, 0, {227.5f, 182.0f}, 90, -4, false, 0},
+        {"the yard shelter: past it along the pen's south rail", Tractor, 0, {223.0f, 178.6f}, 90, 10, true, 0},
+        {"a carport just over the cab, a wall close behind: backed in", Tractor, 0, {-250.0f, -251.0f}, 0, -6, false, 3.6f},
+        {"a hall a little over the harvester's cab: driven in", WheatHarvester, 0, {-250.0f, -197.0f}, 0, 10, true, 5.2f},
+        {"the barn: the harvester backed up to its wall", WheatHarvester, 0, {-33.0f, 1.5f}, 180, -5, false, 0},
+    };
+    for (const Case& c : cases)
+        for (View v : {View::Chase, View::Orbit, View::DragRight, View::DragLeft}) {
+            SCOPED_TRACE(std::string(c.where) + ", view " + std::to_string(static_cast<int>(v)));
+            SceneObject* m = machines[c.machine];
+            for (int i = 0; i < m->transform().childCount(); ++i) {  // hitched as Mount leaves it
+                SceneObject& o = m->transform().GetChild(i)->gameObject();
+                for (int t = 2; t <= 7; ++t)
+                    if (o.name == content::ImplementName(t)) o.SetActive(t == c.hitched);
+            }
+            const Quat heading = QuatFromEuler({0, c.yaw, 0});
+            const Vec3 stop(c.at.x, 0, c.at.y), forward = heading * Vec3(0, 0, 1);
+            Vec3 at = stop - forward * c.drive;
+            m->transform().SetPositionAndRotation(at, heading);
+            cam->mode = CameraController::Mode::SmoothFollow;
+            cam->gameObject().GetComponent<VehicleFollowCamera>()->Follow(m);
+            Step(60);
+            if (v == View::Orbit) {
+                cam->ChangeCamera();  // the CAMERA button: chase to orbit
+                ASSERT_EQ(cam->mode, CameraController::Mode::MouseOrbit);
+                cam->ResetCamToForward();
+                Input::NewFrame();
+                Input::FeedAxis("Mouse X", c.yaw / cam->orbitSettings.horizontalSpeed, 1);  // behind the machine
+                Input::FeedAxis("Mouse Y", -35.0f / cam->orbitSettings.verticalSpeed, 1);     // looking down 35 degrees
+                Step();
+            }
+            if (v == View::DragRight || v == View::DragLeft) {  // 60 degrees round, held there
+                Input::NewFrame();
+                Input::FeedMouseButton(1, true);
+                Input::FeedAxis("Mouse X", v == View::DragRight ? 12.0f : -12.0f, 1);
+                Step();
+            }
+            Input::NewFrame();
+            // In at 3 m/s, then stopped for two seconds.
+            const int driving = static_cast<int>(std::fabs(c.drive) / 3.0f * 60.0f);
+            float nearest = 1e9f;
+            int inside = 0;
+            for (int f = 0; f < driving + 120; ++f) {
+                if (f < driving) m->transform().setPosition(stop - forward * (c.drive * (1.0f - (f + 1.0f) / driving)));
+                Step();
+                const Vec3 p = cam->transform().position();
+                nearest = std::min(nearest, offMachine(m, p));
+                bool in = inWall(p);
+                for (CameraBlocker* b : blockers) in = in || crosses(b->transform(), Vec3(0.0f), b->size, p, p);
+                for (SceneObject* other : machines) in = in || offMachine(other, p) <= 0.0f;
+                inside += in;
+            }
+            EXPECT_EQ(inside, 0) << "frames with the camera inside a solid";
+            EXPECT_GE(nearest, kMinGap) << "the camera came onto the machine";
+            const Vec3 p = cam->transform().position(), ahead = stop + forward * 10.0f + Vec3(0, 1.5f, 0);
+            EXPECT_FALSE(blocked(p, ahead)) << "the way ahead out of sight, from " << p.x << ", " << p.y << ", " << p.z;
+            EXPECT_FALSE(blocked(p, m->transform().position() + Vec3(0, 1.5f, 0))) << "the machine out of sight";
+            if (v == View::Chase && c.openBehind) {
+                const Vec3 off = p - m->transform().position();
+                EXPECT_LT(glm::dot(off, forward), -8.0f) << "behind the machine at about its distance";
+                EXPECT_LT(std::fabs(glm::dot(off, heading * Vec3(1, 0, 0))), 1.0f) << "straight behind it";
+                if (c.roof > 0.0f) EXPECT_LT(p.y, c.roof) << "below the roof";
+            }
+            Input::FeedMouseButton(1, false);
+            Input::NewFrame();
+        }
+}
+
+// Out from under level 4's shed along its length: the view comes back up behind the tractor
+// smoothly once the roof is behind it, and the tractor inching to and fro at the roof's edge
+// does not make it bob up and down or hop in and out.
+TEST_F(CameraAmongBuildings, OutFromUnderARoofTheViewGoesBackSmoothlyAndHoldsStillAtItsEdge) {
+    LoadFarm();
+    SceneObject* tractor = machines[Tractor];
+    const Quat east = QuatFromEuler({0, 90, 0});
+    tractor->transform().SetPositionAndRotation({-32, 0, -12}, east);
+    cam->gameObject().GetComponent<VehicleFollowCamera>()->Follow(tractor);
+    Step(120);
+    // The view relative to the tractor, frame by frame: it may glide, never jump.
+    Vec3 last = cam->transform().position() - tractor->transform().position();
+    float biggest = 0.0f;
+    auto frame = [&](float x) {
+        tractor->transform().setPosition({x, 0, -12});
+        Step();
+        const Vec3 now = cam->transform().position() - tractor->transform().position();
+        biggest = std::max(biggest, glm::distance(now, last));
+        last = now;
+        return cam->transform().position();
+    };
+    ASSERT_LT(cam->transform().position().y, 4.05f) << "under the roof, below it";
+    // Driven on at 2 m/s until the view's own spot, 10 m behind, is about at the roof's end
+    // (22.3 m west of the shed's middle, its camera margin 0.6 m past that).
+    float x = -32.0f;
+    const float edge = -30.0f + 7.7f + 0.6f + 10.0f;
+    while (x < edge) frame(x += 2.0f / 60.0f);
+    // Inching a few decimetres to and fro about there for six seconds.
+    float low = 1e9f, high = -1e9f;
+    for (int f = 0; f < 360; ++f) {
+        const Vec3 p = frame(edge + 0.3f * std::sin(f * 6.2831853f / 120.0f));
+        if (f >= 60) low = std::min(low, p.y), high = std::max(high, p.y);
+    }
+    EXPECT_LT(high - low, 0.3f) << "the view bobs at the roof's edge";
+    EXPECT_LT(biggest, 0.25f) << "metres the view jumped in one frame at the roof's edge";
+    // On out: back up to its full height and distance behind, without a jump.
+    biggest = 0.0f;
+    x = edge;
+    for (int f = 0; f < 240; ++f) frame(x += 2.0f / 60.0f);
+    for (int f = 0; f < 180; ++f) frame(x);
+    EXPECT_LT(biggest, 0.25f) << "metres the view jumped in one frame on its way back";
+    const Vec3 p = cam->transform().position() - tractor->transform().position();
+    EXPECT_NEAR(p.y, 5.0f, 0.1f) << "back at its height";
+    EXPECT_NEAR(-p.x, 10.0f, 0.2f) << "and its distance behind";
 }
 
 // The orbit held in by the wall behind: the wheel works from the distance shown. Turns away

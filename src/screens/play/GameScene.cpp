@@ -624,6 +624,22 @@ bool Drives(const LevelInfo* level, const std::string& vehicle) {
 }
 
 // The play scene for a campaign level, or another kind of free drive on the same farm.
+SceneObject* BuildPlayCamera(Scene& s) {
+    SceneObject* rig = s.CreateObject("Main Camera");
+    rig->transform().SetPositionAndRotation({0, 6, -8}, QuatFromEuler({20, 0, 0}));
+    auto* cam = rig->AddComponent<Camera>();
+    cam->farClipPlane = 900.0f;
+    rig->AddComponent<VehicleFollowCamera>()->cabViewName = "CameraFixed";
+    auto* cc = rig->AddComponent<CameraController>();
+    // Looking a little higher than halfway keeps a hitched implement in the bottom fifth of
+    // the screen; the quicker swing keeps the view behind the heading in turns.
+    cc->smoothFollowSettings.viewHeightRatio = 0.62f;
+    cc->smoothFollowSettings.rotationDamping = 5.0f;
+    cc->smoothFollowSettings.velocityDamping = 8.0f;
+    rig->AddComponent<AudioListener>();
+    return rig;
+}
+
 void BuildPlayScene(Scene& s, const PlayKind& kind) {
     const bool practice = kind.practice;
     if (!LevelData::loaded()) {
@@ -658,19 +674,8 @@ void BuildPlayScene(Scene& s, const PlayKind& kind) {
         tools.push_back(BuildPickupPoint(s, &points->transform(), static_cast<MachineType>(t),
                                          {-36.0f + (t - 2) * 12.0f, 0, -18}, 0));
 
-    // The camera rig.
-    SceneObject* rig = s.CreateObject("Main Camera");
-    rig->transform().SetPositionAndRotation({0, 6, -8}, QuatFromEuler({20, 0, 0}));
-    auto* cam = rig->AddComponent<Camera>();
-    cam->farClipPlane = 900.0f;
-    rig->AddComponent<VehicleFollowCamera>()->cabViewName = "CameraFixed";
-    auto* cc = rig->AddComponent<CameraController>();
-    // Looking a little higher than halfway keeps a hitched implement in the bottom fifth of
-    // the screen; the quicker swing keeps the view behind the heading in turns.
-    cc->smoothFollowSettings.viewHeightRatio = 0.62f;
-    cc->smoothFollowSettings.rotationDamping = 5.0f;
-    cc->smoothFollowSettings.velocityDamping = 8.0f;
-    rig->AddComponent<AudioListener>();
+    SceneObject* rig = BuildPlayCamera(s);
+    auto* cc = rig->GetComponent<CameraController>();
 
     // The session's services: sounds, the clock, the shortcuts, the mission text.
     SceneObject* hubObj = s.CreateObject("Session");

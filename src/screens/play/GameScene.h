@@ -26,6 +26,10 @@ struct PlayKind {
     void (*environment)(Scene&, const LevelWorld&, const CropLooks&) = nullptr;
 };
 
+// The play camera rig ("Main Camera"): the lens, the follow camera and the camera controller
+// as a level sets them, and the listener.
+SceneObject* BuildPlayCamera(Scene& s);
+
 // The play scene: the farm world, the three vehicles, the camera rig, the session hub
 // (game manager, level manager, HUD, audio) and every panel of a level.
 void BuildPlayScene(Scene& s, const PlayKind& kind);
