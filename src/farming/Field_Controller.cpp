@@ -1,5 +1,7 @@
 #include "farming/Field_Controller.h"
 
+#include <cmath>
+
 #include "core/GameManager.h"
 #include "farming/Crop_Entities.h"
 #include "platform/scene/Scene.h"
@@ -70,5 +72,17 @@ void Field_Controller::countPatch() {
 }
 
 void Field_Controller::TaskCompletion() { countPatch(); }
+
+bool Field_Controller::covers(const Vec3& at) const {
+    const float half = 0.5f * patchSize + 0.5f;
+    const Transform& t = transform();
+    for (int i = 0; i < t.childCount(); ++i) {
+        const Transform* c = t.GetChild(i);
+        if (!c->gameObject().GetComponent<Crop_Entities>()) continue;
+        const Vec3 p = c->position();
+        if (std::fabs(p.x - at.x) <= half && std::fabs(p.z - at.z) <= half) return true;
+    }
+    return false;
+}
 
 }  // namespace hm

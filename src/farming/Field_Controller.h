@@ -41,6 +41,8 @@ public:
     SceneObject* templateFor(CropStatus s) const;
     // Counts one worked patch into the progress.
     void countPatch();
+    // Whether `at` stands on one of the patches, worked or not (seen from above).
+    bool covers(const Vec3& at) const;
 };
 
 }  // namespace hm

@@ -107,6 +107,12 @@ void Guide::resolve() {
         }
     if (goal.route)
         if (auto* ps = vehicle->GetComponent<PathSystem>()) {
+            // One who came onto the field another way than through its gates is at work on it:
+            // the gates left have nothing to lead to and never pull them off it.
+            if (Field_Controller* f = goal.field.get(); f && f->CurrentProgress < goal.share && v == GameManager::vehicle &&
+                                                        f->covers(vehicle->transform().position()))
+                for (int n = 0; PathSystem::currpoint >= 0 && PathSystem::currpoint < PathSystem::temp && n < 64; ++n)
+                    ps->LeaveGate();
             const int i = PathSystem::currpoint;
             Transform* w = i >= 0 && i < PathSystem::temp && i < static_cast<int>(ps->waypoints.size())
                                ? ps->waypoints[static_cast<size_t>(i)].get()

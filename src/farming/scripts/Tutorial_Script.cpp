@@ -95,16 +95,18 @@ ScriptGoal Tutorial_Script::currentGoal() const {
     SceneObject* v = tutorialVehicle();
     auto* fm = v ? v->GetComponent<Farm_Machinery>() : nullptr;
     g.text = !fm || fm->_machineType != g.machine ? 1 : !fm->isReady ? 2 : 3;
-    // The guided part's spot first, once it is open; then the field.
+    // The guided part's spot first, once it is open (unless the player is on the field
+    // already: the field step does not wait for it); then the field.
     SceneObject* spot = Activities.size() > 4 ? Activities[4].get() : nullptr;
-    if (Objectives[kGuided] && !Objectives[3] && spot && spot->activeInHierarchy()) {
+    const bool onField = v && field->covers(v->transform().position());
+    if (Objectives[kGuided] && !Objectives[3] && spot && spot->activeInHierarchy() && !onField) {
         g.target = &spot->transform();
         return g;
     }
     g.field = field;
     g.share = kFieldThreshold;
     // Once the field gate is behind, the field itself.
-    if (Objectives[3] || !Objectives[kGuided]) g.text = static_cast<int>(kFieldStep);
+    if (Objectives[3] || !Objectives[kGuided] || (onField && g.text == 3)) g.text = static_cast<int>(kFieldStep);
     return g;
 }
 

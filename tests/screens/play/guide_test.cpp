@@ -251,16 +251,19 @@ TEST_F(GuideTest, TheLastGateGivesWayToTheFieldBeyondItButNotOnTheWayHome) {
         bool past;  // past the gate and toward what it leads to, or still driving up to it
         bool left;
         const char* where;
+        bool onField = false;  // on the field's patch least far along the way in, short of the gate
     } cases[] = {{0, false, false, "driving up to the field's last gate"},
                  {0, true, true, "past the field's last gate, nearer the field"},
-                 {8, true, false, "past the last gate home, which is the goal"}};
+                 {8, true, false, "past the last gate home, which is the goal"},
+                 {11, false, true, "onto the field beside its gate, not through it", true},
+                 {0, false, true, "onto the field beside its gate, not through it", true}};
     for (const Case& c : cases) {
         open(c.level);
         ASSERT_TRUE(Input::Click("PanelsCanvas/MissionPanel/Card/Ok"));
         Step();
         VHUD_Managera::instance()->controlMessage();
         SceneObject* tractor = gm->playerVehicles[0].get();
-        if (c.level == 0) {
+        if (c.level == 0 || c.level == 11) {
             tractor->GetComponent<Farm_Machinery>()->SwitchMachines(MachineType::Plaining_Machine);
             Step(3);
         }
@@ -283,7 +286,18 @@ TEST_F(GuideTest, TheLastGateGivesWayToTheFieldBeyondItButNotOnTheWayHome) {
             toward = glm::normalize(Vec3(mid.x - gate.x, 0, mid.z - gate.z));
         }
         // Past: a few metres on along the way in and 12 toward the field; short of it: 8 before.
-        const Vec3 at = c.past ? gate + in * 3.0f + toward * 12.0f : gate - in * 8.0f;
+        Vec3 at = c.past ? gate + in * 3.0f + toward * 12.0f : gate - in * 8.0f;
+        if (c.onField) {
+            // (where the gates lead to the field's gate spot, the goal names the spot)
+            Field_Controller* f = goal.field ? goal.field.get() : FindObjectOfType<Field_Controller>();
+            ASSERT_TRUE(f) << c.where;
+            float least = 1e9f;
+            for (int i = 0; i < f->transform().childCount(); ++i) {
+                const Vec3 p = f->transform().GetChild(i)->position();
+                if (const float along = glm::dot(p - gate, in); along < least) least = along, at = p;
+            }
+            ASSERT_LT(glm::dot(at - gate, in), 0.0f) << c.where << ": the field has no patch short of its gate";
+        }
         tractor->transform().SetPositionAndRotation(at + Vec3(0, 0.3f, 0),
                                                     QuatFromEuler({0, std::atan2(toward.x, toward.z) * 57.29578f, 0}));
         Step(2);
