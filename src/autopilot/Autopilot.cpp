@@ -77,7 +77,8 @@ bool Autopilot::press(const Ref<Button>& b) {
 }
 
 // The buttons a player presses to get on with the level: the mission panel and each banner's
-// acknowledgement, after a moment to read them.
+// acknowledgement, after a moment to read them. A banner still typing takes two presses, as a
+// player's: the first shows it whole, the next, a moment later, takes it away.
 void Autopilot::pressButtons() {
     uiWait_ += Time::unscaledDeltaTime();
     if (uiWait_ < tune_->buttonWait) return;

@@ -1,6 +1,9 @@
 #pragma once
 // Types a banner's text out letter by letter, with the typing tick for each, whenever the text
-// is shown or changes. Runs on real time: the mission card types while the game stands still.
+// is shown or changes (not when a change of device only words its prompts anew). Runs on real
+// time: the mission card types while the game stands still. Finish shows the rest at once (the
+// banner's first OK does that).
+#include <cstdint>
 #include <string>
 
 #include "platform/scene/Component.h"
@@ -22,12 +25,18 @@ public:
     void OnDisable() override;
     void Update() override;
 
+    // Still typing, or the whole text not yet drawn: it came whole only this frame, so a press
+    // now would close it unread.
     bool typing() const;
+    // Shows the whole text now; false when it had already been drawn whole.
+    bool Finish();
 
 private:
-    std::string typed_;
+    std::string said() const;
+    std::string typed_;  // what was said when it typed last
     float reveal_ = 0.0f;
     int shown_ = 0;
+    std::int64_t wholeAt_ = -1;  // the frame the whole text came up in
 };
 
 }  // namespace hm

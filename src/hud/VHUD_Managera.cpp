@@ -9,6 +9,7 @@
 #include "core/LeveLManager.h"
 #include "core/Prompts.h"
 #include "hud/HudNote.h"
+#include "hud/TypedText.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/VehicleController.h"
 #include "platform/scene/SceneManager.h"
@@ -45,6 +46,7 @@ VHUD_Managera* VHUD_Managera::instance() {
 
 void VHUD_Managera::RegisterMessages(MessageTable& t) {
     t.add("controlMessage", &VHUD_Managera::controlMessage);
+    t.add("OkBanner", &VHUD_Managera::OkBanner);
     t.add("StartCinematics", &VHUD_Managera::StartCinematics);
     t.add("EndCinematics", &VHUD_Managera::EndCinematics);
     t.add("Disable_Hud", &VHUD_Managera::Disable_Hud);
@@ -118,6 +120,18 @@ void VHUD_Managera::controlMessage() {
     // fields) are read together, and none is left behind with an OK that does nothing.
     for (Message& m : banners)
         if (SceneObject* o = m.mainObject.get()) o->SetActive(false);
+}
+
+void VHUD_Managera::OkBanner() {
+    // Every shown banner is finished, not only the one pressed: one OK takes them all away after.
+    bool finished = false;
+    for (Message& m : banners) {
+        SceneObject* o = m.mainObject.get();
+        Text* t = m.msg.get();
+        if (!o || !o->activeInHierarchy() || !t) continue;
+        if (auto* typed = t->gameObject().GetComponent<TypedText>()) finished |= typed->Finish();
+    }
+    if (!finished) controlMessage();
 }
 
 void VHUD_Managera::ShowCount(int id, int count, int totalCount, int index, bool show) {

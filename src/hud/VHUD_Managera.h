@@ -50,6 +50,9 @@ public:
     void StartFading(const std::string& msg, int index);
     void ClearMessage(int index);
     void controlMessage();
+    // The banners' OK: while a shown banner still types, a press shows every shown banner's
+    // whole text; once it is all on screen, a press acknowledges them (controlMessage).
+    void OkBanner();
     void ShowCount(int id, int count, int totalCount, int index, bool show = true);
     void ClearCount(int index);
     void ClearAll_Count();

@@ -291,6 +291,11 @@ TEST_F(Session, BannerSlotsHoldTheControlsUntilAcknowledged) {
 
     hud->SetMessage("other", 1);
     hud->SetMessage("latest", 0);
+    // The first OK comes while both still type: it shows them whole, and the next one closes.
+    ASSERT_TRUE(click("HUD/Banners/Banner0/Ok"));
+    EXPECT_TRUE(slot0.mainObject->activeSelf());
+    EXPECT_FALSE(car->canControl);
+    Step();
     ASSERT_TRUE(click("HUD/Banners/Banner0/Ok"));
     EXPECT_FALSE(slot0.mainObject->activeSelf());
     EXPECT_FALSE(hud->banners[1].mainObject->activeSelf()) << "one OK takes every banner up away";

@@ -46,7 +46,7 @@ TEST_F(EndPanels, TheCompletionPanelSaysALevelOpenedOnlyWhenOneDid) {
 // the level was won.
 TEST_F(EndPanels, TheCompletionPanelSaysTheTimeLeftAsTheClockReadIt) {
     play(0, 1);
-    ASSERT_TRUE(Input::Click("HUD/Banners/Banner0/Ok"));  // the first banner holds the clock
+    ASSERT_TRUE(OkBanner());  // the first banner holds the clock
     Step(60 * 7 + 30);  // seven and a half seconds of play
     const std::string clock = lm->timeText->text;
     ASSERT_NE(clock, LeveLManager::ClockText(lm->timeLimit())) << "the clock ran";

@@ -146,6 +146,15 @@ protected:
         FrontendTest::TearDown();
     }
 
+    // Takes every banner up away as a player does: the first OK shows a banner still typing
+    // whole, the OK on the next frame closes them all.
+    static void okBanners() {
+        for (int round = 0; round < 2; ++round) {
+            for (int i = 0; i < 4; ++i) press("HUD/Banners/Banner" + std::to_string(i) + "/Ok");
+            Step();
+        }
+    }
+
     // The tappable things shown and reachable: buttons, sliders and the on-screen controls.
     static std::vector<const SceneObject*> tappables() {
         std::vector<const SceneObject*> out;
@@ -321,28 +330,28 @@ TEST_F(TouchLayout, EveryScreenAndPanelFitsAThumbAtEveryShapeAndTextSize) {
          }},
         {"mission", [] { toLevel(0); Step(); }},
         {"the first banner", [] { toLevel(0); Step(); startLevel(); }},
-        {"driving", [] { toLevel(0); Step(); startLevel(); press("HUD/Banners/Banner0/Ok"); Seconds(0.5f); }},
+        {"driving", [] { toLevel(0); Step(); startLevel(); okBanners(); Seconds(0.5f); }},
         {"driving with the blade hitched", [] {
              toLevel(0);
              Step();
              startLevel();
-             press("HUD/Banners/Banner0/Ok");
+             okBanners();
              GameManager::instance()->playerVehicles[0]->GetComponent<Farm_Machinery>()->SwitchMachines(
                  MachineType::Plaining_Machine);
              Seconds(0.5f);
-             for (int i = 0; i < 4; ++i) press("HUD/Banners/Banner" + std::to_string(i) + "/Ok");
+             okBanners();
              Seconds(0.5f);
          }},
         {"carrying the blade into the plow's point, the blade switched off", [] {
              toLevel(0);
              Step();
              startLevel();
-             press("HUD/Banners/Banner0/Ok");
+             okBanners();
              GameManager* gm = GameManager::instance();
              SceneObject* tractor = gm->playerVehicles[0].get();
              tractor->GetComponent<Farm_Machinery>()->SwitchMachines(MachineType::Plaining_Machine);
              Seconds(0.5f);
-             for (int i = 0; i < 4; ++i) press("HUD/Banners/Banner" + std::to_string(i) + "/Ok");
+             okBanners();
              gm->ActivateMachine();
              const Vec3 plow = gm->playerTools[ImplementSlot(MachineType::Plowing_Machine)]->transform().position();
              tractor->transform().setPosition(plow + Vec3(0, 0.3f, 0));
@@ -358,7 +367,7 @@ TEST_F(TouchLayout, EveryScreenAndPanelFitsAThumbAtEveryShapeAndTextSize) {
              toLevel(6);
              Step();
              startLevel();
-             for (int i = 0; i < 4; ++i) press("HUD/Banners/Banner" + std::to_string(i) + "/Ok");
+             okBanners();
              Seconds(0.5f);
          }},
         {"pause", [] { toLevel(0); Step(); startLevel(); press("HUD/HudButtons/Pause"); SlideIn(); }},
@@ -410,7 +419,7 @@ TEST_F(TouchLayout, EveryScreenAndPanelFitsAThumbAtEveryShapeAndTextSize) {
              Open("Gameplay_city");
              Step();
              startLevel();
-             for (int i = 0; i < 4; ++i) press("HUD/Banners/Banner" + std::to_string(i) + "/Ok");
+             okBanners();
              Seconds(0.5f);
          }},
         {"practice farm paused", [] {

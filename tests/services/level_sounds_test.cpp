@@ -1,8 +1,9 @@
 // Level 1 as a player hears it: the autopilot plays it through with OpenAL Soft for real,
 // recorded by its wave writer, the frames paced to the wall clock. The recording is searched
 // for each of the game's sounds (normalised cross-correlation with the clip as made): the
-// typing of the mission card and the banners, the button clicks, the task chime at a step and
-// at the end, and the engine under it all. A pause in the middle is heard as its click at once,
+// typing of the mission card and the banners, the button clicks (one for each OK: the first
+// shows a banner still typing whole, the next takes it away), the task chime at a step and at
+// the end, and the engine under it all. A pause in the middle is heard as its click at once,
 // silence, and the resume click: nothing held comes out on resume.
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "assets/Sounds.h"
 #include "core/LeveLManager.h"
 #include "hud/VHUD_Managera.h"
+#include "loaders/AutopilotTuning.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioTestSupport.h"
 #include "services/AudioManager.h"
@@ -250,6 +252,11 @@ TEST_F(LevelSounds, TheAutopilotsLevelOneHasEveryGameSoundAndAPauseHoldsNoClickB
     EXPECT_GE(Within(typing, 0.0, startedAt + 0.05), 3) << "the mission card types itself out";
     EXPECT_GE(Within(typing, bannerUp - 0.05, bannerDone), 5) << "and so does the first banner";
     EXPECT_EQ(Within(clicks, bannerDone - 0.15, bannerDone + 0.15), 1) << "the banner's OK";
+    // The autopilot's first OK comes while the banner types: it shows the rest at once, with
+    // no more typing, and the second takes the banner away. A click for each press.
+    const double read = AutopilotTuning::Get()->buttonWait;
+    EXPECT_EQ(Within(clicks, bannerUp + 0.1, bannerDone + 0.15), 2) << "the banner's two OKs";
+    EXPECT_EQ(Within(typing, bannerDone - read + 0.15, bannerDone), 0) << "the rest came at once";
     EXPECT_GE(Within(chimes, startedAt, pausedAt), 1) << "a step met";
     EXPECT_EQ(Within(chimes, endedAt - 0.2, endedAt + 0.6), 1) << "the level's end";
 

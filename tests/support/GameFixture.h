@@ -35,6 +35,14 @@ protected:
         Load([](Scene& s) { content::BuildGameScene(s); }, "Game");
         return GameManager::instance();
     }
+    // Takes the banners up away as a player does: the first OK shows a banner still typing
+    // whole, a second on the next frame closes every banner up. False when the OK took nothing.
+    static bool OkBanner(const std::string& path = "HUD/Banners/Banner0/Ok") {
+        if (!Input::Click(path)) return false;
+        Step();
+        SceneObject* ok = SceneManager::GetActiveScene()->Find(path, true);
+        return !ok || !ok->activeInHierarchy() || Input::Click(path);
+    }
     // Plays input-script lines (without "frame") on the next frames, one frame apart.
     static void Play(const std::vector<std::string>& actions) {
         std::string text;

@@ -158,7 +158,7 @@ void buildBanners(Scene& s, Transform* hudT, Hub& h) {
         Button* ok = MakeButton(s, &slot->transform(), "Ok", "OK", Right, {-16, 0}, {kTarget + 24.0f, kTarget},
                                 palette::green);
         ok->gameObject().GetComponent<RectTransform>()->setPivot({1, 0.5f});
-        bindClick(ok, h.hud, "controlMessage", {}, h.audio);
+        bindClick(ok, h.hud, "OkBanner", {}, h.audio);
         h.bannerOk.push_back(ok);
         // The banner chimes when it comes up and types its text out.
         auto* shown = slot->AddComponent<ObjectiveBanner>();

@@ -397,6 +397,10 @@ TEST_F(FirstMinutes, ABannerThatHoldsTheControlsSaysSoAndEnterPressesItsOk) {
     ASSERT_FALSE(hud->checkMessage);
     EXPECT_FALSE(car->canControl);
     EXPECT_EQ(text("HUD/Banners/Banner0/Hint")->text, "Press OK (Enter) to drive") << "at the keys, it names the key";
+    // Enter while it types shows it whole; the next Enter presses its OK.
+    Play({"\"key\": \"Return\", \"action\": \"down\"", "\"key\": \"Return\", \"action\": \"up\""});
+    EXPECT_FALSE(hud->checkMessage);
+    EXPECT_EQ(text("HUD/Banners/Banner0/Text")->maxVisibleCharacters, -1) << "the whole text shows";
     Play({"\"key\": \"Return\", \"action\": \"down\"", "\"key\": \"Return\", \"action\": \"up\""});
     EXPECT_TRUE(hud->checkMessage);
     EXPECT_TRUE(car->canControl);

@@ -173,15 +173,16 @@ TEST_F(LevelEnd, TheClockStandsWhileABannerHoldsTheControls) {
 }
 
 // However the banner is acknowledged, the throttle held at that moment or pressed on the very
-// next frame pulls at once.
+// next frame pulls at once. The banner still types a second in: its first OK shows it whole.
 TEST_F(LevelEnd, TheFirstKeyAfterABannersOkDrives) {
     struct Case {
         const char* how;
         std::vector<std::string> ok;
     };
     const Case cases[] = {
-        {"clicked", {R"("click": "HUD/Banners/Banner0/Ok")"}},
-        {"Enter", {R"("key": "Return", "action": "down")", R"("key": "Return", "action": "up")"}},
+        {"clicked", {R"("click": "HUD/Banners/Banner0/Ok")", R"("click": "HUD/Banners/Banner0/Ok")"}},
+        {"Enter", {R"("key": "Return", "action": "down")", R"("key": "Return", "action": "up")",
+                   R"("key": "Return", "action": "down")", R"("key": "Return", "action": "up")"}},
     };
     for (const Case& c : cases)
         for (bool heldBefore : {false, true}) {

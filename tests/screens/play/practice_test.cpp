@@ -144,7 +144,7 @@ TEST_F(PracticeFarm, AHitchNamesTheFieldItsImplementWorksAndTheGuideThePillAndHe
         EXPECT_NE(said.find(std::string(Guide::ImplementName(c.implement)) + " hitched: it works the " + c.name), std::string::npos)
             << said;
         EXPECT_EQ(said.find("switch WORK on") != std::string::npos, !fm->isReady) << said;
-        if (!VHUD_Managera::instance()->checkMessage) ASSERT_TRUE(Input::Click("HUD/Banners/Banner0/Ok"));
+        if (!VHUD_Managera::instance()->checkMessage) ASSERT_TRUE(OkBanner());
         Step();
         Guide* guide = Guide::instance();
         ASSERT_EQ(guide->kind(), Guide::Kind::Field);
@@ -177,7 +177,7 @@ TEST_F(PracticeFarm, AFieldDoneOrAnImplementThatFitsNoneSaysToDropItAndWhichToTa
     };
     hitch(MachineType::Plaining_Machine);
     Step(2);
-    if (!VHUD_Managera::instance()->checkMessage) ASSERT_TRUE(Input::Click("HUD/Banners/Banner0/Ok"));
+    if (!VHUD_Managera::instance()->checkMessage) ASSERT_TRUE(OkBanner());
     Field_Controller* stubble = fieldIn(CropStatus::Cultivated);
     ASSERT_TRUE(stubble);
     for (Crop_Entities* patch : stubble->gameObject().GetComponentsInChildren<Crop_Entities>()) patch->ChangeCondition();
@@ -193,7 +193,7 @@ TEST_F(PracticeFarm, AFieldDoneOrAnImplementThatFitsNoneSaysToDropItAndWhichToTa
     EXPECT_EQ(guide->kind(), Guide::Kind::Pickup);
     EXPECT_EQ(guide->aim(), &pointOf(MachineType::Plowing_Machine)->transform());
     // The trolley works no field: said so, with the way on.
-    ASSERT_TRUE(Input::Click("HUD/Banners/Banner0/Ok"));
+    ASSERT_TRUE(OkBanner());
     hitch(MachineType::Trolly);
     ASSERT_EQ(fm->_machineType, MachineType::Trolly);
     Step(2);
@@ -231,7 +231,7 @@ TEST_F(PracticeFarm, TheTractorHitchesEachImplementInTurnAndWorksItsFieldAndNoth
         if (!field) continue;  // the trolley works no field
         // A swap can leave the new implement off (the switch keeps its state over a drop): WORK.
         // The script's banner when its implement is on holds the wheel until acknowledged.
-        if (!VHUD_Managera::instance()->checkMessage) ASSERT_TRUE(Input::Click("HUD/Banners/Banner0/Ok"));
+        if (!VHUD_Managera::instance()->checkMessage) ASSERT_TRUE(OkBanner());
         Step();
         if (!fm->isReady) ASSERT_TRUE(Input::Click("HUD/DrivingControls/Work"));
         Step();
