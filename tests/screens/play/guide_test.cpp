@@ -312,5 +312,25 @@ TEST_F(GuideTest, TheLastGateGivesWayToTheFieldBeyondItButNotOnTheWayHome) {
     }
 }
 
+// No gate of a level's route stands on a field: a standing crop hides its ring (one at the
+// edge of the ripe wheat was found only with AUTO).
+TEST_F(GuideTest, NoGateStandsOnAField) {
+    for (int level = 0; level < LevelData::kLevels; ++level) {
+        if (PathSystem::TractorGroupFor(level) < 0) continue;  // the harvesters' levels
+        open(level);
+        auto* ps = gm->playerVehicles[0]->GetComponent<PathSystem>();
+        ASSERT_TRUE(ps) << level;
+        for (int i = 0; i < PathSystem::temp && i < static_cast<int>(ps->waypoints.size()); ++i) {
+            Transform* gate = ps->waypoints[static_cast<size_t>(i)].get();
+            ASSERT_TRUE(gate) << "level " << level << ": gate " << i + 1;
+            const Vec3 at = gate->position();
+            for (Field_Controller* f : scene().FindObjectsOfType<Field_Controller>())
+                if (f->gameObject().activeInHierarchy())
+                    EXPECT_FALSE(f->covers(at)) << "level " << level << ": gate " << i + 1 << " of " << PathSystem::temp
+                                                << " stands on " << f->gameObject().name;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace hm
