@@ -60,13 +60,11 @@ void CameraController::SetFollowTarget(SceneObject* vehicle, Transform* cabView)
     snapBehindTarget();
 }
 
-const std::vector<Ref<CameraBlocker>>& CameraController::blockers() {
+CameraBlockerSet& CameraController::blockers() {
     // The scenery stands for the scene's life: looked up once.
     // Not while the scene is still being built: its scenery may come after the camera.
-    if (!m_blockersFound && SceneManager::GetActiveScene() == &scene()) {
-        m_blockersFound = true;
-        for (CameraBlocker* b : scene().FindObjectsOfType<CameraBlocker>()) m_blockers.emplace_back(b);
-    }
+    if (!m_blockers.filled() && SceneManager::GetActiveScene() == &scene())
+        m_blockers.Fill(scene().FindObjectsOfType<CameraBlocker>());
     return m_blockers;
 }
 
@@ -81,7 +79,7 @@ Vec3 CameraController::frame(const Transform& t, const Vec3& look, const Vec3& w
     ViewFinder::Ask a;
     a.look = look;
     a.wanted = wanted;
-    a.ahead = ClearOfBlockers(blockers(), nose, nose + heading * kAheadDistance, 0.3f);
+    a.ahead = blockers().Clear(nose, nose + heading * kAheadDistance, 0.3f);
     a.minHeight = minHeight;
     a.maxPitch = maxPitch;
     a.clearance = kBlockerMargin;

@@ -7,6 +7,7 @@
 // itself: they drop under a roof, pull in in front of a wall, or swing round it (ViewFinder).
 #include <vector>
 
+#include "camera/CameraBlocker.h"
 #include "camera/MachineShape.h"
 #include "camera/ViewFinder.h"
 #include "platform/camera/VehicleFollowCamera.h"
@@ -14,8 +15,6 @@
 #include "core/PlayParts.h"
 
 namespace hm {
-
-class CameraBlocker;
 
 struct CameraOrbitSettings {
     float distance = 10.0f;
@@ -111,7 +110,7 @@ private:
     // The drag and the wheel of this frame, for the chase view.
     void readLook(float dt);
     // The scenery, looked up once the scene is built.
-    const std::vector<Ref<CameraBlocker>>& blockers();
+    CameraBlockerSet& blockers();
     // Where the view stands this frame: `wanted`, or the nearest fit view to it (ViewFinder),
     // looking at `look` on `t`, the followed machine.
     Vec3 frame(const Transform& t, const Vec3& look, const Vec3& wanted, float minHeight, float maxPitch, bool keepWanted,
@@ -143,8 +142,7 @@ private:
     float m_zoom = 1.0f;
     MachineShape m_machine;
     ViewFinder m_finder;
-    std::vector<Ref<CameraBlocker>> m_blockers;
-    bool m_blockersFound = false;
+    CameraBlockerSet m_blockers;
 };
 
 }  // namespace hm

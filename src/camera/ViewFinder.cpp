@@ -37,19 +37,11 @@ Vec3 outward(float yawDeg, float pitchDeg) {
 
 }  // namespace
 
-void ViewFinder::gatherNear(const std::vector<Ref<CameraBlocker>>& blockers) {
-    m_near.clear();
-    const Vec3& look = m_ask->look;
+void ViewFinder::gatherNear(CameraBlockerSet& blockers) {
     // Every view tried stands within its distance of the look point; the way ahead lies within
     // its own distance of it.
-    const float reach = std::max(m_reach, glm::distance(look, m_ask->ahead)) + m_ask->clearance + 0.1f;
-    for (const auto& r : blockers) {
-        const CameraBlocker* b = r.get();
-        if (!b || !b->isActiveAndEnabled()) continue;
-        const float radius = glm::length(glm::abs(b->size) * 0.5f);
-        const float d = glm::distance(b->transform().position(), look) - radius;
-        if (d < reach) m_near.push_back(b);
-    }
+    const float reach = std::max(m_reach, glm::distance(m_ask->look, m_ask->ahead)) + m_ask->clearance + 0.1f;
+    blockers.Near(m_ask->look, reach, m_near);
 }
 
 float ViewFinder::baseCost(const Turn& t) const {
@@ -106,8 +98,7 @@ ViewFinder::Turn ViewFinder::search() {
     return best;
 }
 
-Vec3 ViewFinder::Place(const Ask& a, const std::vector<Ref<CameraBlocker>>& blockers, const MachineShape& machine, float dt,
-                       bool snap) {
+Vec3 ViewFinder::Place(const Ask& a, CameraBlockerSet& blockers, const MachineShape& machine, float dt, bool snap) {
     const Vec3 d = a.wanted - a.look;
     m_reach = glm::length(d);
     if (m_reach < 1e-3f) return a.wanted;

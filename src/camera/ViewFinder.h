@@ -16,6 +16,7 @@
 namespace hm {
 
 class CameraBlocker;
+class CameraBlockerSet;
 class MachineShape;
 
 class ViewFinder {
@@ -50,8 +51,7 @@ public:
     static constexpr float kReturnRate = 2.0f;
 
     // Where the view stands this frame; `snap` (or a frozen frame) goes straight to the view found.
-    Vec3 Place(const Ask& a, const std::vector<Ref<CameraBlocker>>& blockers, const MachineShape& machine, float dt,
-               bool snap);
+    Vec3 Place(const Ask& a, CameraBlockerSet& blockers, const MachineShape& machine, float dt, bool snap);
     // Turned or tilted off the wanted view, this frame.
     bool adjusted() const { return m_now.swing != 0.0f || m_now.tilt != 0.0f; }
     void Reset() { m_now = m_goal = {}, m_clearFor = 0.0f; }
@@ -71,7 +71,7 @@ private:
     // What a turn costs before it is tried: the least it can cost.
     float baseCost(const Turn& t) const;
     Turn search();
-    void gatherNear(const std::vector<Ref<CameraBlocker>>& blockers);
+    void gatherNear(CameraBlockerSet& blockers);
 
     // This frame's question, in the finder's terms.
     const Ask* m_ask = nullptr;

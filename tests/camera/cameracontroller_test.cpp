@@ -1,6 +1,8 @@
 // The play camera's modes, chase threshold, orbit limits and reset.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "assets/Models.h"
 #include "assets/Vehicles.h"
 #include "camera/CameraBlocker.h"
@@ -239,7 +241,7 @@ protected:
                 SceneObject* o = s.CreateObject(name);
                 o->transform().setPosition(at);
                 blockers.push_back(o->AddComponent<CameraBlocker>());
-                blockers.back()->size = size;
+                blockers.back()->setSize(size);
             };
             block("Roof", {0, 4.6f, 0}, {15, 1.1f, 9});          // 4.05 to 5.15 m up, z -4.5 to 4.5
             block("Wall", {40, 3, -6}, {20, 6, 1});              // across the way behind x = 40
@@ -274,7 +276,7 @@ protected:
                 auto block = [&](const char* name, Vec3 at, Vec3 size) {
                     SceneObject* o = s.CreateObject(name);
                     o->transform().setPosition(at);
-                    o->AddComponent<CameraBlocker>()->size = size;
+                    o->AddComponent<CameraBlocker>()->setSize(size);
                 };
                 block("CarportRoof", kCarport + Vec3(0, 3.75f, 0), {8, 0.3f, 10});  // 3.6 m up, z -5 to 5
                 block("CarportBackWall", kCarport + Vec3(0, 1.8f, -5.2f), {8, 3.6f, 0.4f});
@@ -338,7 +340,7 @@ protected:
     // solid colliders.
     bool blocked(const Vec3& a, const Vec3& b) const {
         for (CameraBlocker* k : blockers)
-            if (crosses(k->transform(), Vec3(0.0f), k->size, a, b)) return true;
+            if (crosses(k->transform(), Vec3(0.0f), k->size(), a, b)) return true;
         for (const BoxCollider* c : walls)
             if (crosses(c->transform(), c->center(), c->size(), a, b)) return true;
         return false;
@@ -505,7 +507,7 @@ TEST_F(CameraAmongBuildings, UnderARoofOrByAWallTheViewKeepsOffTheMachineAndSees
                 const Vec3 p = cam->transform().position();
                 nearest = std::min(nearest, offMachine(m, p));
                 bool in = inWall(p);
-                for (CameraBlocker* b : blockers) in = in || crosses(b->transform(), Vec3(0.0f), b->size, p, p);
+                for (CameraBlocker* b : blockers) in = in || crosses(b->transform(), Vec3(0.0f), b->size(), p, p);
                 for (SceneObject* other : machines) in = in || offMachine(other, p) <= 0.0f;
                 inside += in;
             }
@@ -606,6 +608,36 @@ TEST_F(CameraAmongBuildings, TheWheelZoomsTheOrbitFromWhereAWallHoldsIt) {
     const float open = reach();
     wheel(-3);
     EXPECT_NEAR(reach() - open, 3.0f, 0.15f) << "nothing in the way, out by three";
+}
+
+// Blockers moved or grown after the camera first looked are kept out of where they are now: the
+// camera hears of a blocker's own move, of its parent's, and of a new size.
+TEST_F(CameraAmongBuildings, BlockersMovedOrGrownLaterAreKeptOutOfWhereTheyAreNow) {
+    SceneObject* grove = scene().CreateObject("Grove");
+    for (CameraBlocker* tree : {blockers[2], blockers[3]}) tree->transform().SetParent(&grove->transform());
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        Vec3 at;  // the vehicle, facing +z: the chase view 10 m behind it, 5 m up
+    } cases[] = {
+        {"the wall set down 6 m behind", [&] { blockers[1]->transform().setPosition({-40, 3, -6}); }, {-40, 0, 0}},
+        {"the tree carried 8 m behind by its parent", [&] { grove->transform().setPosition({-200, 0, 0}); }, {-120, 0, 0}},
+        {"the roof grown over the open ground", [&] { blockers[0]->setSize({420, 1.1f, 30}); }, {-200, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cam->mode = CameraController::Mode::SmoothFollow;
+        c.change();
+        vehicle->transform().SetPositionAndRotation(c.at, QuatFromEuler({0, 0, 0}));
+        cam->ResetCamera();
+        Step(120);
+        const Vec3 p = cam->transform().position();
+        EXPECT_TRUE(glm::distance(p, pivot()) < 9.5f || p.y < 4.0f) << "pulled in or lowered, not at its full place";
+        for (CameraBlocker* b : blockers) {
+            EXPECT_GE(b->Entry(pivot(), p), 1.0f) << "through " << b->name();
+            for (const Vec3& corner : nearPlane()) EXPECT_GT(b->Distance(corner), 0.0f) << "the view cut by " << b->name();
+        }
+    }
 }
 
 // A box turned about the vertical: the segment is met in the box's own axes.

@@ -316,7 +316,9 @@ PhysicsWorld::BodyRec* PhysicsWorld::nearestBody(const Collider& c) const {
 void PhysicsWorld::watch(ColliderRec& r) {
     if (r.watched) return;
     r.watched = true;
-    if (!staticOn_.count(r.transform)) r.transform->setMoveWatch(&movedStatics_);
+    if (!staticOn_.count(r.transform) && !r.transform->addMoveWatch(&movedStatics_))
+        spdlog::error("physics: '{}' has two watchers already; its collider will not follow its moves",
+                      r.transform->gameObject().name);
     staticOn_.emplace(r.transform, &r);
 }
 
@@ -329,7 +331,7 @@ void PhysicsWorld::unwatch(ColliderRec& r) {
             staticOn_.erase(it);
             break;
         }
-    if (!staticOn_.count(r.transform)) r.transform->setMoveWatch(nullptr);
+    if (!staticOn_.count(r.transform)) r.transform->removeMoveWatch(&movedStatics_);
 }
 
 void PhysicsWorld::removeObject(ColliderRec& r) {
@@ -593,7 +595,7 @@ void PhysicsWorld::syncIn() {
     if (movedStatics_.empty()) return;
     std::vector<ColliderRec*> recs;
     for (Transform* t : movedStatics_) {
-        t->moveSeen();
+        t->moveSeen(&movedStatics_);
         auto [a, b] = staticOn_.equal_range(t);
         for (auto it = a; it != b; ++it) recs.push_back(it->second);
     }

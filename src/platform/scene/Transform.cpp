@@ -270,18 +270,41 @@ std::uint64_t Transform::changeStamp() const {
     return s;
 }
 
-Transform::~Transform() { setMoveWatch(nullptr); }
+Transform::~Transform() {
+    for (MoveWatch& w : moveWatches_)
+        if (w.list) removeMoveWatch(w.list);
+}
 
 void Transform::countWatched(int delta) const {
     for (const Transform* t = this; t; t = t->parent_) t->watchedBelow_ += delta;
 }
 
-void Transform::setMoveWatch(std::vector<Transform*>* list) {
-    if (list == moveWatch_) return;
-    if (moveQueued_ && moveWatch_) std::erase(*moveWatch_, this);
-    if (!moveWatch_ != !list) countWatched(list ? 1 : -1);
-    moveQueued_ = false;
-    moveWatch_ = list;
+bool Transform::addMoveWatch(std::vector<Transform*>* list) {
+    if (!list) return false;
+    MoveWatch* free = nullptr;
+    bool watched = false;
+    for (MoveWatch& w : moveWatches_) {
+        if (w.list == list) return true;
+        if (!w.list && !free) free = &w;
+        watched = watched || w.list;
+    }
+    if (!free) return false;
+    if (!watched) countWatched(1);
+    *free = {list, false};
+    return true;
+}
+
+void Transform::removeMoveWatch(std::vector<Transform*>* list) {
+    bool left = false, removed = false;
+    for (MoveWatch& w : moveWatches_) {
+        if (list && w.list == list) {
+            if (w.queued) std::erase(*w.list, this);
+            w = {};
+            removed = true;
+        }
+        left = left || w.list;
+    }
+    if (removed && !left) countWatched(-1);
 }
 
 void Transform::markDirty() {
@@ -293,10 +316,11 @@ void Transform::markDirty() {
 // parent's), so the walk stops at stale children unless a watched transform lies below.
 void Transform::markSubtree() {
     worldDirty_ = true;
-    if (moveWatch_ && !moveQueued_) {
-        moveQueued_ = true;
-        moveWatch_->push_back(this);
-    }
+    for (MoveWatch& w : moveWatches_)
+        if (w.list && !w.queued) {
+            w.queued = true;
+            w.list->push_back(this);
+        }
     for (auto& c : children_) {
         Transform& t = c->transform();
         if (!t.worldDirty_ || t.watchedBelow_) t.markSubtree();

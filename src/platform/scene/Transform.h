@@ -85,12 +85,17 @@ public:
     // physics sync): the latest of the stamps up the chain, each drawn from one counter.
     std::uint64_t changeStamp() const;
 
-    // A watcher of rarely moving transforms (the physics world's static colliders): a pose
-    // change of this transform or an ancestor puts it once on `list`, so the watcher looks at
-    // what moved instead of at everything it watches. nullptr stops the watch.
-    void setMoveWatch(std::vector<Transform*>* list);
+    // Watchers of rarely moving transforms (the physics world's static colliders, the play
+    // camera's blockers): a pose change of this transform or an ancestor puts it once on each
+    // watcher's `list`, so a watcher looks at what moved instead of at everything it watches.
+    // Two watchers at most: false, and no watch, when two others already watch.
+    bool addMoveWatch(std::vector<Transform*>* list);
+    void removeMoveWatch(std::vector<Transform*>* list);
     // The watcher has dealt with the move on its list: the next one queues it again.
-    void moveSeen() { moveQueued_ = false; }
+    void moveSeen(const std::vector<Transform*>* list) {
+        for (MoveWatch& w : moveWatches_)
+            if (w.list == list) w.queued = false;
+    }
 
 private:
     friend class SceneObject;
@@ -113,8 +118,11 @@ private:
     mutable Mat4 world_{1.0f};
     mutable bool worldDirty_ = true;
     std::uint64_t stamp_ = 0;
-    std::vector<Transform*>* moveWatch_ = nullptr;
-    bool moveQueued_ = false;
+    struct MoveWatch {
+        std::vector<Transform*>* list = nullptr;
+        bool queued = false;
+    };
+    MoveWatch moveWatches_[2];
 };
 
 }  // namespace hm

@@ -57,7 +57,7 @@ void staticBox(Scene& s, Transform* parent, const std::string& name, const Vec3&
 void cameraBlock(Scene& s, Transform* parent, const std::string& name, const Vec3& center, const Vec3& size, float yaw = 0) {
     SceneObject* o = s.CreateObject(name, parent);
     o->transform().SetPositionAndRotation(center, QuatFromEuler({0, yaw, 0}));
-    o->AddComponent<CameraBlocker>()->size = size;
+    o->AddComponent<CameraBlocker>()->setSize(size);
 }
 
 }  // namespace

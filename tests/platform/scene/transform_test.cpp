@@ -100,14 +100,14 @@ TEST_F(TransformTest, MovesReachEveryDescendantWhateverWasReadBetween) {
         SceneObject* leaf = make("leaf", &mid->transform());
         leaf->transform().setLocalPosition({0, 0, 1});
         std::vector<Transform*> moved;
-        leaf->transform().setMoveWatch(&moved);
+        ASSERT_TRUE(leaf->transform().addMoveWatch(&moved));
         expectVec(leaf->transform().position(), {0, 0, 1}, "before");
         const std::uint64_t stamp0 = leaf->transform().changeStamp();
 
         root->transform().setPosition({5, 0, 0});
         ASSERT_EQ(moved.size(), 1u);
         moved.clear();
-        leaf->transform().moveSeen();
+        leaf->transform().moveSeen(&moved);
         const std::uint64_t stamp1 = leaf->transform().changeStamp();
         EXPECT_NE(stamp1, stamp0);
         if (c.readBetween) expectVec(leaf->transform().position(), {5, 0, 1}, "between");
@@ -117,9 +117,52 @@ TEST_F(TransformTest, MovesReachEveryDescendantWhateverWasReadBetween) {
         EXPECT_EQ(moved.size(), 1u) << "the watched leaf is told again";
         EXPECT_NE(leaf->transform().changeStamp(), stamp1);
         expectVec(leaf->transform().position(), c.moveMiddle ? Vec3(5, 3, 1) : Vec3(6, 0, 0), "after");
-        leaf->transform().setMoveWatch(nullptr);
+        leaf->transform().removeMoveWatch(&moved);
         scene().Destroy(root);
     }
+}
+
+// Two watchers (the physics world and the camera) each hear of every move on their own list,
+// whatever the other has seen; a third is refused, and a watch ends with its transform.
+TEST_F(TransformTest, TwoWatchersHearOfEachMoveApart) {
+    SceneObject* root = make("root");
+    SceneObject* leaf = make("leaf", &root->transform());
+    std::vector<Transform*> physics, camera, third;
+    Transform& t = leaf->transform();
+    ASSERT_TRUE(t.addMoveWatch(&physics));
+    ASSERT_TRUE(t.addMoveWatch(&camera));
+    EXPECT_TRUE(t.addMoveWatch(&camera)) << "watching twice is one watch";
+    EXPECT_FALSE(t.addMoveWatch(&third));
+
+    root->transform().setPosition({1, 0, 0});
+    root->transform().setPosition({2, 0, 0});
+    EXPECT_EQ(physics.size(), 1u);
+    EXPECT_EQ(camera.size(), 1u);
+    EXPECT_TRUE(third.empty());
+
+    // The camera deals with its move; the physics world has not yet.
+    camera.clear();
+    t.moveSeen(&camera);
+    t.setLocalPosition({0, 1, 0});
+    EXPECT_EQ(physics.size(), 1u) << "still queued once";
+    EXPECT_EQ(camera.size(), 1u);
+
+    // Unwatched by one, the other still hears; with no watcher the moves reach no list.
+    t.removeMoveWatch(&physics);
+    EXPECT_TRUE(physics.empty()) << "a queued transform leaves the list with its watch";
+    camera.clear();
+    t.moveSeen(&camera);
+    root->transform().setPosition({3, 0, 0});
+    EXPECT_TRUE(physics.empty());
+    EXPECT_EQ(camera.size(), 1u);
+    ASSERT_TRUE(t.addMoveWatch(&third)) << "a slot freed is taken";
+
+    // Destroyed while queued, it leaves every list.
+    scene().Destroy(leaf);
+    Step();
+    EXPECT_TRUE(camera.empty());
+    root->transform().setPosition({4, 0, 0});
+    EXPECT_TRUE(third.empty());
 }
 
 TEST_F(TransformTest, LookAtTurnsForwardAndKeepsTheRotationForDegenerateTargets) {
