@@ -109,4 +109,18 @@ void StackDown::LateUpdate() {
     }
 }
 
+void RowOfShown::fit() {
+    int shown = 0;
+    for (const auto& o : items) shown += o.get() && o.get()->activeSelf() ? 1 : 0;
+    float x = -0.5f * pitch * static_cast<float>(shown - 1);
+    for (const auto& o : items) {
+        SceneObject* item = o.get();
+        RectTransform* rt = item && item->activeSelf() ? RectTransform::Of(*item) : nullptr;
+        if (!rt) continue;
+        const Vec2 at = rt->anchoredPosition();
+        if (std::fabs(at.x - x) > 0.5f) rt->setAnchoredPosition({x, at.y});
+        x += pitch;
+    }
+}
+
 }  // namespace hm

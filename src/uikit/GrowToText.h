@@ -72,4 +72,18 @@ public:
     void LateUpdate() override;
 };
 
+// Lays the shown ones of `items` out in a row centred on this object, `pitch` apart centre
+// to centre, each keeping its own y: a row missing one (the last level has no Next) stays
+// centred instead of leaving a gap at one end.
+class RowOfShown : public Behaviour {
+    HM_COMPONENT(RowOfShown, Behaviour)
+public:
+    std::vector<Ref<SceneObject>> items;
+    float pitch = 300.0f;
+
+    void LateUpdate() override { fit(); }
+    void OnEnable() override { fit(); }
+    void fit();
+};
+
 }  // namespace hm

@@ -103,8 +103,9 @@ SettingsUi BuildSettingsControls(Scene& s, SceneObject* dialog, Transform* card,
     Slider* slider = menu::DressSlider(s, q, Color(0, 0, 0, 0.25f), knob);
     // The handle spans the track's height plus this: round on the thumb-high track.
     q->transform().Find("Handle")->gameObject().GetComponent<RectTransform>()->setSizeDelta({knob, knob - SettingsUi::kCellHeight});
-    // Its name over the track and its two ends under it, beneath the handle: a track that only
-    // says "Low" and "High" does not say what it sets.
+    // Its name over the track and its two ends under it, drawn over the handle (dark on its
+    // white) so the handle at either end hides none of them: a track that only says "Low" and
+    // "High" does not say what it sets.
     const float row = SettingsUi::kCellHeight * 0.5f - 10.0f, rowY = SettingsUi::kCellHeight * 0.25f - 2.0f;
     MakeLabel(s, &q->transform(), "Label", "Graphics", 26, palette::ink, Center, {0, rowY}, {SettingsUi::kCellWidth - 36, row},
               TextAnchor::MiddleCenter, true)
@@ -113,7 +114,6 @@ SettingsUi BuildSettingsControls(Scene& s, SceneObject* dialog, Transform* card,
                                          std::tuple{"High", Right, -18.0f, TextAnchor::MiddleRight}})
         MakeLabel(s, &q->transform(), end, end, 26, palette::ink, anchor, {x, -rowY}, {110, row}, align, true)->raycastTarget =
             false;
-    q->transform().Find("Handle")->SetAsLastSibling();
     slider->minValue = 0;
     slider->maxValue = static_cast<float>(QualitySettings::names().size() - 1);
     slider->wholeNumbers = true;

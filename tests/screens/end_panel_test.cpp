@@ -3,6 +3,7 @@
 #include "screens/play/CompletionNote.h"
 #include "platform/input/Input.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "support/GameFixture.h"
 
@@ -39,6 +40,33 @@ TEST_F(EndPanels, TheCompletionPanelSaysALevelOpenedOnlyWhenOneDid) {
         lm->LevelCompleted(0, true, -1);
         Step();
         EXPECT_EQ(note(), c.says);
+    }
+}
+
+// The buttons under the panel stand centred on it, with Next or without it (the last level).
+TEST_F(EndPanels, TheCompletionButtonsStandCentredWithOrWithoutNext) {
+    struct Case {
+        int level;
+        size_t shown;
+    };
+    for (const Case& c : {Case{0, 3}, Case{21, 2}}) {
+        SCOPED_TRACE(c.level);
+        play(c.level, 22);
+        lm->LevelCompleted(0, true, -1);
+        Step(2);
+        SceneObject* card = scene().Find("PanelsCanvas/LevelCompletePanel/Card", true);
+        auto middle = [](const SceneObject& o) {
+            Vec3 q[4];
+            RectTransform::Of(o)->GetWorldCorners(q);
+            return 0.5f * (q[0].x + q[2].x);
+        };
+        std::vector<float> xs;
+        for (const char* b : {"Main Menu", "Restart", "Next"})
+            if (SceneObject* o = card->transform().Find(b) ? &card->transform().Find(b)->gameObject() : nullptr; o && o->activeInHierarchy())
+                xs.push_back(middle(*o));
+        ASSERT_EQ(xs.size(), c.shown);
+        EXPECT_NEAR(0.5f * (xs.front() + xs.back()), middle(*card), 1.0f);
+        for (size_t i = 1; i < xs.size(); ++i) EXPECT_GT(xs[i] - xs[i - 1], 250.0f) << "apart, left to right";
     }
 }
 

@@ -521,6 +521,8 @@ void buildPanels(Scene& s, Hub& h, bool practice) {
               "OnRestartClick", false);
     navButton(s, cc, h, "Next", "play", {300, 30}, {270, kTarget}, palette::green, "LevelComplete_LogEvent", "OnNextCLilck");
     h.lm->Next = &cc->Find("Next")->gameObject();
+    auto* row = cc->gameObject().AddComponent<RowOfShown>();
+    for (const char* b : {"Main Menu", "Restart", "Next"}) row->items.push_back(&cc->Find(b)->gameObject());
     Button* reviewC = MakeButton(s, cc, "Review", "Rate us", TopRight, {-24, -70}, {210, kTarget}, palette::gold, "star");
     reviewC->onClick.AddPersistentListener(h.lm, "LevelComplete_LogEvent", std::string("Review"));
     reviewC->onClick.AddPersistentListener(h.lm, "OnReview_Cick");
