@@ -44,6 +44,10 @@ void buildFieldProgress(Scene& s, const PlayAidRefs& r) {
     Text* label = MakeLabel(s, &pill->transform(), "Text", "0% / 0%", 30, palette::paper, Left, {58, 0}, {194, 72},
                             TextAnchor::MiddleCenter, true);
     label->gameObject().GetComponent<RectTransform>()->setPivot({0, 0.5f});
+    // "100% / 100%" on one line: it shrinks to its box rather than break after the slash.
+    label->wrap = false;
+    label->bestFit = true;
+    label->bestFitMinSize = 22.0f;
     SceneObject* o = s.CreateObject("FieldProgress");
     auto* fp = o->AddComponent<FieldProgress>();
     fp->root = &pill->gameObject();

@@ -20,6 +20,7 @@
 #include "farming/Field_Controller.h"
 #include "farming/scripts/LevelScripts.h"
 #include "hud/FieldProgress.h"
+#include "services/SettingPanel.h"
 #include "hud/GoalHelp.h"
 #include "hud/VHUD_Managera.h"
 #include "farming/Crop_Entities.h"
@@ -164,6 +165,23 @@ TEST_F(PracticeFarm, AHitchNamesTheFieldItsImplementWorksAndTheGuideThePillAndHe
         Step();
         EXPECT_EQ(figures->text, FieldProgress::Format(field->CurrentProgress, 100.0f));
     }
+}
+
+// The pill's figures stay on one line at either text size, up to "100% / 100%" (they broke
+// after the slash), and readable.
+TEST_F(PracticeFarm, ThePillsFiguresStayOnOneLine) {
+    open(0);
+    SceneObject* pill = scene().Find("HUD/FieldProgress", true);
+    ASSERT_TRUE(pill);
+    Text* figures = pill->transform().Find("Text")->gameObject().GetComponent<Text>();
+    for (float scale : {SettingPanel::TextScaleFor(SettingPanel::Normal), SettingPanel::TextScaleFor(SettingPanel::Large)})
+        for (const char* text : {"0% / 47%", "33% / 100%", "100% / 100%"}) {
+            Text::SetTextScale(scale);
+            figures->text = text;
+            EXPECT_EQ(figures->layout().lineCount, 1) << text << " at " << scale;
+            EXPECT_GE(figures->effectiveFontSize(), 22.0f) << text << " at " << scale;
+        }
+    Text::SetTextScale(1.0f);
 }
 
 // A field done says to drop its implement with Mount and which one to take next (that one
