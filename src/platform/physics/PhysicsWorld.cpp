@@ -451,6 +451,7 @@ void PhysicsWorld::rebuildBody(BodyRec& b) {
     if (b.solids.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     body.setCollisionFlags(flags);
     body.setDamping(rb.linearDamping(), rb.angularDamping());
+    body.setFriction(rb.friction());
     body.setFlags(rb.useGravity() ? 0 : BT_DISABLE_WORLD_GRAVITY);
     body.updateInertiaTensor();
     body.clearForces();

@@ -22,6 +22,7 @@ Rigidbody::Rigidbody(const Rigidbody& o)
       centerOfMass_(o.centerOfMass_),
       linearDamping_(o.linearDamping_),
       angularDamping_(o.angularDamping_),
+      friction_(o.friction_),
       world_(nullptr) {}
 
 void Rigidbody::changed() {
@@ -61,6 +62,14 @@ void Rigidbody::setCenterOfMass(const Vec3& local) {
 void Rigidbody::setDamping(float linear, float angular) {
     linearDamping_ = std::clamp(linear, 0.0f, 1.0f);
     angularDamping_ = std::clamp(angular, 0.0f, 1.0f);
+    changed();
+}
+
+void Rigidbody::setFriction(float f) {
+    if (!std::isfinite(f)) return;
+    f = std::clamp(f, 0.0f, 1.0f);
+    if (f == friction_) return;
+    friction_ = f;
     changed();
 }
 

@@ -30,6 +30,10 @@ public:
     float linearDamping() const { return linearDamping_; }
     float angularDamping() const { return angularDamping_; }
     void setDamping(float linear, float angular);
+    // How much its surface holds what it rubs against (0 slides, 1 grips; Bullet multiplies
+    // the two sides', a static collider's being 0.5).
+    float friction() const { return friction_; }
+    void setFriction(float f);
 
     Vec3 velocity() const;
     void setVelocity(const Vec3& v);
@@ -56,6 +60,7 @@ private:
     Vec3 centerOfMass_{0.0f};
     float linearDamping_ = 0.0f;
     float angularDamping_ = 0.05f;
+    float friction_ = 0.5f;
     // Velocity set before the body exists in the world; applied when it is built.
     Vec3 pendingVelocity_{0.0f};
     Vec3 pendingAngular_{0.0f};

@@ -6,6 +6,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "PhysicsFixture.h"
+#include "platform/physics/CapsuleCollider.h"
 
 namespace hm::test {
 namespace {
@@ -64,6 +65,14 @@ protected:
         EXPECT_GT(hit.normal.normalized().dot(want.m_hitNormalWorld.normalized()), 0.999f);
         return hit.object;
     }
+    // A round post and a bale with rounded edges in the vehicle's reach, beside the shed.
+    void AddRoundSolids() {
+        SceneObject* post = scene().CreateObject("Post");
+        post->transform().setPosition({-5, 0, 5});
+        post->AddComponent<CapsuleCollider>(0.3f, 4.0f, Vec3(0, 2, 0));
+        Box(scene(), "Bale", {5, 0.5f, -5}, {2, 1, 2}, false)->GetComponent<BoxCollider>()->setCornerRadius(0.5f);
+        Run(1);
+    }
     SceneObject* shed_ = nullptr;
     SceneObject* crate_ = nullptr;
     SceneObject* self_ = nullptr;
@@ -89,6 +98,29 @@ TEST_F(WheelRays, AgreeWithTheWholeWorldsRay) {
         {{3, -0.5f, 3}, {3, -2, 3}, false},       // from inside the ground
     };
     for (const Case& c : cases) EXPECT_EQ(Agree(c.from, c.to) != nullptr, c.hits);
+}
+
+// Round solids are not boxes: the wheel's ray tests them as the world's ray does, and one that
+// starts inside a post (a wheel beside a trunk its body brushes) passes out of it to the ground.
+TEST_F(WheelRays, AgreeWithTheWholeWorldsRayOnRoundSolids) {
+    AddRoundSolids();
+    struct Case {
+        Vec3 from, to;
+        bool ground;  // the ray ends on the ground, not on the round solid
+    };
+    const Case cases[] = {
+        {{-5, 6, 5}, {-5, 0, 5}, false},                // the post's round top
+        {{-3, 1, 5}, {-7, 1, 5}, false},                // into its round side
+        {{-4.9f, 1.5f, 5}, {-4.9f, -1, 5}, true},       // from inside it
+        {{5, 3, -5}, {5, 0, -5}, false},                // the bale's flat top
+        {{5.95f, 3, -4.05f}, {5.95f, -1, -4.05f}, true}, // by its rounded-off corner
+    };
+    for (const Case& c : cases) {
+        const btCollisionObject* hit = Agree(c.from, c.to);
+        ASSERT_NE(hit, nullptr);
+        const bool ground = hit->getWorldTransform().getOrigin().y() < -0.4f;  // the tiles lie under y = 0
+        EXPECT_EQ(ground, c.ground) << "ray from " << c.from.x << ", " << c.from.y << ", " << c.from.z;
+    }
 }
 
 TEST_F(WheelRays, KeptStaticsFollowTheWorld) {
