@@ -136,7 +136,7 @@ VehicleParts BuildVehicle(Scene& s, VehicleKind kind, const Vec3& position, floa
     const Vec3 bodyCenter = t ? t->bodyCenter : Vec3(0, 1.4f, 0);
     const Vec3 bodySize = t ? t->bodySize : Vec3(1.4f, 1.4f, 3.6f);
     root->AddComponent<Rigidbody>();
-    root->AddComponent<BoxCollider>(bodySize, bodyCenter, false);
+    root->AddComponent<BoxCollider>(bodySize, bodyCenter, false)->setCornerRadius(t ? t->bodyCornerRadius : 0.0f);
     auto* car = root->AddComponent<VehicleController>(tuning);
     car->canControl = false;
     root->AddComponent<EngineSound>();

@@ -80,6 +80,7 @@ void VehicleController::applyTuningToBody() {
     rb->setMass(tuning_->mass);
     rb->setCenterOfMass(tuning_->centerOfMass);
     rb->setDamping(tuning_->linearDamping, tuning_->angularDamping);
+    rb->setFriction(tuning_->bodyFriction);
 }
 
 void VehicleController::OnEnable() {

@@ -1,5 +1,6 @@
 #include "platform/physics/VehicleTuning.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -129,11 +130,15 @@ VehicleTuning readVehicle(Reader& r, const json& j, const std::string& name, con
     v.centerOfMass = r.vec3(j, path, "centerOfMass", 50.0f);
 
     if (const json* b = r.field(j, path, "body"); b && r.object(*b, path + ".body")) {
-        r.only(*b, path + ".body", {"center", "size"});
+        r.only(*b, path + ".body", {"center", "size", "cornerRadius", "friction"});
         v.bodyCenter = r.vec3(*b, path + ".body", "center", 50.0f);
         v.bodySize = r.vec3(*b, path + ".body", "size", 50.0f);
+        v.bodyCornerRadius = r.number(*b, path + ".body", "cornerRadius", 0.0f, 50.0f);
+        v.bodyFriction = r.number(*b, path + ".body", "friction", 0.0f, 1.0f);
         if (r.ok() && (v.bodySize.x <= 0 || v.bodySize.y <= 0 || v.bodySize.z <= 0))
             r.fail(path + ".body.size", "every side must be above 0");
+        if (r.ok() && v.bodyCornerRadius * 2.0f > std::min(v.bodySize.x, v.bodySize.z))
+            r.fail(path + ".body.cornerRadius", "must not exceed half the body's width or length");
     }
     if (const json* d = r.field(j, path, "damping"); d && r.object(*d, path + ".damping")) {
         r.only(*d, path + ".damping", {"linear", "angular"});

@@ -29,9 +29,14 @@ struct VehicleTuning {
     std::string name;
     float mass = 1000.0f;
     Vec3 centerOfMass{0.0f};
-    // The chassis box a scene builder gives the body collider.
+    // The chassis box a scene builder gives the body collider, its upright edges rounded so
+    // the machine slides round a post or a corner it brushes.
     Vec3 bodyCenter{0.0f};
     Vec3 bodySize{1.0f};
+    float bodyCornerRadius = 0.0f;
+    // Its surface's friction against what it brushes: low, so it scrapes along a wall or
+    // round a post instead of sticking to it.
+    float bodyFriction = 0.5f;
     float linearDamping = 0.0f;
     float angularDamping = 0.0f;
 

@@ -62,7 +62,7 @@ protected:
         SceneObject* v = s.CreateObject(tuning);
         v->tag = tuning == "tractor" ? "Tractor" : "Harvester";
         v->transform().SetPositionAndRotation(pos, rot);
-        v->AddComponent<BoxCollider>(t->bodySize, t->bodyCenter);
+        v->AddComponent<BoxCollider>(t->bodySize, t->bodyCenter)->setCornerRadius(t->bodyCornerRadius);
         v->AddComponent<Rigidbody>();
         auto* vc = v->AddComponent<VehicleController>(tuning);
         for (const WheelTuning& w : t->wheels) {

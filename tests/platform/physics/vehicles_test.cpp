@@ -345,7 +345,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadTuning{"/vehicles/tractor/steering/speedAtTopSpeed", 0, "steering.speedAtTopSpeed: must be above 0"},
                       BadTuning{"/vehicles/wheat_harvester/pedals", nullptr, "vehicles.wheat_harvester.pedals: missing"},
                       BadTuning{"/vehicles/tractor/pedals/reverseDeadZone", 0.9, "pedals.reverseDeadZone: must be between"},
-                      BadTuning{"/vehicles/corn_harvester/engine/governorShare", 0, "engine.governorShare: must be above 0"}));
+                      BadTuning{"/vehicles/corn_harvester/engine/governorShare", 0, "engine.governorShare: must be above 0"},
+                      BadTuning{"/vehicles/tractor/body/cornerRadius", 0.7, "body.cornerRadius: must not exceed half"},
+                      BadTuning{"/vehicles/corn_harvester/body/cornerRadius", nullptr, "body.cornerRadius: missing"},
+                      BadTuning{"/vehicles/wheat_harvester/body/friction", 1.5, "body.friction: must be between"}));
 
 TEST(VehicleTuningFile, BrokenJsonNamesTheLine) {
     std::string error;
