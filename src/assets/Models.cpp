@@ -302,10 +302,17 @@ MeshPtr Silo() {
     return m.Build("Silo");
 }
 
+std::vector<Vec2> ShedPosts() {
+    std::vector<Vec2> at;
+    for (float x : {-7.0f, 0.0f, 7.0f})
+        for (float z : {-3.5f, 3.5f}) at.push_back({x, z});
+    return at;
+}
+
 MeshPtr Shed() {
     ModelBuilder m;
-    for (float x : {-7.0f, 0.0f, 7.0f})
-        for (float z : {-3.5f, 3.5f}) m.AddBox({x, 2.2f, z}, {0.3f, 4.4f, 0.3f}, kWood);
+    for (const Vec2& p : ShedPosts())
+        m.AddCylinder({p.x, kShedPostHeight * 0.5f, p.y}, kShedPostRadius, kShedPostHeight, kWood, 0, {0, 0, 0}, 12);
     m.AddBox({0, 4.6f, 0}, {15.0f, 0.25f, 8.4f}, Color::Hex(0x6f7a83), 0, {6, 0, 0});
     m.AddBox({0, 0.03f, 0}, {14.6f, 0.06f, 7.6f}, Color::Hex(0x8d8272));
     return m.Build("Shed");
@@ -329,7 +336,7 @@ MeshPtr Tree(float height, int seed) {
     MeshPtr& cached = made[{seed, static_cast<int>(height)}];
     if (cached) return cached;
     ModelBuilder m;
-    m.AddCylinder({0, height * 0.25f, 0}, 0.22f, height * 0.5f, Color::Hex(0x6b4a2f), 0, {0, 0, 0}, 8);
+    m.AddCylinder({0, height * 0.25f, 0}, kTrunkRadius, height * 0.5f, Color::Hex(0x6b4a2f), 0, {0, 0, 0}, 8);
     const Color leaves[] = {Color::Hex(0x3f7d32), Color::Hex(0x4b8f3a), Color::Hex(0x356b2b)};
     for (int i = 0; i < 4; ++i) {
         const float a = (seed * 37 + i * 90) * 3.14159f / 180.0f;

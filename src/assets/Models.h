@@ -2,6 +2,7 @@
 // The game's models, built from procedural parts with vertex colours: the three vehicles and
 // their wheels, the six implements, farm buildings and scenery.
 #include <string>
+#include <vector>
 
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -35,8 +36,15 @@ const char* ImplementName(int machineType);
 MeshPtr Barn();
 MeshPtr Silo();
 MeshPtr Shed();
+// The open shed's round posts: where they stand in the shed's own space (x, z), and their size,
+// so whatever stands in for them in the world (colliders, camera blocks) is the post drawn.
+std::vector<Vec2> ShedPosts();
+constexpr float kShedPostRadius = 0.15f;
+constexpr float kShedPostHeight = 4.4f;
 MeshPtr FenceSegment(float length);
 MeshPtr Tree(float height, int seed);
+// A tree's trunk: round, this wide, and half the tree's height.
+constexpr float kTrunkRadius = 0.22f;
 MeshPtr HayBale();
 MeshPtr Market();
 MeshPtr AnimalPen();

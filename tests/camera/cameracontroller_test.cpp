@@ -454,9 +454,9 @@ TEST_F(CameraAmongBuildings, UnderARoofOrByAWallTheViewKeepsOffTheMachineAndSees
         bool openBehind;
         float roof;
     } cases[] = {
-        {"level 4's shed: driven on under the roof from the watering machine's point", Tractor, 2, {-31.3f, -13.4f}, 35, 8, true, 4.05f},
-        {"level 4's shed: straight in from the watering machine's point", Tractor, 2, {-35.5f, -11.0f}, 0, 7, true, 4.05f},
-        {"level 5's shed: along under the roof with the sprayer", Tractor, 3, {-27.0f, -12.0f}, 270, 8, true, 4.05f},
+        {"the shed: driven in under the roof along its length with the watering machine", Tractor, 2, {-30.0f, -30.0f}, 0, 8, true, 4.05f},
+        {"the shed: straight in between two posts from the watering machine's lane", Tractor, 2, {-30.0f, -29.5f}, 90, 7, true, 4.05f},
+        {"the shed: along under the roof with the sprayer", Tractor, 3, {-30.0f, -36.0f}, 180, 8, true, 4.05f},
         {"the market: backed up to its front with the trolley", Tractor, 7, {270.0f, 188.0f}, 0, -5, false, 0},
         {"the market: along its west wall to the delivery spot", Tractor, 7, {261.5f, 172.0f}, 0, 10, true, 0},
         {"the yard shelter: backed up to it outside the pen", Tractor, 0, {227.5f, 182.0f}, 90, -4, false, 0},
@@ -527,21 +527,21 @@ TEST_F(CameraAmongBuildings, UnderARoofOrByAWallTheViewKeepsOffTheMachineAndSees
         }
 }
 
-// Out from under level 4's shed along its length: the view comes back up behind the tractor
+// Out from under the open shed along its length: the view comes back up behind the tractor
 // smoothly once the roof is behind it, and the tractor inching to and fro at the roof's edge
 // does not make it bob up and down or hop in and out.
 TEST_F(CameraAmongBuildings, OutFromUnderARoofTheViewGoesBackSmoothlyAndHoldsStillAtItsEdge) {
     LoadFarm();
     SceneObject* tractor = machines[Tractor];
-    const Quat east = QuatFromEuler({0, 90, 0});
-    tractor->transform().SetPositionAndRotation({-32, 0, -12}, east);
+    const Quat north = QuatFromEuler({0, 0, 0});
+    tractor->transform().SetPositionAndRotation({-30, 0, -35}, north);
     cam->gameObject().GetComponent<VehicleFollowCamera>()->Follow(tractor);
     Step(120);
     // The view relative to the tractor, frame by frame: it may glide, never jump.
     Vec3 last = cam->transform().position() - tractor->transform().position();
     float biggest = 0.0f;
-    auto frame = [&](float x) {
-        tractor->transform().setPosition({x, 0, -12});
+    auto frame = [&](float z) {
+        tractor->transform().setPosition({-30, 0, z});
         Step();
         const Vec3 now = cam->transform().position() - tractor->transform().position();
         biggest = std::max(biggest, glm::distance(now, last));
@@ -550,10 +550,10 @@ TEST_F(CameraAmongBuildings, OutFromUnderARoofTheViewGoesBackSmoothlyAndHoldsSti
     };
     ASSERT_LT(cam->transform().position().y, 4.05f) << "under the roof, below it";
     // Driven on at 2 m/s until the view's own spot, 10 m behind, is about at the roof's end
-    // (22.3 m west of the shed's middle, its camera margin 0.6 m past that).
-    float x = -32.0f;
-    const float edge = -30.0f + 7.7f + 0.6f + 10.0f;
-    while (x < edge) frame(x += 2.0f / 60.0f);
+    // (7.7 m north of the shed's middle, its camera margin 0.6 m past that).
+    float z = -35.0f;
+    const float edge = -33.0f + 7.7f + 0.6f + 10.0f;
+    while (z < edge) frame(z += 2.0f / 60.0f);
     // Inching a few decimetres to and fro about there for six seconds.
     float low = 1e9f, high = -1e9f;
     for (int f = 0; f < 360; ++f) {
@@ -564,13 +564,13 @@ TEST_F(CameraAmongBuildings, OutFromUnderARoofTheViewGoesBackSmoothlyAndHoldsSti
     EXPECT_LT(biggest, 0.25f) << "metres the view jumped in one frame at the roof's edge";
     // On out: back up to its full height and distance behind, without a jump.
     biggest = 0.0f;
-    x = edge;
-    for (int f = 0; f < 240; ++f) frame(x += 2.0f / 60.0f);
-    for (int f = 0; f < 180; ++f) frame(x);
+    z = edge;
+    for (int f = 0; f < 240; ++f) frame(z += 2.0f / 60.0f);
+    for (int f = 0; f < 180; ++f) frame(z);
     EXPECT_LT(biggest, 0.25f) << "metres the view jumped in one frame on its way back";
     const Vec3 p = cam->transform().position() - tractor->transform().position();
     EXPECT_NEAR(p.y, 5.0f, 0.1f) << "back at its height";
-    EXPECT_NEAR(-p.x, 10.0f, 0.2f) << "and its distance behind";
+    EXPECT_NEAR(-p.z, 10.0f, 0.2f) << "and its distance behind";
 }
 
 // The orbit held in by the wall behind: the wheel works from the distance shown. Turns away
@@ -709,8 +709,12 @@ TEST_F(CameraOnTheFarm, EverythingTallKeepsTheCameraOutside) {
             for (const Vec3& p : approaches(trunk, false)) EXPECT_GT(glm::distance(p, trunk), 0.22f + 0.5f) << "into the trunk";
         } else if (n == "Shed") {
             for (const Vec3& p : approaches(centre, true)) EXPECT_GT(p.y, box.max.y + 0.5f) << "through the roof";
-            const Vec3 post = o->transform().position() + Vec3(7.0f, 2.0f, 3.5f);
-            for (const Vec3& p : approaches(post, false)) EXPECT_GT(glm::distance(p, post), 0.15f + 0.5f) << "into a post";
+            // Each post, 2 m up, where the shed stands it: 0.15 m round.
+            for (const Vec2& at : content::ShedPosts()) {
+                const Vec3 post = o->transform().TransformPoint({at.x, 2.0f, at.y});
+                for (const Vec3& p : approaches(post, false))
+                    EXPECT_GT(glm::distance(p, post), content::kShedPostRadius + 0.5f) << "into a post";
+            }
         } else if (n == "Barn" || n == "Silo" || n == "Silo2" || n == "Market") {
             for (const Vec3& p : approaches(centre, false)) EXPECT_GT(off(p), 0.5f) << "into the walls";
             for (const Vec3& p : approaches(centre, true)) EXPECT_GT(off(p), 0.5f) << "through the roof";

@@ -8,6 +8,7 @@
 #include "platform/base/Texture.h"
 #include "camera/CameraBlocker.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/render/Light.h"
 #include "platform/render/StaticBatching.h"
 #include "platform/render/MeshBuilder.h"
@@ -53,6 +54,14 @@ void staticBox(Scene& s, Transform* parent, const std::string& name, const Vec3&
     o->AddComponent<BoxCollider>(size);
 }
 
+// A round solid standing on the ground (a trunk, a post): what runs into it slides off round it
+// instead of catching on a corner.
+void staticPost(Scene& s, Transform* parent, const std::string& name, const Vec3& foot, float radius, float height) {
+    SceneObject* o = s.CreateObject(name, parent);
+    o->transform().setPosition(foot);
+    o->AddComponent<CapsuleCollider>(radius, height, Vec3(0, height * 0.5f, 0));
+}
+
 // What the play camera stays out of: a building's walls and roof as one box, a tree's trunk or crown.
 void cameraBlock(Scene& s, Transform* parent, const std::string& name, const Vec3& center, const Vec3& size, float yaw = 0) {
     SceneObject* o = s.CreateObject(name, parent);
@@ -94,17 +103,26 @@ void BuildPlayWorld(Scene& s) {
     AddModel(s, y, "Silo2", Silo(), {-50, 0, 22});
     staticBox(s, y, "SiloCollider", {-44, 6, 30}, {5.2f, 12, 5.2f});
     staticBox(s, y, "Silo2Collider", {-50, 6, 22}, {5.2f, 12, 5.2f});
-    AddModel(s, y, "Shed", Shed(), {-30, 0, -12});
+    // The open shed stands lengthwise between the watering and spraying points' lanes, south of
+    // the room a tractor turns in at the pick-up row: its posts stop a vehicle, and no lane, no
+    // way from a point and no route passes them.
+    const Vec3 shed(-30, 0, -33);
+    const float shedYaw = 90.0f;
+    const Quat shedTurn = QuatFromEuler({0, shedYaw, 0});
+    AddModel(s, y, "Shed", Shed(), shed, {0, shedYaw, 0});
     // The barn to its ridge, the silos to their tops, the open shed's sloping roof (a vehicle
     // drives under it; the camera stays under it too) and its posts.
     cameraBlock(s, y, "BarnCameraBlock", {-30, 5.05f, 14}, {13.4f, 10.1f, 17.0f}, 90);
     cameraBlock(s, y, "SiloCameraBlock", {-44, 6.9f, 30}, {5.6f, 13.8f, 5.6f});
     cameraBlock(s, y, "Silo2CameraBlock", {-50, 6.9f, 22}, {5.6f, 13.8f, 5.6f});
-    cameraBlock(s, y, "ShedRoofCameraBlock", {-30, 4.6f, -12}, {15.4f, 1.1f, 8.8f});
-    for (float x : {-7.0f, 0.0f, 7.0f})
-        for (float z : {-3.5f, 3.5f}) cameraBlock(s, y, "ShedPostCameraBlock", {-30 + x, 2.2f, -12 + z}, {0.3f, 4.4f, 0.3f});
-    // Whatever stands as a barrier stops a vehicle: the bales, the fence. (The open shed's thin
-    // posts do not: one stands just ahead of the sprayer's point, where a hitched tractor turns.)
+    cameraBlock(s, y, "ShedRoofCameraBlock", shed + Vec3(0, 4.6f, 0), {15.4f, 1.1f, 8.8f}, shedYaw);
+    for (const Vec2& p : ShedPosts()) {
+        const Vec3 foot = shed + shedTurn * Vec3(p.x, 0, p.y);
+        cameraBlock(s, y, "ShedPostCameraBlock", foot + Vec3(0, kShedPostHeight * 0.5f, 0),
+                    {2 * kShedPostRadius, kShedPostHeight, 2 * kShedPostRadius});
+        staticPost(s, y, "ShedPostCollider", foot, kShedPostRadius, kShedPostHeight);
+    }
+    // Whatever stands as a barrier stops a vehicle: the shed's posts, the bales, the fence.
     // The bales in the yard's far corner, off every way to the barn, the silo and the fields.
     for (int i = 0; i < 6; ++i) {
         const Vec3 at(-41.2f + (i % 3) * 1.6f, 0, -44.0f + (i / 3) * 1.5f);
@@ -134,6 +152,7 @@ void BuildPlayWorld(Scene& s) {
         const float crown = 2.0f * (0.6f + 0.22f * h);
         cameraBlock(s, &tree->transform(), "TrunkCameraBlock", p + Vec3(0, h * 0.25f, 0), {0.5f, h * 0.5f, 0.5f}, yaw);
         cameraBlock(s, &tree->transform(), "CrownCameraBlock", p + Vec3(0, h * 0.72f, 0), {crown, h * 0.68f, crown}, yaw);
+        staticPost(s, &tree->transform(), "TrunkCollider", p, kTrunkRadius, h * 0.5f);
     }
 
     SceneObject* town = s.CreateObject("Town", w);
