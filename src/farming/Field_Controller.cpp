@@ -76,11 +76,12 @@ void Field_Controller::TaskCompletion() { countPatch(); }
 bool Field_Controller::covers(const Vec3& at) const {
     const float half = 0.5f * patchSize + 0.5f;
     const Transform& t = transform();
+    // Where first, what second: the place is a cached matrix, the component a search.
     for (int i = 0; i < t.childCount(); ++i) {
         const Transform* c = t.GetChild(i);
-        if (!c->gameObject().GetComponent<Crop_Entities>()) continue;
         const Vec3 p = c->position();
-        if (std::fabs(p.x - at.x) <= half && std::fabs(p.z - at.z) <= half) return true;
+        if (std::fabs(p.x - at.x) <= half && std::fabs(p.z - at.z) <= half && c->gameObject().GetComponent<Crop_Entities>())
+            return true;
     }
     return false;
 }

@@ -73,7 +73,10 @@ float Font::advance(int cp, float size) const {
 }
 
 float Font::kerning(int a, int b, float size) const {
-    return static_cast<float>(stbtt_GetCodepointKernAdvance(info_.get(), a, b)) * scaleFor(size);
+    const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) | static_cast<std::uint32_t>(b);
+    auto it = kernCache_.find(key);
+    if (it == kernCache_.end()) it = kernCache_.emplace(key, stbtt_GetCodepointKernAdvance(info_.get(), a, b)).first;
+    return static_cast<float>(it->second) * scaleFor(size);
 }
 
 bool Font::hasGlyph(int cp) const { return stbtt_FindGlyphIndex(info_.get(), cp) != 0; }

@@ -2,6 +2,7 @@
 // TrueType fonts through stb_truetype (DejaVu Sans and its bold cut, shipped in the game's data)
 // and the glyph atlas the interface draws text from. Layout needs only metrics, so headless runs never
 // rasterize; glyphs are rasterized at their on-screen pixel size the first time they are drawn.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -50,6 +51,9 @@ private:
     std::unique_ptr<stbtt_fontinfo> info_;
     int ascent_ = 0, descent_ = 0, lineGap_ = 0;
     mutable std::unordered_map<int, int> advanceCache_;  // font units
+    // Kerning by codepoint pair (font units): each lookup is a search of the font's tables, and
+    // a label that changes every frame asks for the same few pairs again.
+    mutable std::unordered_map<std::uint64_t, int> kernCache_;
 };
 
 // Rasterized glyphs packed into one one-channel texture.

@@ -93,8 +93,13 @@ void Text::SetTextScale(float k) { textScale_ = std::clamp(k, 0.5f, 2.0f); }
 float Text::preferredWidth() const { return PreferredWidth(parsed()); }
 
 float Text::preferredHeight(float width, float scale) const {
+    HeightCache& h = heightCache_;
+    const float size = fontSize * scale;
+    if (h.size == size && h.width == width && h.text == text && h.bold == bold && h.italic == italic && h.rich == richText &&
+        h.wrap == wrap && h.spacing == lineSpacing && h.color == color)
+        return h.height;
     TextStyle base;
-    base.size = fontSize * scale;
+    base.size = size;
     base.color = color;
     base.bold = bold;
     base.italic = italic;
@@ -103,7 +108,9 @@ float Text::preferredHeight(float width, float scale) const {
     st.alignment = TextAnchor::UpperLeft;
     st.wrap = wrap;
     st.lineSpacing = lineSpacing;
-    return LayoutText(ParseRichText(text, base, richText), st).contentSize.y;
+    h = {text, size, width, lineSpacing, LayoutText(ParseRichText(text, base, richText), st).contentSize.y, bold, italic,
+         richText, wrap, color};
+    return h.height;
 }
 
 int Text::linkAt(const Vec2& local) const {

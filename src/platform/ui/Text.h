@@ -78,6 +78,14 @@ private:
         TextLayoutResult layout;
     };
     mutable Cache cache_;
+    // The last height asked for: a box that grows with its text asks every frame.
+    struct HeightCache {
+        std::string text;
+        float size = -1, width = 0, spacing = 0, height = 0;
+        bool bold = false, italic = false, rich = true, wrap = true;
+        Color color;
+    };
+    mutable HeightCache heightCache_;
     static inline float textScale_ = 1.0f;
 };
 

@@ -1,5 +1,7 @@
 // Rich text and its layout: the tags the game writes (<size=35>, <color>, <b>), what happens
 // to broken markup, wrapping and alignment, and the sprites drawn in code.
+#include <functional>
+
 #include "UiFixture.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/RichText.h"
@@ -128,6 +130,43 @@ TEST_F(TextLayoutTest, WrapsAtSpacesAndAligns) {
     t->alignment = TextAnchor::LowerRight;
     EXPECT_NEAR(t->layout().bounds.xMax(), r.xMax(), 0.01f);
     EXPECT_NEAR(t->layout().bounds.yMin(), r.yMin(), 0.01f);
+}
+
+// A box that grows with its text asks for the text's height every frame; the answer follows
+// every change of what it depends on, asked again at once.
+TEST_F(TextLayoutTest, TheHeightAtAWidthFollowsEveryChange) {
+    Text* t = MakeText("one two three four five six seven", {400, 300});
+    struct Case {
+        const char* what;
+        std::function<void(Text&)> change;
+        float width;
+    } cases[] = {
+        {"another text", [](Text& x) { x.text = "one two three four five six seven eight nine ten"; }, 120},
+        {"a wider box", [](Text&) {}, 300},
+        {"a larger size", [](Text& x) { x.fontSize = 30; }, 300},
+        {"bold", [](Text& x) { x.bold = true; }, 300},
+        {"wider lines apart", [](Text& x) { x.lineSpacing = 1.5f; }, 300},
+        {"no wrapping", [](Text& x) { x.wrap = false; }, 300},
+        {"a size tag", [](Text& x) { x.text = "<size=80>A</size>"; }, 300},
+        {"the tags as plain text", [](Text& x) { x.richText = false; }, 300},
+    };
+    float before = t->preferredHeight(120);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change(*t);
+        const float asked = t->preferredHeight(c.width);
+        // A text never asked before, set the same way.
+        Text* fresh = Ui(scene(), "Fresh", &t->transform().parent()->gameObject(), {0, 0}, {400, 300})->AddComponent<Text>();
+        fresh->text = t->text;
+        fresh->fontSize = t->fontSize;
+        fresh->bold = t->bold;
+        fresh->lineSpacing = t->lineSpacing;
+        fresh->richText = t->richText;
+        fresh->wrap = t->wrap;
+        EXPECT_FLOAT_EQ(asked, fresh->preferredHeight(c.width));
+        EXPECT_NE(asked, before) << "the change shows";
+        before = asked;
+    }
 }
 
 TEST_F(TextLayoutTest, BestFitShrinksToTheBox) {
