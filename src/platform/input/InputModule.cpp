@@ -43,8 +43,8 @@ int mouseButton(Uint8 b) { return b == SDL_BUTTON_LEFT ? 0 : b == SDL_BUTTON_RIG
 
 InputModule::InputModule(bool devices) : devices_(devices) {
     // The game answers the phone's back key itself (pause, close, the exit dialog) instead of
-    // the system ending the activity.
-    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // the system ending the activity. Without devices (headless) SDL is never started: no hint.
+    if (devices_) SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (devices_ && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         spdlog::warn("input: no game controller support ({})", SDL_GetError());
         devices_ = false;

@@ -181,6 +181,26 @@ TEST_F(HeadlessRun, TheReportHasEveryField) {
     EXPECT_TRUE(fs::exists(dir / "harrowmere.log"));
 }
 
+// A headless run opens no window and no audio device: the loader maps neither SDL2 nor OpenAL
+// (nor what they bring) into it, at start or later.
+TEST_F(HeadlessRun, LoadsNeitherTheWindowNorTheSoundLibraries) {
+    fs::create_directories(dir);
+    const fs::path log = dir / "loader";
+    auto r = test::RunProcess(test::GameBinary(),
+                              {"--headless", "--level", "0", "--autopilot", "--max-frames", "30", "--data-dir", dir.string()},
+                              {"LD_DEBUG=files", "LD_DEBUG_OUTPUT=" + log.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::string loaded;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind("loader", 0) == 0) {
+            std::ifstream in(e.path());
+            loaded.append(std::istreambuf_iterator<char>(in), {});
+        }
+    ASSERT_NE(loaded.find("libstdc++"), std::string::npos) << "the loader's log was not written";
+    for (const char* lib : {"libSDL2", "libopenal", "libX11", "libpulse", "libasound"})
+        EXPECT_EQ(loaded.find(lib), std::string::npos) << lib << " was loaded";
+}
+
 TEST_F(HeadlessRun, TheSceneDumpListsObjectsWithPaths) {
     const fs::path dump = dir / "dump.json";
     fs::create_directories(dir);
