@@ -4,9 +4,12 @@
 //  - the floor, the splash scene and the busiest level (index 14, autopilot): frame interval
 //    p50 and p99 (swap to swap), the frame's own work, whole-process CPU per frame, draw calls,
 //    peak RSS, and the ratios to the floor;
-//  - the report's frame interval p50 against an outside timer (the wall time of two runs of
-//    different lengths, from fork to exit: their difference is frames alone, so it gives their
-//    mean interval), with no frame cap and with the 30 frames/s cap, on the main menu;
+//  - the report's frame interval against an outside timer (the wall time of two runs of n and
+//    2n frames, from fork to exit: their difference is frames n+1 to 2n alone, so it gives
+//    their mean interval), with no frame cap and with the 30 frames/s cap, on the main menu.
+//    Like is held against like: the report's mean interval over the same frames (the two runs'
+//    reported means differenced the same way); the report's median over the long run is
+//    printed beside it;
 //  - every level headless to its end, game seconds per wall second timed from outside the
 //    process, and the peak RSS of the largest.
 // The children run on the cores given (taskset's list, default 0-3) with LP_NUM_THREADS set to
@@ -260,11 +263,13 @@ int main(int argc, char** argv) {
         // The main menu: frames light and even enough for the 30 frames/s cap to hold on a
         // loaded machine, and no scene change within the run.
         std::printf("\nreport against an outside timer: the main menu at 1280x720 on cores %s, real time (no fixed "
-                    "step), %d and %d frames\n",
-                    cpus.c_str(), n, 2 * n);
-        std::printf("  %-8s %14s %14s %12s %9s\n", "cap", "report_p50_ms", "outside_ms", "work_p50_ms", "diff");
+                    "step), %d and %d frames; the report's mean and the outside timer over frames %d to %d, the "
+                    "report's median over all %d\n",
+                    cpus.c_str(), n, 2 * n, n + 1, 2 * n, 2 * n);
+        std::printf("  %-8s %14s %15s %14s %12s %9s\n", "cap", "report_p50_ms", "report_mean_ms", "outside_ms",
+                    "work_p50_ms", "diff");
         for (int cap : {0, 30}) {
-            std::vector<double> outside, reported, work;
+            std::vector<double> outside, reportedMean, reportedP50, work;
             for (int rep = 0; rep < 3; ++rep) {
                 auto runFor = [&](int count) {
                     std::vector<std::string> a = {"--scene", "MainMenu", "--max-frames", std::to_string(count)};
@@ -277,15 +282,17 @@ int main(int argc, char** argv) {
                     ++failed;
                     continue;
                 }
+                // Frames n+1 to 2n, both ways: the wall time's difference, and the report's.
                 outside.push_back((longRun.outsideSeconds - shortRun.outsideSeconds) * 1000.0 / n);
-                reported.push_back(Num(longRun.report, "frame_ms_p50"));
+                reportedMean.push_back((Num(longRun.report, "frame_ms_mean") * (2 * n) - Num(shortRun.report, "frame_ms_mean") * n) / n);
+                reportedP50.push_back(Num(longRun.report, "frame_ms_p50"));
                 work.push_back(Num(longRun.report, "work_ms_p50"));
             }
-            const double o = bench::Median(outside), r = bench::Median(reported);
+            const double o = bench::Median(outside), r = bench::Median(reportedMean);
             const double diff = (r - o) / o;
-            std::printf("  %-8s %14.2f %14.2f %12.2f %+8.1f%%   (goal: within 10%%)  %s\n",
-                        cap ? (std::to_string(cap) + " fps").c_str() : "none", r, o, bench::Median(work), diff * 100.0,
-                        verdict(std::fabs(diff) <= 0.10));
+            std::printf("  %-8s %14.2f %15.2f %14.2f %12.2f %+8.1f%%   (goal: within 10%%)  %s\n",
+                        cap ? (std::to_string(cap) + " fps").c_str() : "none", bench::Median(reportedP50), r, o,
+                        bench::Median(work), diff * 100.0, verdict(std::fabs(diff) <= 0.10));
             std::fflush(stdout);
         }
     }

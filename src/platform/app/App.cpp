@@ -156,6 +156,7 @@ nlohmann::json BuildReport(const AppHooks& hooks) {
     // Frame intervals, present to present (what the player sees), beside the frames' own work.
     j["frame_ms_p50"] = fs.intervalPercentile(50);
     j["frame_ms_p99"] = fs.intervalPercentile(99);
+    j["frame_ms_mean"] = fs.intervalMean();
     j["work_ms_p50"] = fs.workPercentile(50);
     j["work_ms_p99"] = fs.workPercentile(99);
     j["cpu_ms_p99"] = fs.cpuPercentile(99);

@@ -28,6 +28,7 @@ void FrameStats::Clear() { *this = FrameStats{}; }
 void FrameStats::Record(const FrameSample& f) {
     if (intervalMs_.count() == 0) startupMs_ = MsSinceProcessStart();
     intervalMs_.Add(f.intervalMs);
+    intervalSumMs_ += f.intervalMs;
     workMs_.Add(f.workMs);
     cpuMs_.Add(f.cpuMs);
     processCpuMs_.Add(f.processCpuMs);

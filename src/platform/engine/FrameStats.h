@@ -29,6 +29,9 @@ public:
     std::uint64_t frames() const { return intervalMs_.count(); }
     // Nearest-rank percentiles (0..100); 0 for an empty run.
     double intervalPercentile(double p) const;
+    // The mean interval (0 for an empty run): the run's frames' share of the wall time, what a
+    // timer outside the process sees of them.
+    double intervalMean() const { return frames() ? intervalSumMs_ / static_cast<double>(frames()) : 0.0; }
     double workPercentile(double p) const;
     double cpuPercentile(double p) const;
     double processCpuPercentile(double p) const;
@@ -46,6 +49,7 @@ public:
 
 private:
     PercentileHistogram intervalMs_, workMs_, cpuMs_, processCpuMs_;
+    double intervalSumMs_ = 0.0;
     int drawCallsMax_ = 0;
     std::int64_t trianglesMax_ = 0;
     double startupMs_ = -1.0;

@@ -166,6 +166,10 @@ TEST_F(HeadlessRun, TheReportHasEveryField) {
     const double p50 = j.at("frame_ms_p50").get<double>(), p99 = j.at("frame_ms_p99").get<double>();
     EXPECT_GT(p50, 0.0);
     EXPECT_GE(p99, p50);
+    // The intervals add up to the frames' part of the run, no more.
+    const double mean = j.at("frame_ms_mean").get<double>();
+    EXPECT_GT(mean, 0.0);
+    EXPECT_LE(mean * 10.0, j.at("wall_seconds").get<double>() * 1000.0 + 1e-6);
     EXPECT_GT(j.at("cpu_ms_p99").get<double>(), 0.0);
     // Headless frames do not wait: each interval is the frame's own work.
     EXPECT_GT(j.at("work_ms_p50").get<double>(), 0.0);

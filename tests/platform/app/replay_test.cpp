@@ -79,7 +79,7 @@ TEST(Replay, ARecordedLevelPlaysAgainToTheSameEnd) {
             p.report = nlohmann::json::parse(r.out.substr(std::min(r.out.find('{'), r.out.size())), nullptr, false);
             // Measured times differ from run to run; everything else must not.
             if (p.report.is_object())
-                for (const char* k : {"cpu_ms_p99", "frame_ms_p50", "frame_ms_p99", "work_ms_p50", "work_ms_p99",
+                for (const char* k : {"cpu_ms_p99", "frame_ms_p50", "frame_ms_p99", "frame_ms_mean", "work_ms_p50", "work_ms_p99",
                                       "process_cpu_ms_p50", "process_cpu_ms_p99", "startup_ms", "wall_seconds"})
                     p.report.erase(k);
             p.dump = Slurp(dir / "dump.json");

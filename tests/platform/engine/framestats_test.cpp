@@ -43,6 +43,10 @@ TEST(FrameStats, PercentilesAreNearestRank) {
     EXPECT_DOUBLE_EQ(s.intervalPercentile(99), 50.0);
     EXPECT_DOUBLE_EQ(s.intervalPercentile(100), 60.0);
     EXPECT_DOUBLE_EQ(s.workPercentile(100), 1.0);
+    // The mean counts every frame's interval: the two slow ones move it, not the median.
+    EXPECT_DOUBLE_EQ(s.intervalMean(), (99.0 + 50.0 + 60.0) / 101.0);
+    EXPECT_DOUBLE_EQ(s.intervalPercentile(50), 1.0);
+    EXPECT_DOUBLE_EQ(FrameStats{}.intervalMean(), 0.0);
 }
 
 TEST(FrameStats, KeepsTheMaximaAndTheFirstFramesEnd) {
