@@ -6,6 +6,7 @@
 #include "platform/time/Time.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace hm {
 
@@ -14,9 +15,15 @@ void PlayerDriver::FixedUpdate() {
     if (!car || !car->canControl || !car->isActiveAndEnabled()) return;
     car->controls.steer = car->tuning() ? heldSteer(Input::GetAxisRaw("Horizontal"), *car->tuning(), Time::fixedDeltaTime())
                                         : Input::GetAxis("Horizontal");
-    car->controls.throttle = Input::GetAxis("Vertical");
+    car->controls.throttle = pedal(Input::GetAxis("Vertical"), Input::GetAxisRaw("Vertical"));
     car->controls.brake = Input::GetButton("Brake") ? 1.0f : 0.0f;
     car->controls.handbrake = Input::GetButton("Handbrake");
+}
+
+float PlayerDriver::pedal(float ramped, float raw) {
+    // A pressed key opens the throttle over the ramp's moment, but one let go closes it at
+    // once, as a foot off a pedal does: the engine braking starts when the key comes up.
+    return std::abs(raw) < std::abs(ramped) ? raw : ramped;
 }
 
 float PlayerDriver::heldSteer(float raw, const VehicleTuning& t, float dt) {

@@ -20,6 +20,7 @@ public:
     static void Seat(SceneObject& vehicle, bool player);
 
 private:
+    static float pedal(float ramped, float raw);
     float heldSteer(float raw, const VehicleTuning& t, float dt);
     float hold_ = 0.0f;  // seconds the current steering direction has been held
     int side_ = 0;

@@ -220,6 +220,8 @@ void VehicleController::BeforeStep(float dt) {
     // Standstill with no pull, or parked: held firmly so it neither creeps nor rolls.
     const bool held = !canControl || (!driving && speedAbs < still);
     float common = brake * t.brakeDeceleration * perWheel;
+    // Off the throttle the engine brakes it (a farm machine's drive holds back hard) on top of
+    // the tyres' drag: it slows to a stop within a few seconds instead of rolling on.
     if (!driving) common = std::max(common, t.coastDeceleration * perWheel);
     if (held) common = std::max(common, t.holdDeceleration * perWheel);
     if (held) holdAgainstSlope(t.holdDeceleration * mass);

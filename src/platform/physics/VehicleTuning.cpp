@@ -180,7 +180,11 @@ VehicleTuning readVehicle(Reader& r, const json& j, const std::string& name, con
         v.brakeDeceleration = r.positive(*b, p, "deceleration", 50.0f);
         v.handbrakeDeceleration = r.positive(*b, p, "handbrakeDeceleration", 50.0f);
         v.holdDeceleration = r.positive(*b, p, "holdDeceleration", 50.0f);
-        v.coastDeceleration = r.number(*b, p, "coastDeceleration", 0.0f, 20.0f);
+        // With nothing to slow it a machine off the throttle would roll on and on; with more
+        // than the brake, braking would slow it less than letting go.
+        v.coastDeceleration = r.positive(*b, p, "coastDeceleration", 20.0f);
+        if (r.ok() && v.coastDeceleration >= v.brakeDeceleration)
+            r.fail(p + ".coastDeceleration", "must be below the brakes' deceleration");
         v.standstillSpeed = r.positive(*b, p, "standstillSpeedKmh", 10.0f) / 3.6f;
     }
     if (const json* s = r.field(j, path, "steering"); s && r.object(*s, path + ".steering")) {

@@ -52,7 +52,7 @@ struct VehicleTuning {
     float brakeDeceleration = 4.0f;      // m/s² at full brake
     float handbrakeDeceleration = 6.0f;  // m/s², on the handbrake wheels
     float holdDeceleration = 8.0f;       // m/s², what holds it at standstill and when parked
-    float coastDeceleration = 0.5f;      // m/s² with no pedal (rolling resistance, engine drag)
+    float coastDeceleration = 2.0f;      // m/s² off the throttle: engine braking and rolling drag
     float standstillSpeed = 0.3f;        // m/s: below it with no pedal the vehicle is held
 
     float maxSteerAngle = 35.0f;         // degrees at standstill

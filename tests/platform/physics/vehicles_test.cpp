@@ -348,7 +348,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadTuning{"/vehicles/corn_harvester/engine/governorShare", 0, "engine.governorShare: must be above 0"},
                       BadTuning{"/vehicles/tractor/body/cornerRadius", 0.7, "body.cornerRadius: must not exceed half"},
                       BadTuning{"/vehicles/corn_harvester/body/cornerRadius", nullptr, "body.cornerRadius: missing"},
-                      BadTuning{"/vehicles/wheat_harvester/body/friction", 1.5, "body.friction: must be between"}));
+                      BadTuning{"/vehicles/wheat_harvester/body/friction", 1.5, "body.friction: must be between"},
+                      BadTuning{"/vehicles/tractor/brakes/coastDeceleration", 0, "brakes.coastDeceleration: must be above 0"},
+                      BadTuning{"/vehicles/wheat_harvester/brakes/coastDeceleration", 3.5,
+                                "brakes.coastDeceleration: must be below the brakes' deceleration"},
+                      BadTuning{"/vehicles/corn_harvester/brakes/coastDeceleration", nullptr,
+                                "vehicles.corn_harvester.brakes.coastDeceleration: missing"}));
 
 TEST(VehicleTuningFile, BrokenJsonNamesTheLine) {
     std::string error;

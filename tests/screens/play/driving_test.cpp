@@ -1,6 +1,6 @@
 // How the tractor drives for a player at the keys: a tap turns a little, a hold turns more the
 // longer it lasts and stops turning soon after it is let go, at walking pace the tractor turns
-// inside the yard, and W takes off briskly.
+// inside the yard, W takes off briskly, and S backs it off a building that stopped it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +8,7 @@
 #include "camera/CameraController.h"
 #include "controls/PlayerDriver.h"
 #include "core/GameManager.h"
+#include "farming/Farm_Machinery.h"
 #include "hud/VHUD_Managera.h"
 #include "platform/input/Input.h"
 #include "platform/physics/VehicleController.h"
@@ -162,6 +163,49 @@ TEST_F(Driving, FromRestHoldingWTakesOffBriskly) {
         EXPECT_GE(car->speedKmh(), m.kmh) << "after " << m.seconds << " s";
     }
     Input::FeedKey(KeyCode::W, false);
+}
+
+// In town with the sprayer hitched: its 8 m boom is no solid part, so it sweeps past the
+// market's wall without holding the tractor; driven into the market head-on, the tractor
+// stands there under W, and S backs it off, boom and all.
+TEST_F(Driving, WithTheSprayerHitchedTheBoomHoldsNothingAndSBacksTheTractorOffTheMarket) {
+    // The market's walls: x 263-277, z 171-179.
+    struct Case {
+        const char* how;
+        Vec3 at;
+        float yaw;
+        bool caught;
+    } cases[] = {{"along the wall, the boom over it", {240, 0.05f, 169}, 90, false},
+                 {"head-on into the wall", {270, 0.05f, 160}, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        auto* fm = tractor->GetComponent<Farm_Machinery>();
+        if (fm->isMounted) fm->Dismount_Machine();
+        fm->SwitchMachines(MachineType::Spraying_Machine);
+        ASSERT_TRUE(fm->isMounted);
+        tractor->transform().SetPositionAndRotation(c.at, QuatFromEuler({0, c.yaw, 0}));
+        Step(30);
+        Input::FeedKey(KeyCode::W, true);
+        int still = 0;
+        for (int i = 0; i < 480 && still < 60; ++i) {
+            Step();
+            still = std::fabs(car->speed()) < 0.1f ? still + 1 : 0;
+        }
+        Input::FeedKey(KeyCode::W, false);
+        if (!c.caught) {
+            EXPECT_EQ(still, 0) << "nothing held it";
+            EXPECT_GT(tractor->transform().position().x, 280.0f) << "past the market, the boom too";
+        } else {
+            ASSERT_EQ(still, 60) << "it stood against the market";
+            const Vec3 held = tractor->transform().position();
+            Input::FeedKey(KeyCode::S, true);
+            Step(120);
+            Input::FeedKey(KeyCode::S, false);
+            EXPECT_LT(tractor->transform().position().z, held.z - 2.5f) << "2 s of S back it off the wall";
+            EXPECT_LT(car->speed(), -2.0f) << "and it backs on freely";
+        }
+        restart();
+    }
 }
 
 // The mouse in the play scene as a window delivers it: a drag across the view (over the look
