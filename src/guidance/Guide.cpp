@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/GameManager.h"
 #include "farming/Crop_Entities.h"
@@ -67,6 +68,7 @@ Transform* Guide::nearestPatch(Field_Controller& f, const Vec3& from, const Came
     }
     Transform* best = nullptr;
     float bestD = 0.0f;
+    std::optional<Camera::ViewportMapper> view;
     for (auto& r : patches_) {
         Crop_Entities* c = r.get();
         // A worked patch switches itself off.
@@ -74,7 +76,10 @@ Transform* Guide::nearestPatch(Field_Controller& f, const Vec3& from, const Came
         const Vec3 p = c->transform().position();
         const float d = (p.x - from.x) * (p.x - from.x) + (p.z - from.z) * (p.z - from.z);
         if (!best || d < bestD) best = &c->transform(), bestD = d;
-        if (cam && !fieldInView_) fieldInView_ = onScreen(cam->WorldToViewportPoint(p));
+        if (cam && !fieldInView_) {
+            if (!view) view = cam->WorldToViewport();
+            fieldInView_ = onScreen((*view)(p));
+        }
     }
     return best;
 }

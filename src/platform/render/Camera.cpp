@@ -66,13 +66,19 @@ const Camera::Matrices& Camera::matrices() const {
     return m;
 }
 
-Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
-    const Matrices& m = matrices();
-    const Vec4 view = m.view * Vec4(world, 1.0f);
-    const Vec4 clip = m.projection * view;
+Vec3 Camera::ViewportMapper::operator()(const Vec3& world) const {
+    const Vec4 view = view_ * Vec4(world, 1.0f);
+    const Vec4 clip = projection_ * view;
     const float w = std::fabs(clip.w) > 1e-8f ? clip.w : 1e-8f;
     return {clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, view.z};
 }
+
+Camera::ViewportMapper Camera::WorldToViewport() const {
+    const Matrices& m = matrices();
+    return ViewportMapper(m.view, m.projection);
+}
+
+Vec3 Camera::WorldToViewportPoint(const Vec3& world) const { return WorldToViewport()(world); }
 
 Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
     const Vec3 v = WorldToViewportPoint(world);

@@ -54,6 +54,18 @@ public:
     // x, y in screen pixels (bottom-left origin), z the distance ahead of the camera in metres.
     Vec3 WorldToScreenPoint(const Vec3& world) const;
     Vec3 WorldToViewportPoint(const Vec3& world) const;
+    // The same for many points in a row while the camera stands still: its matrices looked at
+    // once (checking them is most of a single point's cost).
+    class ViewportMapper {
+    public:
+        Vec3 operator()(const Vec3& world) const;
+
+    private:
+        friend class Camera;
+        explicit ViewportMapper(const Mat4& view, const Mat4& projection) : view_(view), projection_(projection) {}
+        Mat4 view_, projection_;
+    };
+    ViewportMapper WorldToViewport() const;
     // z is the distance ahead of the camera.
     Vec3 ScreenToWorldPoint(const Vec3& screen) const;
     Vec3 ViewportToWorldPoint(const Vec3& viewport) const;
