@@ -1,18 +1,26 @@
 #include "hud/FieldProgress.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "farming/Field_Controller.h"
 #include "farming/LevelGoals.h"
 #include "guidance/Guide.h"
+#include "hud/HudNote.h"
+#include "hud/VHUD_Managera.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/Time.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "services/AudioManager.h"
 
 namespace hm {
+
+namespace {
+std::string placeOf(const Field_Controller* f) { return f ? Guide::PlaceName(f->gameObject().name) : std::string(); }
+}  // namespace
 
 std::string FieldProgress::Format(float progress, float goal) {
     const int p = static_cast<int>(std::floor(std::max(progress, 0.0f) + 1e-4f));
@@ -20,20 +28,57 @@ std::string FieldProgress::Format(float progress, float goal) {
     return std::to_string(p) + "% / " + std::to_string(g) + "%";
 }
 
+std::string FieldProgress::ShortName(const std::string& place) { return place.substr(0, place.find(' ')); }
+
+std::string FieldProgress::HandOverNote(const std::string& done, const std::string& next) {
+    std::string then = next;
+    if (!then.empty()) then[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(then[0])));
+    return done + " done: now the " + then;
+}
+
 void FieldProgress::Start() {
     // Only the chosen level's environment is active, so its script is the one found.
     if (LevelGoals* script = FindObjectOfType<LevelGoals>()) {
         script_ = script;
         goal_ = followGoal ? -1.0f : script->fieldGoal();
-        if (!followGoal && script->checkCorn && script->_cornField) fields_.push_back(script->_cornField);
         if (!followGoal && script->checkWheat && script->_wheatField) fields_.push_back(script->_wheatField);
+        if (!followGoal && script->checkCorn && script->_cornField) fields_.push_back(script->_cornField);
     }
+    // The practice farm's pill goes from field to field as the player does.
+    named_ = followGoal || fields_.size() > 1;
+    nameFields();
+    if (Text* n = fieldLabel.get()) n->gameObject().SetActive(named_);
+    if (named_ && label)
+        if (RectTransform* rt = RectTransform::Of(label->gameObject())) {
+            rt->setAnchoredPosition({rt->anchoredPosition().x, namedFiguresY});
+            rt->setSizeDelta({rt->sizeDelta().x, namedFiguresHeight});
+        }
     // Hidden until the level is running and asks for its field: before that "0% / 47%" says
     // nothing the player can place.
     if (SceneObject* r = root.get()) r->SetActive(false);
 }
 
+void FieldProgress::nameFields() {
+    names_.clear();
+    for (auto& f : fields_) names_.push_back(ShortName(placeOf(f.get())));
+    // Two fields whose names start alike are named in full.
+    for (size_t i = 0; i < names_.size(); ++i)
+        for (size_t j = i + 1; j < names_.size(); ++j)
+            if (names_[i] == names_[j]) {
+                for (size_t k = 0; k < names_.size(); ++k) names_[k] = placeOf(fields_[k].get());
+                return;
+            }
+}
+
+std::string FieldProgress::nameOf(const Field_Controller* f) const {
+    for (size_t i = 0; i < fields_.size(); ++i)
+        if (fields_[i].get() == f) return names_[i];
+    return ShortName(placeOf(f));
+}
+
 Field_Controller* FieldProgress::shownField() const {
+    if (handOverLeft_ > 0.0f)
+        if (Field_Controller* d = done_.get()) return d;
     LevelGoals* s = script_.get();
     if (!s || fields_.size() < 2) return fields_.empty() ? nullptr : fields_[0].get();
     Field_Controller* f = s->currentGoal().field.get();
@@ -71,12 +116,49 @@ void FieldProgress::follow() {
     if (!aim || aim->parent() != &f->transform()) return;
     // A new field to work: its own figures, from its first patch on.
     fields_ = {Ref<Field_Controller>(f)};
+    nameFields();
+    met_.clear();
     goal_ = g.share;
     shown_ = true;
     doneLeft_ = -1.0f;
     worked_ = -1.0f;
     text_.clear();
     if (SceneObject* r = root.get()) r->SetActive(true);
+}
+
+// A field that meets the goal while another still waits: said at once, and the pill keeps
+// that field's "Done" for a moment before it counts the next. The last one met is the level's
+// own step (it pays and chimes), and the pill's "Done" then stays until it goes.
+bool FieldProgress::checkMet() {
+    if (fields_.size() < 2) return false;
+    if (met_.size() != fields_.size()) {
+        // What is met when first seen is no news.
+        met_.clear();
+        for (auto& f : fields_) met_.push_back(f && f->CurrentProgress >= goal_);
+        return false;
+    }
+    bool said = false;
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        Field_Controller* f = fields_[i].get();
+        if (!f || met_[i] || f->CurrentProgress < goal_) continue;
+        met_[i] = true;
+        // Next: the field the goal moves on to, else any other still short of it.
+        Field_Controller* next = nullptr;
+        if (LevelGoals* s = script_.get())
+            if (Field_Controller* g = s->currentGoal().field.get(); g && g != f && g->CurrentProgress < goal_)
+                for (auto& own : fields_) next = own.get() == g ? g : next;
+        for (auto& other : fields_)
+            if (!next && other && other.get() != f && other->CurrentProgress < goal_) next = other.get();
+        if (!next) continue;
+        done_ = Ref<Field_Controller>(f);
+        handOverLeft_ = doneSeconds;
+        flashLeft_ = flashSeconds;
+        if (AudioManager* a = audio.get()) a->PlayButtonSound(doneSound);
+        if (VHUD_Managera* hud = VHUD_Managera::instance())
+            if (HudNote* note = hud->note.get()) note->Show(HandOverNote(placeOf(f), placeOf(next)));
+        said = true;
+    }
+    return said;
 }
 
 void FieldProgress::Update() {
@@ -90,21 +172,19 @@ void FieldProgress::Update() {
     float worked = 0.0f;
     for (auto& f : fields_)
         if (Field_Controller* fc = f.get()) worked += fc->triggerCounter;
-    if (worked_ >= 0.0f && worked > worked_) {
-        flashLeft_ = flashSeconds;
-        if (AudioManager* a = audio.get()) a->PlayButtonSound(patchSound);
-    }
+    const bool patch = worked_ >= 0.0f && worked > worked_;
     worked_ = worked;
-    // The goal moved on from a field it had done to the next: that one is "Done" for a moment
-    // (so the player sees the first counted), then its successor's own figures show.
-    if (Field_Controller* now = shownField(); now != current_.get()) {
-        Field_Controller* was = current_.get();
-        if (was && now && was->CurrentProgress >= goal_) {
-            handOverLeft_ = doneSeconds;
-            flashLeft_ = flashSeconds;
-            if (AudioManager* a = audio.get()) a->PlayButtonSound(patchSound);
-        }
-        if (now) current_ = Ref<Field_Controller>(now);
+    const bool met = checkMet();
+    if (patch) {
+        flashLeft_ = flashSeconds;
+        // The chime of a field met says more than the patch's tick.
+        if (AudioManager* a = audio.get(); a && !met) a->PlayButtonSound(patchSound);
+    }
+    // The field counted: the one just met while its moment lasts, then the goal's. Another
+    // field taken up flashes the pill, so its new name is seen.
+    if (Field_Controller* now = shownField(); now && now != current_.get()) {
+        if (current_ && named_) flashLeft_ = flashSeconds;
+        current_ = Ref<Field_Controller>(now);
     }
     // The figures move a few times a level: the text is made again only then.
     const float shown = progress();
@@ -120,9 +200,12 @@ void FieldProgress::Update() {
         if (SceneObject* r = root.get(); r && doneLeft_ < 0.0f && r->activeSelf()) r->SetActive(false);
         doneLeft_ = std::max(doneLeft_, 0.0f);
     }
-    const std::string& text = text_;
+    if (Text* n = fieldLabel.get(); n && named_) {
+        const std::string name = nameOf(current_.get());
+        if (n->text != name) n->text = name;
+    }
     if (label) {
-        label->text = doneLeft_ >= 0.0f || handOverLeft_ > 0.0f ? std::string("Done") : text;
+        label->text = doneLeft_ >= 0.0f || handOverLeft_ > 0.0f ? std::string("Done") : text_;
         const float t = flashSeconds > 0.0f ? std::clamp(flashLeft_ / flashSeconds, 0.0f, 1.0f) : 0.0f;
         label->color = Color::Lerp(normalColor, flashColor, t);
         const Vec3 scale(1.0f + (flashScale - 1.0f) * t);

@@ -286,6 +286,14 @@ LevelInfo parseLevel(const J& e, const std::string& at, int idx, const RouteTabl
                           " patches (columns x rows)"};
             fd.state = crop(fe, "state", fat);
             fd.onStart = flag(fe, "onStart", fat, true);
+            if (checked::Has(fe, "sign")) {
+                const std::string sat = fat + ": sign";
+                const J& sign = fe["sign"];
+                checked::Object(sign, sat);
+                fd.hasSign = true;
+                fd.signAt = vec2(sign, "at", sat);
+                fd.signYaw = sign.contains("yaw") ? checked::Number(sign, "yaw", sat, -720.0, 720.0) : 0.0f;
+            }
             L.fields.push_back(fd);
         }
     }

@@ -27,6 +27,10 @@ struct FieldData {
     int columns = 8, rows = 5;
     CropStatus state = CropStatus::Riped;
     bool onStart = true;
+    // A board at its edge with its name (as the pointer says it), where two fields lie side by side.
+    bool hasSign = false;
+    Vec2 signAt{0.0f};  // x, z on the ground
+    float signYaw = 0.0f;  // degrees: 0 faces -z (both faces carry the name)
 };
 
 struct ZoneData {

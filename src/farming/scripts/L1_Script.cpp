@@ -37,7 +37,7 @@ ScriptGoal L1_Script::currentGoal() const {
         return g;
     }
     g.route = true;
-    g.field = firstCheckedBelow(kFieldThreshold);
+    g.field = fieldToWork(kFieldThreshold);
     g.text = slotText(1, g.field.get());
     g.share = kFieldThreshold;
     g.finished = levelComplete || !g.field;

@@ -69,7 +69,7 @@ ScriptGoal L7_Script::currentGoal() const {
         g.vehicle = kHarvester;
         g.machine = MachineType::Harvestor_Corn;
         g.working = true;
-        g.field = firstCheckedBelow(kFieldThreshold);
+        g.field = fieldToWork(kFieldThreshold);
         g.share = kFieldThreshold;
         g.text = 0;
         return g;

@@ -35,6 +35,7 @@ void LevelScriptBase::Update() {
     if (Time::timeScale() <= 0.0f) return;
     size_t needed = 0;
     for (const Step& s : steps) needed = std::max(needed, s.objective + 1);
+    noteFieldUnderDriver();
     if (steps.empty() || Objectives.size() < needed || held()) return;
     // Only the first unmet step is tested; once met, the next one waits for the next frame.
     for (const Step& s : steps) {
@@ -118,7 +119,17 @@ void LevelScriptBase::openWith(MachineType tool) {
     post(0, 0);
 }
 
-Field_Controller* LevelScriptBase::firstCheckedBelow(float share) const {
+void LevelScriptBase::noteFieldUnderDriver() {
+    if (!checkWheat || !checkCorn) return;
+    SceneObject* v = drivenVehicle();
+    if (!v) return;
+    const Vec3 at = v->transform().position();
+    for (Field_Controller* f : {_wheatField.get(), _cornField.get()})
+        if (f && f->covers(at)) standsOn_ = f;
+}
+
+Field_Controller* LevelScriptBase::fieldToWork(float share) const {
+    if (Field_Controller* f = standsOn_.get(); f && f->CurrentProgress < share && checkWheat && checkCorn) return f;
     for (Field_Controller* f : {checkWheat ? _wheatField.get() : nullptr, checkCorn ? _cornField.get() : nullptr})
         if (f && f->CurrentProgress < share) return f;
     return nullptr;

@@ -80,8 +80,10 @@ protected:
     // The opening most scripts share: the fields take their starting states half a second in,
     // `tool` glows at its pick-up point and the first text goes up.
     void openWith(MachineType tool);
-    // The first checked field still below `share` percent, or null.
-    Field_Controller* firstCheckedBelow(float share) const;
+    // The checked field still below `share` percent to work now, or null: with both slots
+    // checked, the one the driver last stood on (the work there counts as much, and a guide that
+    // led them off it would say it did not), else the first.
+    Field_Controller* fieldToWork(float share) const;
     // The field of the first checked slot (wheat before corn).
     Field_Controller* checkedField() const;
     // The level's zone of a name (a sibling of the script), or null.
@@ -99,6 +101,11 @@ protected:
     bool targetDone(size_t i) const;
     // The first shown target spot among the activities that still waits for a vehicle, or null.
     Transform* pendingTarget() const;
+
+private:
+    // With both slots checked: the field the driven vehicle last stood on.
+    void noteFieldUnderDriver();
+    Ref<Field_Controller> standsOn_;
 };
 
 }  // namespace hm

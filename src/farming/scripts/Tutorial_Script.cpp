@@ -83,7 +83,7 @@ ScriptGoal Tutorial_Script::currentGoal() const {
     }
     g.vehicle = checkVehicle;
     // No step names the implement: the one that works the field as it is now.
-    Field_Controller* field = firstCheckedBelow(kFieldThreshold);
+    Field_Controller* field = fieldToWork(kFieldThreshold);
     if (!field) {
         g.finished = true;
         return g;

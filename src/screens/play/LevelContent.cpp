@@ -5,6 +5,7 @@
 
 #include "loaders/LevelData.h"
 #include "assets/Models.h"
+#include "assets/Signs.h"
 #include "assets/Sounds.h"
 #include "assets/Vehicles.h"
 #include "farming/scripts/LevelScriptTable.h"
@@ -12,6 +13,7 @@
 #include "farming/scripts/LevelScript.h"
 #include "guidance/DirectionalArrow.h"
 #include "guidance/FieldRouteHandoff.h"
+#include "guidance/Guide.h"
 #include "guidance/PathSystem.h"
 #include "guidance/Targets.h"
 #include "platform/audio/AudioSource.h"
@@ -177,6 +179,9 @@ void FillEnvironment(Scene& s, const LevelWorld& w, const CropLooks& looks, cons
         plan.state = f.state;
         plan.onStart = f.onStart;
         Field_Controller* fc = BuildField(s, &env->transform(), plan, looks);
+        // Beside the field, not under it: the field's children are its patches.
+        if (f.hasSign)
+            NameBoard(s, &env->transform(), f.name + "Sign", Guide::PlaceName(f.name), {f.signAt.x, 0, f.signAt.y}, f.signYaw);
         if (f.slot == "wheat1")
             twinField = fc;
         else if (f.slot != "none")

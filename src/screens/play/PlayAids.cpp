@@ -48,10 +48,23 @@ void buildFieldProgress(Scene& s, const PlayAidRefs& r) {
     label->wrap = false;
     label->bestFit = true;
     label->bestFitMinSize = 22.0f;
+    // Where there is more than one field to work, the field's name on a line of its own over
+    // the figures (the pill has no room beside them: the clock stands right of it); the
+    // figures then take the lower part.
+    Text* name = MakeLabel(s, &pill->transform(), "Field", "", kLabelSize, palette::gold, Left, {58, 20}, {194, 32},
+                           TextAnchor::MiddleCenter, true);
+    name->gameObject().GetComponent<RectTransform>()->setPivot({0, 0.5f});
+    name->wrap = false;
+    name->bestFit = true;  // a name in full (two fields whose first words match) shrinks to fit
+    name->bestFitMinSize = 22.0f;
+    name->gameObject().SetActive(false);
     SceneObject* o = s.CreateObject("FieldProgress");
     auto* fp = o->AddComponent<FieldProgress>();
     fp->root = &pill->gameObject();
     fp->label = label;
+    fp->fieldLabel = name;
+    fp->namedFiguresY = -14.0f;
+    fp->namedFiguresHeight = 40.0f;
     fp->audio = r.audio;
     fp->normalColor = palette::paper;
     fp->flashScale = 1.12f;
