@@ -19,6 +19,12 @@ public:
 
     // Shows `prompt` (its {Action} places in the words of the device in use) for `seconds`.
     void Show(const std::string& prompt);
+    // For a note about how things stand, said again each frame they still do: shows `prompt`
+    // and keeps it up, unless another note is up (what just happened is said first). False
+    // while it waits.
+    bool Hold(const std::string& prompt);
+    // Takes `prompt` away at once once it no longer holds; another note stays.
+    void Drop(const std::string& prompt);
     void Update() override;
     // The prompt on screen now, "" when the note is hidden.
     const std::string& shown() const { return shown_; }

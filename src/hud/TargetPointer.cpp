@@ -22,6 +22,12 @@ float yaw(const Vec3& d) { return std::atan2(d.x, d.z) * 57.29578f; }
 // Near straight behind either turn is as short: the side already shown is kept there, so the
 // pointer does not flick from one edge to the other as the target crosses behind.
 constexpr float kBehindBand = 15.0f;
+// Past this many degrees off the view the aim is behind: turning toward it takes a U-turn.
+// Once said, it holds until the aim is this much nearer the view, so the card does not flick
+// between TURN and TURN BACK on the line.
+constexpr float kBehind = 120.0f, kBehindHold = 10.0f;
+// The needle for a turn back: down, toward the shorter turn's side.
+constexpr float kBehindNeedle = 135.0f;
 }  // namespace
 
 std::string TargetPointer::Label(const std::string& place, int gate, int gates, float metres) {
@@ -56,12 +62,19 @@ bool TargetPointer::underBanner(SceneObject* o) const {
     return false;
 }
 
-void TargetPointer::showTurn(int turn) {
+void TargetPointer::showTurn(int turn, bool behind) {
     turn_ = turn;
-    for (auto [o, side] : {std::pair{turnLeft.get(), -1}, std::pair{turnRight.get(), 1}})
-        if (o) {
-            const bool on = turn == side && !underBanner(o);
-            if (o->activeSelf() != on) o->SetActive(on);
+    behind_ = turn != 0 && behind;
+    struct Card {
+        SceneObject* o;
+        int side;
+        bool back;
+    };
+    for (const Card& c : {Card{turnLeft.get(), -1, false}, Card{turnRight.get(), 1, false},
+                          Card{turnBackLeft.get(), -1, true}, Card{turnBackRight.get(), 1, true}})
+        if (c.o) {
+            const bool on = turn == c.side && behind_ == c.back && !underBanner(c.o);
+            if (c.o->activeSelf() != on) c.o->SetActive(on);
         }
 }
 
@@ -154,7 +167,7 @@ void TargetPointer::LateUpdate() {
     const bool shown = aim != nullptr;
     if (disc->activeSelf() != shown) disc->SetActive(shown);
     showLabel(shown);
-    if (!shown) return showTurn(0);
+    if (!shown) return showTurn(0, false);
     // The aim as the screen shows it: seen from the camera, against the way it looks. Taken
     // from the vehicle (or its arrow) instead, a chase camera lagging in a turn or an orbit
     // camera off to one side would have the needle disagree with the beam on the screen.
@@ -177,9 +190,14 @@ void TargetPointer::LateUpdate() {
         if (field) off = !guide->fieldInView();
     }
     int turn = 0;
-    if (off) turn = turn_ != 0 && std::fabs(angle_) > 180.0f - kBehindBand ? turn_ : side;
-    showTurn(turn);
-    needle->transform().setLocalEulerAngles({0, 0, turn != 0 ? -90.0f * turn : -angle_});
+    bool behind = false;
+    if (off) {
+        turn = turn_ != 0 && std::fabs(angle_) > 180.0f - kBehindBand ? turn_ : side;
+        behind = std::fabs(angle_) > (behind_ ? kBehind - kBehindHold : kBehind);
+    }
+    showTurn(turn, behind);
+    const float flat = behind_ ? kBehindNeedle : 90.0f;
+    needle->transform().setLocalEulerAngles({0, 0, turn != 0 ? -flat * static_cast<float>(turn) : -angle_});
 }
 
 }  // namespace hm

@@ -1,8 +1,11 @@
 #pragma once
 // A pointer at the top of the screen that turns toward the guide's aim, as seen from the
 // camera: up is ahead. Shown while there is one. Once the aim lies outside the view, the needle
-// lies flat toward the shorter turn and a bent arrow at that edge of the screen says the same:
-// "behind" alone would not say which way to turn. It also draws the guide's arrow over the cab
+// lies flat toward the shorter turn and a bent arrow at that edge of the screen says the same.
+// Well behind, a plain left or right had players turn and circle it with the arrow still on
+// "left": there the needle points down on the side of the shorter turn and the card at that
+// edge reads TURN BACK with a U-turn (a side alone says which way; "behind" alone would not).
+// It also draws the guide's arrow over the cab
 // (and no other); from the cab those arrows would fill the top of the view: there the pointer
 // alone guides. With the field to work, the aim is its nearest patch still to do, and no TURN
 // card shows while some patch to work is on the screen.
@@ -29,6 +32,7 @@ public:
     Ref<SceneObject> needle;  // turned about the screen's normal
     Ref<CameraController> camera;  // in the cab view the arrows over the roof are not drawn
     Ref<SceneObject> turnLeft, turnRight;  // the bent arrows at the screen's edges
+    Ref<SceneObject> turnBackLeft, turnBackRight;  // the U-turns there, for an aim well behind
     Ref<SceneObject> labelPlate;           // under the disc ...
     Ref<Text> label;                       // ... what the aim is and how far
     std::vector<Ref<SceneObject>> banners;  // what the cards and the label give way to
@@ -43,11 +47,13 @@ public:
     float shownAngle() const { return angle_; }
     // -1: turn left, 1: turn right, 0: the target is in view (or none is shown).
     int shownTurn() const { return turn_; }
+    // Whether the turn shown is a turn back: the aim lies well behind the view.
+    bool shownBehind() const { return behind_; }
     // The field patch aimed at while no arrow is shown, or null.
     Transform* shownPatch() const { return patch_.get(); }
 
 private:
-    void showTurn(int turn);
+    void showTurn(int turn, bool behind);
     bool underBanner(SceneObject* o) const;
     void showLabel(bool shown);
     void fitLabel();
@@ -57,6 +63,7 @@ private:
 
     float angle_ = 0.0f;
     int turn_ = 0;
+    bool behind_ = false;
 };
 
 }  // namespace hm

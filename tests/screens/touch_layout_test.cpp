@@ -14,6 +14,10 @@
 #include "controls/TouchControls.h"
 #include "core/LeveLManager.h"
 #include "farming/Farm_Machinery.h"
+#include "hud/HudNote.h"
+#include "hud/VHUD_Managera.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/VehicleController.h"
 #include "platform/engine/Screen.h"
 #include "platform/services/HouseAds.h"
 #include "platform/ui/Canvas.h"
@@ -211,11 +215,38 @@ protected:
                                                 << screen;
         }
 
+        // A card or plate that takes no tap (a TURN card, a note, a label's plate) lies clear of
+        // every control not its own: drawn over one it hides what the control says, under one
+        // the control hides part of it. Only a backdrop drawn behind (a panel's plate, a
+        // dialog's shade) may hold a control whole.
+        std::map<const SceneObject*, int> order;  // drawing order
+        WalkUi(scene(), [&](const UiNode& n) { order[n.object] = n.order; });
+        for (Image* img : scene().FindObjectsOfType<Image>()) {
+            const Canvas* cv = img->gameObject().activeInHierarchy() ? canvasOf(img->gameObject()) : nullptr;
+            if (!cv || img->raycastTarget || !shownOnScreen(*img) || img->color.a < 0.3f) continue;
+            const Box b = boxOf(*RectTransform::Of(img->gameObject()));
+            // Under a dialog's card it is not seen.
+            bool covered = false;
+            const Vec2 middle((b.x0 + b.x1) * 0.5f * cv->scaleFactor(), (b.y0 + b.y1) * 0.5f * cv->scaleFactor());
+            for (const UiRaycastHit& hit : EventSystem::RaycastAll(scene(), middle)) {
+                const auto* over = dynamic_cast<const Image*>(hit.graphic);
+                covered |= hit.order > order[&img->gameObject()] && over && over->color.a > 0.3f &&
+                           !isAncestor(img->gameObject(), hit.graphic->gameObject()) &&
+                           !isAncestor(hit.graphic->gameObject(), img->gameObject());
+            }
+            if (covered) continue;
+            for (const SceneObject* tap : taps) {
+                if (canvasOf(*tap) != cv || isAncestor(*tap, img->gameObject()) || isAncestor(img->gameObject(), *tap)) continue;
+                const Box o = boxOf(*RectTransform::Of(*tap));
+                if (order[&img->gameObject()] < order[tap] && o.inside(b, 2.0f)) continue;
+                EXPECT_FALSE(b.overlaps(o, 2.0f)) << where << ": " << img->gameObject().path() << " " << b << " lies on "
+                                                  << tap->path() << " " << o;
+            }
+        }
+
         // The labels: inside their boxes, clear of each other, large enough to read.
         const float strip = SafeArea::topStrip();
         std::vector<std::pair<const Text*, Box>> inks;
-        std::map<const SceneObject*, int> order;  // drawing order
-        WalkUi(scene(), [&](const UiNode& n) { order[n.object] = n.order; });
         for (Text* t : scene().FindObjectsOfType<Text>()) {
             if (t->text.empty() || !shownOnScreen(*t) || !canvasOf(t->gameObject())) continue;
             const std::string name = where + ": \"" + t->text.substr(0, 40) + "\" (" + t->gameObject().path() + ")";
@@ -290,6 +321,19 @@ protected:
         AdService::instance().HideBanner();  // a level is chosen in the level selection, which hides it
         Open("Game");
     }
+    // The first target (the clearing blade's pick-up point) set down at a bearing and distance
+    // from the tractor (degrees clockwise from its heading, metres), the tractor running at
+    // `kmh`, the chase view settled behind it.
+    static void setTargetAt(float bearing, float metres, float kmh) {
+        GameManager* gm = GameManager::instance();
+        SceneObject* tractor = gm->playerVehicles[0].get();
+        const Vec3 at = tractor->transform().position(), f = tractor->transform().forward();
+        const float yaw = std::atan2(f.x, f.z) + glm::radians(bearing);
+        gm->playerTools[3]->transform().setPosition({at.x + metres * std::sin(yaw), 0, at.z + metres * std::cos(yaw)});
+        Seconds(0.5f);
+        tractor->GetComponent<VehicleController>()->body()->setVelocity(f * (kmh / 3.6f));
+        Step(2);
+    }
     static void startLevel() {
         ASSERT_TRUE(press("PanelsCanvas/MissionPanel/Card/Ok"));
         Seconds(0.5f);
@@ -356,6 +400,30 @@ TEST_F(TouchLayout, EveryScreenAndPanelFitsAThumbAtEveryShapeAndTextSize) {
              const Vec3 plow = gm->playerTools[ImplementSlot(MachineType::Plowing_Machine)]->transform().position();
              tractor->transform().setPosition(plow + Vec3(0, 0.3f, 0));
              Seconds(0.5f);
+         }},
+        {"the target behind on the left: TURN BACK", [] {
+             toLevel(0);
+             Step();
+             startLevel();
+             okBanners();
+             setTargetAt(-150, 30, 0);
+             EXPECT_TRUE(scene().Find("HUD/TurnBackLeft", true)->activeInHierarchy());
+         }},
+        {"the target behind on the right: TURN BACK under AUTO", [] {
+             toLevel(0);
+             Step();
+             startLevel();
+             okBanners();
+             setTargetAt(150, 30, 0);
+             EXPECT_TRUE(scene().Find("HUD/TurnBackRight", true)->activeInHierarchy());
+         }},
+        {"too close to turn in: the back-up hint", [] {
+             toLevel(0);
+             Step();
+             startLevel();
+             okBanners();
+             setTargetAt(-120, 8, 25);
+             EXPECT_NE(VHUD_Managera::instance()->note->shown(), "");
          }},
         {"a harvester's first banner, typed out", [] {
              toLevel(17);

@@ -91,6 +91,20 @@ void turnArrow(SpriteCanvas& c, bool left) {
         Color::white());
 }
 
+// A U-turn: a shaft that rises on one side, bends over the top and comes down on the other
+// into an arrowhead pointing down. "Left" comes round to the left, mirrored, right.
+void uTurnArrow(SpriteCanvas& c, bool left) {
+    const auto m = [left](Vec2 v) { return left ? v : Vec2(kIcon - v.x, v.y); };
+    const Vec2 top = m({62, 78});
+    const std::vector<Vec2> head = {m({6, 72}), m({58, 72}), m({32, 26})};
+    c.Fill(
+        [&](const Vec2& p) {
+            const float arc = Intersect(Ring(p, top, 30, 10), top.y - p.y);
+            return Union(Union(arc, Segment(p, m({92, 8}), m({92, 78}), 10)), Polygon(p, head));
+        },
+        Color::white());
+}
+
 // An arrow pointing up: a shaft and a broad head, so its way reads at any small turn.
 void pointerArrow(SpriteCanvas& c) {
     const std::vector<Vec2> head = {{22, 66}, {64, 122}, {106, 66}};
@@ -132,6 +146,8 @@ const std::map<std::string, std::function<SpritePtr()>, std::less<>>& makers() {
         {"arrow_down", [] { return icon("arrow_down", [](SpriteCanvas& c) { chevron(c, 270); }); }},
         {"turn_left", [] { return icon("turn_left", [](SpriteCanvas& c) { turnArrow(c, true); }); }},
         {"turn_right", [] { return icon("turn_right", [](SpriteCanvas& c) { turnArrow(c, false); }); }},
+        {"turn_back_left", [] { return icon("turn_back_left", [](SpriteCanvas& c) { uTurnArrow(c, true); }); }},
+        {"turn_back_right", [] { return icon("turn_back_right", [](SpriteCanvas& c) { uTurnArrow(c, false); }); }},
         {"arrow", [] {
              return icon("arrow", [](SpriteCanvas& c) {
                  const std::vector<Vec2> pts = {{14, 50}, {66, 50}, {66, 26}, {114, 64}, {66, 102}, {66, 78}, {14, 78}};

@@ -12,6 +12,8 @@
 #include "core/LeveLManager.h"
 #include "guidance/Guide.h"
 #include "core/Prompts.h"
+#include "controls/PlayerDriver.h"
+#include "hud/DriveHints.h"
 #include "hud/FieldProgress.h"
 #include "hud/HudNote.h"
 #include "hud/LeftUndone.h"
@@ -209,21 +211,42 @@ void buildTargetPointer(Scene& s, const PlayAidRefs& r) {
     for (const char* over : {"MachineNote", "WorkHint"})
         if (Transform* o = find(r.hudCanvas, over)) p->banners.push_back(&o->gameObject());
     // Halfway up the sides, inside the column of driving buttons on the right: clear of the
-    // banners above, the steering buttons below and the WORK switch.
-    const auto edge = [&](const char* name, Vec2 anchor, float x, const char* sprite) {
-        Image* back = MakeImage(s, &r.hudCanvas->transform(), name, anchor, {x, 40}, {128, 150}, "panel_small",
+    // banners above, the steering buttons below and the WORK switch. A turn back stands in the
+    // same place, a little taller for its two words: it grows down, as over a TURN card on the
+    // right stands the AUTO button.
+    const auto edge = [&](const char* name, Vec2 anchor, float x, const char* sprite, const char* words, float height) {
+        Image* back = MakeImage(s, &r.hudCanvas->transform(), name, anchor, {x, 40 - 0.5f * (height - 150)}, {128, height},
+                                "panel_small",
                                 Color(palette::panel.r, palette::panel.g, palette::panel.b, 0.85f));
         back->type = ImageType::Sliced;
         back->raycastTarget = false;
-        MakeImage(s, &back->transform(), "Arrow", Center, {0, 14}, {96, 96}, sprite, Color::Hex(0xffc81a))->raycastTarget =
-            false;
-        MakeLabel(s, &back->transform(), "Text", "TURN", kLabelSize, palette::paper, Center, {0, -52}, {120, 34},
-                  TextAnchor::MiddleCenter, true);
+        MakeImage(s, &back->transform(), "Arrow", Center, {0, 0.5f * height - 61}, {96, 96}, sprite,
+                  Color::Hex(0xffc81a))
+            ->raycastTarget = false;
+        const float text = height - 116;
+        MakeLabel(s, &back->transform(), "Text", words, kLabelSize, palette::paper, Center,
+                  {0, -0.5f * height + 6 + 0.5f * text}, {120, text}, TextAnchor::MiddleCenter, true);
         back->gameObject().SetActive(false);
         return &back->gameObject();
     };
-    p->turnLeft = edge("TurnLeft", Left, 220, "turn_left");
-    p->turnRight = edge("TurnRight", Right, -220, "turn_right");
+    p->turnLeft = edge("TurnLeft", Left, 220, "turn_left", "TURN", 150);
+    p->turnRight = edge("TurnRight", Right, -220, "turn_right", "TURN", 150);
+    p->turnBackLeft = edge("TurnBackLeft", Left, 220, "turn_back_left", "TURN BACK", 186);
+    p->turnBackRight = edge("TurnBackRight", Right, -220, "turn_back_right", "TURN BACK", 186);
+}
+
+// Said in the machines' note: the aim too close to turn in, the way blocked. After the guide
+// and the pointer, so it reads this frame's aim.
+void buildDriveHints(Scene& s, const PlayAidRefs& r) {
+    if (!r.gm || !r.hud) return;
+    auto* h = s.CreateObject("DriveHints")->AddComponent<DriveHints>();
+    h->gm = r.gm;
+    h->note = r.hud->note;
+    for (auto& m : r.hud->banners) h->banners.push_back(m.mainObject);
+    h->playerDrives = [](const SceneObject& v) {
+        const auto* d = v.GetComponent<PlayerDriver>();
+        return d && d->enabled();
+    };
 }
 
 }  // namespace
@@ -275,6 +298,7 @@ void BuildPlayAids(Scene& s, const PlayAidRefs& r) {
     buildMachineNote(s, r);
     buildCameraLabel(s, r);
     buildTargetPointer(s, r);
+    buildDriveHints(s, r);
 }
 
 }  // namespace hm::content

@@ -676,17 +676,21 @@ TEST_F(FirstMinutes, ThePointerUnderTheClockTurnsTowardTheTarget) {
         return glm::normalize(Vec2((c[1] + c[2]) * 0.5f - (c[0] + c[2]) * 0.5f));
     };
     SceneObject* point = gm->playerTools[3].get();  // the clearing blade, the level's first target
+    SceneObject* backLeft = scene().Find("HUD/TurnBackLeft", true);
+    SceneObject* backRight = scene().Find("HUD/TurnBackRight", true);
+    ASSERT_TRUE(backLeft && backRight);
     struct Case {
-        float turn;  // degrees the view is turned from the chase camera's (clockwise, to the right)
-        int side;    // the turn the pointer should show: 0 in view, -1 left, 1 right
+        float turn;   // degrees the view is turned from the chase camera's (clockwise, to the right)
+        int side;     // the turn the pointer should show: 0 in view, -1 left, 1 right
+        bool behind;  // a turn back
         const char* where;
-    } cases[] = {{0, 0, "ahead"},
-                 {25, 0, "ahead, the view turned right"},
-                 {-25, 0, "ahead, the view turned left"},
-                 {100, -1, "off the screen to the left"},
-                 {-100, 1, "off the screen to the right"},
-                 {155, -1, "behind, to the left"},
-                 {-155, 1, "behind, to the right"}};
+    } cases[] = {{0, 0, false, "ahead"},
+                 {25, 0, false, "ahead, the view turned right"},
+                 {-25, 0, false, "ahead, the view turned left"},
+                 {100, -1, false, "off the screen to the left"},
+                 {-100, 1, false, "off the screen to the right"},
+                 {155, -1, true, "behind, to the left"},
+                 {-155, 1, true, "behind, to the right"}};
     Step(60);
     // The test turns the view: neither the chase nor the plain follower may turn it back.
     chase()->setEnabled(false);
@@ -701,13 +705,20 @@ TEST_F(FirstMinutes, ThePointerUnderTheClockTurnsTowardTheTarget) {
         const Vec3 v = onScreen(point->transform().position());
         const Vec2 t = tip();
         EXPECT_EQ(pointer->shownTurn(), c.side) << c.where;
-        EXPECT_EQ(left->activeSelf(), c.side < 0) << c.where;
-        EXPECT_EQ(right->activeSelf(), c.side > 0) << c.where;
+        EXPECT_EQ(pointer->shownBehind(), c.behind) << c.where;
+        EXPECT_EQ(left->activeSelf(), c.side < 0 && !c.behind) << c.where;
+        EXPECT_EQ(right->activeSelf(), c.side > 0 && !c.behind) << c.where;
+        EXPECT_EQ(backLeft->activeSelf(), c.side < 0 && c.behind) << c.where;
+        EXPECT_EQ(backRight->activeSelf(), c.side > 0 && c.behind) << c.where;
         if (c.side == 0) {
             ASSERT_TRUE(inView(v)) << c.where;
             // On the screen: the needle leans the way the target lies from the middle.
             EXPECT_GT(t.y, 0.5f) << c.where;
             EXPECT_EQ(t.x > 0, v.x > 0.5f) << c.where << ": target at " << v.x << ", needle " << t.x;
+        } else if (c.behind) {
+            EXPECT_FALSE(inView(v)) << c.where;
+            EXPECT_LT(t.y, -0.5f) << c.where << ": the needle points down";
+            EXPECT_GT(t.x * static_cast<float>(c.side), 0.5f) << c.where << ": on the side of the shorter turn";
         } else {
             EXPECT_FALSE(inView(v)) << c.where;
             EXPECT_GT(t.x * static_cast<float>(c.side), 0.9f) << c.where << ": the needle lies flat toward the turn";
@@ -870,19 +881,23 @@ TEST_F(PointerToTheField, PastTheFieldsEndItAsksForTheShorterTurnAndOnTheFieldIt
     const Vec3 half = (hi - lo) * 0.5f;
     SceneObject* left = scene().Find("HUD/TurnLeft", true);
     SceneObject* right = scene().Find("HUD/TurnRight", true);
+    SceneObject* backLeft = scene().Find("HUD/TurnBackLeft", true);
+    SceneObject* backRight = scene().Find("HUD/TurnBackRight", true);
     struct Case {
         Vec2 at;        // from the field's middle
         float heading;  // degrees clockwise from +z
         int turn;       // the TURN card shown: 0 none, -1 left, 1 right
+        bool behind;    // and it is a TURN BACK
         const char* where;
     } cases[] = {
-        // The field lies 140 degrees round: the turn the field is nearer by.
-        {{0, half.z + 25}, 40, 1, "past the +z end, facing away and to the right"},
-        {{0, half.z + 25}, -40, -1, "past the +z end, facing away and to the left"},
-        {{half.x + 25, 0}, 50, -1, "past the +x side, facing away toward +z"},
-        {{0, half.z + 6}, 20, 1, "just past the +z end, the last row under the screen's bottom edge"},
-        {{0, -half.z - 3}, 0, 0, "at the -z end, facing into the field"},
-        {{0, 0}, 90, 0, "in the middle of the field, rows ahead"},
+        // The field lies 140 degrees round: a turn back, by the side the field is nearer by.
+        {{0, half.z + 25}, 40, 1, true, "past the +z end, facing away and to the right"},
+        {{0, half.z + 25}, -40, -1, true, "past the +z end, facing away and to the left"},
+        {{half.x + 25, 0}, 50, -1, true, "past the +x side, facing away toward +z"},
+        {{0, half.z + 6}, 20, 1, false, "just past the +z end, the last row under the screen's bottom edge"},
+        {{half.x + 25, 0}, 20, -1, false, "past the +x side, the field off the screen's left"},
+        {{0, -half.z - 3}, 0, 0, false, "at the -z end, facing into the field"},
+        {{0, 0}, 90, 0, false, "in the middle of the field, rows ahead"},
     };
     for (const Case& c : cases) {
         placeTractor(c.at, c.heading);
@@ -891,8 +906,11 @@ TEST_F(PointerToTheField, PastTheFieldsEndItAsksForTheShorterTurnAndOnTheFieldIt
         ASSERT_TRUE(aim) << c.where;
         EXPECT_EQ(&aim->parent()->gameObject(), &field->gameObject()) << c.where;
         EXPECT_EQ(pointer->shownTurn(), c.turn) << c.where;
-        EXPECT_EQ(left->activeSelf(), c.turn < 0) << c.where;
-        EXPECT_EQ(right->activeSelf(), c.turn > 0) << c.where;
+        EXPECT_EQ(pointer->shownBehind(), c.behind) << c.where;
+        EXPECT_EQ(left->activeSelf(), c.turn < 0 && !c.behind) << c.where;
+        EXPECT_EQ(right->activeSelf(), c.turn > 0 && !c.behind) << c.where;
+        EXPECT_EQ(backLeft->activeSelf(), c.turn < 0 && c.behind) << c.where;
+        EXPECT_EQ(backRight->activeSelf(), c.turn > 0 && c.behind) << c.where;
     }
     // Working the field: the rows close ahead done, the nearest patch left is beside or behind,
     // off the screen, with more to work ahead in view. Still no TURN card.
@@ -913,7 +931,7 @@ TEST_F(PointerToTheField, PastTheFieldsEndItAsksForTheShorterTurnAndOnTheFieldIt
     ASSERT_FALSE(inView(onScreen(nearest->transform().position()))) << "the case has its nearest patch off the screen";
     EXPECT_EQ(pointer->shownPatch(), &nearest->transform());
     EXPECT_EQ(pointer->shownTurn(), 0) << "no nagging while rows to work are in view";
-    EXPECT_FALSE(left->activeSelf() || right->activeSelf());
+    EXPECT_FALSE(left->activeSelf() || right->activeSelf() || backLeft->activeSelf() || backRight->activeSelf());
 }
 
 TEST_F(PointerToTheField, AimsAtTheLastPatchStillToWork) {
