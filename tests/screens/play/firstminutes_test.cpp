@@ -600,22 +600,25 @@ TEST_F(FirstMinutes, TheTurnCardsAndThePointersLabelNeverLieUnderABanner) {
         SceneObject* left = scene().Find("HUD/TurnLeft", true);
         SceneObject* right = scene().Find("HUD/TurnRight", true);
         SceneObject* label = scene().Find("HUD/TargetLabel", true);
-        ASSERT_TRUE(left && right && label);
+        SceneObject* backLeft = scene().Find("HUD/TurnBackLeft", true);
+        SceneObject* backRight = scene().Find("HUD/TurnBackRight", true);
+        ASSERT_TRUE(left && right && label && backLeft && backRight);
         const auto clear = [&](const char* when) {
             for (const Message& m : hud->banners) {
                 SceneObject* b = m.mainObject.get();
                 if (!b || !b->activeInHierarchy()) continue;
-                for (SceneObject* o : {left, right, label})
+                for (SceneObject* o : {left, right, backLeft, backRight, label})
                     EXPECT_FALSE(o->activeInHierarchy() && overlap(o, b))
                         << where << ", " << when << ": " << o->name << " lies under " << b->name;
             }
         };
         bool covered = false;  // some case had the banner where a card or the label shows
-        for (float turn : {100.0f, -100.0f}) {
+        for (float turn : {100.0f, -100.0f, 150.0f, -150.0f}) {
             gm->playerCamera->transform().setRotation(QuatFromEuler({0, turn, 0}) * view);
             Step();
             clear("banner up");
-            covered |= !(turn > 0 ? left : right)->activeSelf() || !label->activeSelf();
+            SceneObject* card = std::fabs(turn) > 120.0f ? (turn > 0 ? backLeft : backRight) : (turn > 0 ? left : right);
+            covered |= !card->activeSelf() || !label->activeSelf();
         }
         EXPECT_TRUE(covered) << where << ": the banner never lies where a card or the label shows";
         hud->controlMessage();
@@ -623,6 +626,12 @@ TEST_F(FirstMinutes, TheTurnCardsAndThePointersLabelNeverLieUnderABanner) {
         Step();
         clear("banner gone");
         EXPECT_TRUE(left->activeSelf()) << where << ": the card is back once the banner is acknowledged";
+        gm->playerCamera->transform().setRotation(QuatFromEuler({0, 150, 0}) * view);
+        Step();
+        clear("banner gone, the target behind");
+        EXPECT_TRUE(backLeft->activeSelf()) << where << ": so is a TURN BACK";
+        gm->playerCamera->transform().setRotation(QuatFromEuler({0, 100, 0}) * view);
+        Step();
         EXPECT_TRUE(label->activeSelf()) << where;
         EXPECT_NE(label->transform().Find("Text")->gameObject().GetComponent<Text>()->text.find("Clearing Machine"),
                   std::string::npos)
@@ -734,6 +743,22 @@ TEST_F(FirstMinutes, ThePointerUnderTheClockTurnsTowardTheTarget) {
     gm->playerCamera->transform().setRotation(QuatFromEuler({0, -140, 0}) * view);
     Step();
     EXPECT_EQ(pointer->shownTurn(), 1) << "well round to the right";
+    // Coming round out of behind, TURN BACK holds a little past where it began, so it does not
+    // flick between the cards on the line.
+    gm->playerCamera->transform().setRotation(QuatFromEuler({0, 150, 0}) * view);
+    Step();
+    ASSERT_TRUE(pointer->shownBehind());
+    gm->playerCamera->transform().setRotation(QuatFromEuler({0, 117, 0}) * view);
+    Step();
+    EXPECT_TRUE(pointer->shownBehind()) << "just inside 120 degrees, still a turn back";
+    EXPECT_TRUE(backLeft->activeSelf());
+    gm->playerCamera->transform().setRotation(QuatFromEuler({0, 100, 0}) * view);
+    Step();
+    EXPECT_FALSE(pointer->shownBehind()) << "round to the side: a plain TURN";
+    EXPECT_TRUE(left->activeSelf() && !backLeft->activeSelf());
+    gm->playerCamera->transform().setRotation(QuatFromEuler({0, 117, 0}) * view);
+    Step();
+    EXPECT_FALSE(pointer->shownBehind()) << "117 degrees from the side is no turn back yet";
     // What the camera sees decides, not the arrow over the cab: a target close beside the
     // tractor that the arrow points at well past the edge of the view still shows on the screen,
     // and no turn is asked for.
