@@ -213,9 +213,6 @@ SceneObject* BuildPickupPoint(Scene& s, Transform* parent, MachineType implement
     const int type = static_cast<int>(implement);
     SceneObject* p = s.CreateObject(std::string(ImplementName(type)) + " Point", parent);
     p->transform().SetPositionAndRotation(position, QuatFromEuler({0, yaw, 0}));
-    // As wide as the glowing ring, so a tractor whose body crosses the ring hitches; a little
-    // shorter along the heading, so a dropped implement's volume (4 m behind the tractor's
-    // middle) ends clear of the tractor's tail.
     p->AddComponent<BoxCollider>(Vec3(kPickupWidth, 2, kPickupLength), Vec3(0, 1, 0), true);
     auto* part = p->AddComponent<Farm_Machinery_Parts>();
     part->_machineryPart = implement;
@@ -223,7 +220,7 @@ SceneObject* BuildPickupPoint(Scene& s, Transform* parent, MachineType implement
     // A glowing ring that says "this one": shown when a level asks for the implement.
     auto ringMat = Material::Create("PickupRing", Color(1.0f, 0.85f, 0.2f, 0.75f), ShaderKind::Unlit);
     ringMat->renderMode = RenderMode::Additive;
-    SceneObject* ring = AddModel(s, &p->transform(), "Marker", MeshBuilder::Cylinder(kPickupWidth * 0.5f, 0.08f, 32), {0, 0.05f, 0},
+    SceneObject* ring = AddModel(s, &p->transform(), "Marker", MeshBuilder::Cylinder(kPickupRadius, 0.08f, 32), {0, 0.05f, 0},
                                  {0, 0, 0}, ringMat);
     AddModel(s, &ring->transform(), "Beam", MeshBuilder::Cylinder(0.25f, 6.0f, 12), {0, 3.0f, 0}, {0, 0, 0}, ringMat);
     ring->SetActive(false);

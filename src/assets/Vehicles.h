@@ -26,10 +26,15 @@ Renderer* AddVehiclePaint(Scene& s, Transform* parent, VehicleKind kind);
 // A vehicle to look at (the garage): body, paint and wheels, no physics and no farming.
 SceneObject* BuildVehicleModel(Scene& s, Transform* parent, VehicleKind kind, const Vec3& position, float yawDegrees);
 
-// A pick-up point's trigger: across its heading as wide as its ring marker, along it shorter.
-inline constexpr float kPickupWidth = 4.4f, kPickupLength = 3.6f;
+// A pick-up point's ring marker, and its trigger: a box whose corners stay inside the ring, so a
+// tractor passing beside the ring never hitches. Wider across the point's heading than along
+// it, so a dropped implement's volume (4 m behind the tractor's middle) ends clear of the tail.
+inline constexpr float kPickupRadius = 2.2f;
+inline constexpr float kPickupWidth = 3.4f, kPickupLength = 2.7f;
+static_assert(kPickupWidth * kPickupWidth + kPickupLength * kPickupLength <= 4.0f * kPickupRadius * kPickupRadius,
+              "the trigger's corners lie inside the ring");
 // A pick-up point for an implement lying in the world: a kPickupWidth x 2 x kPickupLength m
-// trigger with the implement's model and a ring marker.
+// trigger with the implement's model and a ring marker of kPickupRadius.
 SceneObject* BuildPickupPoint(Scene& s, Transform* parent, MachineType implement, const Vec3& position,
                               float yawDegrees);
 

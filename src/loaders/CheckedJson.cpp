@@ -5,13 +5,11 @@
 
 namespace hm::content::checked {
 
-namespace {
-std::string show(double v) {
+std::string Show(double v) {
     std::ostringstream s;
     s << v;
     return s.str();
 }
-}  // namespace
 
 void Fail(const std::string& at, const char* key, const std::string& what) {
     throw BadData{at + ": field \"" + key + "\": " + what};
@@ -56,7 +54,7 @@ float Element(const J& v, const std::string& at, const char* key, double lo, dou
     if (!v.is_number()) Fail(at, key, "expected a number");
     const double d = v.get<double>();
     if (!std::isfinite(d) || d < lo || d > hi)
-        Fail(at, key, "expected a number from " + show(lo) + " to " + show(hi) + " (is " + show(d) + ")");
+        Fail(at, key, "expected a number from " + Show(lo) + " to " + Show(hi) + " (is " + Show(d) + ")");
     return static_cast<float>(d);
 }
 

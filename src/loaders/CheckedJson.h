@@ -17,6 +17,8 @@ struct BadData {
     std::string what;
 };
 
+// A number as a message shows it ("2.5", "-40").
+std::string Show(double v);
 [[noreturn]] void Fail(const std::string& at, const char* key, const std::string& what);
 
 // The value of `key`; missing fails.

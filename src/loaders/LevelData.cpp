@@ -24,6 +24,7 @@ struct Store {
     std::vector<LevelInfo> levels;
     LevelInfo practice;
     RouteTable routes;
+    YardLayout yard{};
     bool loaded = false;
 };
 Store& store() {
@@ -104,6 +105,47 @@ std::vector<RouteGroup> routeGroups(const J& routes, const char* key, const std:
         }
         out.push_back(std::move(rg));
     }
+    return out;
+}
+
+// A pick-up point's place and heading: {"at": [x, z], "yaw": degrees}.
+PickupSpot pickupSpot(const J& o, const std::string& at) {
+    checked::Object(o, at);
+    PickupSpot p;
+    p.at = vec2(o, "at", at);
+    p.yaw = o.contains("yaw") ? checked::Number(o, "yaw", at, -720.0, 720.0) : 0.0f;
+    if (p.at.x < LevelData::kYardWest || p.at.x > LevelData::kYardEast || p.at.y < LevelData::kYardSouth ||
+        p.at.y > LevelData::kYardNorth)
+        throw Bad{at + ": field \"at\": [" + checked::Show(p.at.x) + ", " + checked::Show(p.at.y) +
+                  "] is outside the farmyard (x " + checked::Show(LevelData::kYardWest) + " to " +
+                  checked::Show(LevelData::kYardEast) + ", z " + checked::Show(LevelData::kYardSouth) + " to " +
+                  checked::Show(LevelData::kYardNorth) + ")"};
+    return p;
+}
+
+// The implements' points of `yard` (an object keyed by implement), over `base`; `whole`: every
+// implement must be there.
+YardLayout yardLayout(const J& yard, const std::string& at, const YardLayout& base, bool whole) {
+    checked::Object(yard, at);
+    YardLayout out = base;
+    for (auto it = yard.begin(); it != yard.end(); ++it) {
+        int type = -1;
+        for (int t = 2; t <= 7; ++t)
+            if (it.key() == kMachine[t]) type = t;
+        if (type < 0)
+            throw Bad{at + ": field \"" + it.key().substr(0, 40) + "\": not an implement (Watering_Machine ... Trolly)"};
+        out[ImplementSlot(static_cast<MachineType>(type))] = pickupSpot(it.value(), at + "." + it.key());
+    }
+    if (whole)
+        for (int t = 2; t <= 7; ++t)
+            if (!yard.contains(kMachine[t])) throw Bad{at + ": field \"" + std::string(kMachine[t]) + "\": missing"};
+    // Points too near each other catch a tractor meant for the other, or turning away from one.
+    for (size_t a = 0; a < out.size(); ++a)
+        for (size_t b = a + 1; b < out.size(); ++b)
+            if (const float d = glm::distance(out[a].at, out[b].at); d < LevelData::kYardSpacing)
+                throw Bad{at + ": the " + std::string(kMachine[a + 2]) + "'s point stands " + checked::Show(std::round(d * 10.0f) / 10.0f) +
+                          " m from the " + kMachine[b + 2] + "'s (at least " + checked::Show(LevelData::kYardSpacing) +
+                          " m apart, so a tractor hitched at one turns clear of the other)"};
     return out;
 }
 
@@ -255,7 +297,7 @@ ScriptData script(const J& s, const LevelInfo& L, const std::string& at) {
 }
 
 // One level's data at `at`; `idx` is its campaign index, or -1 for the practice farm.
-LevelInfo parseLevel(const J& e, const std::string& at, int idx, const RouteTable& routes) {
+LevelInfo parseLevel(const J& e, const std::string& at, int idx, const RouteTable& routes, const YardLayout& yard) {
     LevelInfo L;
     L.index = idx;
     L.timeLimit = checked::Number(e, "timeLimit", at, 0.0, 3600.0);
@@ -303,6 +345,13 @@ LevelInfo parseLevel(const J& e, const std::string& at, int idx, const RouteTabl
         L.tractorStartYaw = ts.contains("yaw") ? num(ts, "yaw", at + ": tractorStart") : 0.0f;
         L.hasTractorStart = true;
     }
+    L.yard = e.contains("yard") ? yardLayout(e["yard"], at + ": yard", yard, false) : yard;
+    // The level's route that starts at its implement's point finds it there: that point stays.
+    if (const int group = PathSystem::TractorGroupFor(idx); group >= 0 && group < static_cast<int>(routes.tractor.size()))
+        for (const Vec2& p : routes.tractor[static_cast<size_t>(group)].points)
+            for (size_t t = 0; t < yard.size(); ++t)
+                if (glm::distance(p, yard[t].at) < 1.0f && glm::distance(L.yard[t].at, yard[t].at) > 0.0f)
+                    throw Bad{at + ": yard." + kMachine[t + 2] + ": the level's route starts at this point in the yard; it stays"};
     {
         const J& zones = checked::Array(e, "zones", at, kMaxZones);
         for (size_t z = 0; z < zones.size(); ++z) {
@@ -388,6 +437,7 @@ bool LevelData::Parse(const std::string& text, const std::string& source, std::s
             routes.wheatHarvester = routeGroups(j["routes"], "wheatHarvester", "routes", true);
             routes.cornHarvester = routeGroups(j["routes"], "cornHarvester", "routes");
         }
+        const YardLayout yard = yardLayout(need(j, "yard", "levels.json"), "yard", YardLayout{}, true);
         const J& arr = j["levels"];
         if (arr.size() != kLevels) throw Bad{"levels: expected 22 levels, found " + std::to_string(arr.size())};
         std::vector<LevelInfo> out(kLevels);
@@ -400,15 +450,16 @@ bool LevelData::Parse(const std::string& text, const std::string& source, std::s
             const std::string at = "level " + std::to_string(idx);
             if (seen[static_cast<size_t>(idx)]) throw Bad{at + ": field \"index\": listed twice"};
             seen[static_cast<size_t>(idx)] = true;
-            out[static_cast<size_t>(idx)] = parseLevel(e, at, idx, routes);
+            out[static_cast<size_t>(idx)] = parseLevel(e, at, idx, routes, yard);
         }
         // The practice farm: a level of its own outside the campaign, with a script that never ends it.
         if (!j.contains("practice")) throw Bad{"practice: missing (the practice farm's level)"};
-        LevelInfo practice = parseLevel(j["practice"], "practice", -1, routes);
+        LevelInfo practice = parseLevel(j["practice"], "practice", -1, routes, yard);
         if (!practice.script) throw Bad{"practice: field \"script\": the practice farm needs its level script"};
         store().levels = std::move(out);
         store().practice = std::move(practice);
         store().routes = std::move(routes);
+        store().yard = yard;
         store().loaded = true;
         return true;
     } catch (const Bad& b) {
@@ -423,6 +474,7 @@ bool LevelData::Parse(const std::string& text, const std::string& source, std::s
 bool LevelData::loaded() { return store().loaded; }
 const std::vector<LevelInfo>& LevelData::levels() { return store().levels; }
 const RouteTable& LevelData::routes() { return store().routes; }
+const YardLayout& LevelData::yard() { return store().yard; }
 const LevelInfo& LevelData::practice() { return store().practice; }
 const LevelInfo* LevelData::level(int index) {
     if (index < 0 || index >= static_cast<int>(store().levels.size())) return nullptr;

@@ -2,6 +2,7 @@
 // The campaign's level data, read from data/levels.json and validated before anything uses it:
 // per level its time limit, its fields, zones, markers and the level script with its values,
 // and the route groups of each vehicle.
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -52,6 +53,14 @@ struct TargetData {
     bool hasDirection = true;
 };
 
+// Where an implement's pick-up point stands when a level opens, and its heading.
+struct PickupSpot {
+    Vec2 at{0.0f};  // x, z on the ground
+    float yaw = 0.0f;
+};
+// One spot per implement, by its slot (ImplementSlot: the watering machine's first).
+using YardLayout = std::array<PickupSpot, 6>;
+
 struct LevelInfo {
     int index = 0;
     std::string farm;  // "corn" (levels 0-10) or "wheat" (11-21)
@@ -66,6 +75,9 @@ struct LevelInfo {
     bool hasTractorStart = false;
     Vec2 tractorStart{0.0f, 4.0f};
     float tractorStartYaw = 0.0f;
+    // The pick-up points: the farmyard's row, with the points this level moves out of the way
+    // of the implement it asks for.
+    YardLayout yard{};
 };
 
 struct RouteTable {
@@ -76,6 +88,12 @@ class LevelData {
 public:
     static constexpr int kLevels = 22;
     static constexpr int kBannerSlots = 4;
+    // Metres between two pick-up points at the least, as the yard's row has them: a tractor
+    // hitched at one turns at full lock either way without touching the other.
+    static constexpr float kYardSpacing = 12.0f;
+    // Where a pick-up point may stand: the farmyard inside its fences, 3 m clear of them and of
+    // the edge of its dirt (screens/play/PlayWorld).
+    static constexpr float kYardWest = -40.0f, kYardEast = 24.0f, kYardSouth = -43.0f, kYardNorth = 18.0f;
     // Reads and checks the file; on a fault `error` gets one line naming the file, the level and
     // the field, and nothing changes.
     static bool Load(const std::filesystem::path& file, std::string* error);
@@ -86,6 +104,8 @@ public:
     static const std::vector<LevelInfo>& levels();
     static const LevelInfo* level(int index);
     static const RouteTable& routes();
+    // The farmyard's own row of pick-up points, before any level moves one.
+    static const YardLayout& yard();
     // The practice farm's level ("practice" in the file; its index is -1).
     static const LevelInfo& practice();
     static constexpr const char* kAsset = "levels.json";

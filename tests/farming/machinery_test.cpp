@@ -12,6 +12,7 @@
 #include "hud/HudNote.h"
 #include "hud/VHUD_Managera.h"
 #include "hud/WorkSwitchLook.h"
+#include "loaders/LevelData.h"
 #include "platform/ui/Text.h"
 #include "platform/input/InputModule.h"
 #include "platform/input/InputScript.h"
@@ -202,7 +203,9 @@ TEST_F(Machinery, DrivingThroughAPointHitchesAtAnySpeedFromAnySide) {
     };
     auto* car = tractor->GetComponent<VehicleController>();
     SceneObject* sprayer = point(MachineType::Spraying_Machine);
-    const Vec3 at = sprayer->transform().position();
+    // On the yard's row, where it stands before a level moves it back (its run-ups fit there).
+    const Vec2 row = content::LevelData::yard()[ImplementSlot(MachineType::Spraying_Machine)].at;
+    const Vec3 at(row.x, 0.0f, row.y);
     for (const Pass& p : passes)
         for (float dt : {1.0f / 60.0f, 1.0f / 15.0f}) {
             SCOPED_TRACE(std::string(p.name) + (dt > 0.05f ? " at 15 frames/s" : ""));

@@ -94,6 +94,42 @@ TEST(LevelDataFile, BadValuesAreRefusedNamingTheLevelAndTheField) {
     EXPECT_EQ(LevelData::level(0)->script->machineType, MachineType::Plaining_Machine);
 }
 
+// The yard's pick-up points: the row as the file has it, and a level's own moves over it.
+TEST(LevelDataFile, EachLevelsYardIsTheRowWithItsOwnMoves) {
+    std::string err;
+    ASSERT_TRUE(LevelData::Load(LevelData::DefaultPath(), &err)) << err;
+    const YardLayout& row = LevelData::yard();
+    EXPECT_EQ(row[ImplementSlot(MachineType::Plowing_Machine)].at, Vec2(-12, -18));
+    EXPECT_EQ(row[ImplementSlot(MachineType::Trolly)].at, Vec2(24, -18));
+    // The level asking for the plow keeps it on the row, the seeder moved back from it.
+    const LevelInfo* plow = LevelData::level(12);
+    EXPECT_EQ(plow->yard[ImplementSlot(MachineType::Plowing_Machine)].at, Vec2(-12, -18));
+    EXPECT_EQ(plow->yard[ImplementSlot(MachineType::Seeding_Machine)].at, Vec2(12, -38));
+    // A level that moves nothing has the row; so has the practice farm.
+    for (size_t t = 0; t < row.size(); ++t) {
+        EXPECT_EQ(LevelData::level(17)->yard[t].at, row[t].at);
+        EXPECT_EQ(LevelData::practice().yard[t].at, row[t].at);
+    }
+}
+
+TEST(LevelDataFile, AYardThatCrowdsOrStraysIsRefused) {
+    using J = nlohmann::json;
+    const std::vector<test::LevelSpoil> cases = {
+        {"no yard", [](auto& j) { j.erase("yard"); }, "levels.json: field \"yard\": missing"},
+        {"the row without the trolley", [](auto& j) { j["yard"].erase("Trolly"); }, "yard: field \"Trolly\": missing"},
+        {"a harvester in the yard", [](auto& j) { j["levels"][12]["yard"]["Harvestor_Corn"] = J{{"at", {0.0, -30.0}}}; }, "level 12: yard: field \"Harvestor_Corn\": not an implement"},
+        {"a point with no place", [](auto& j) { j["levels"][12]["yard"]["Seeding_Machine"] = J::object(); }, "level 12: yard.Seeding_Machine: field \"at\": missing"},
+        {"a point outside the fence", [](auto& j) { j["levels"][12]["yard"]["Seeding_Machine"]["at"] = {12.0, -50.0}; }, "level 12: yard.Seeding_Machine: field \"at\": [12, -50] is outside the farmyard"},
+        {"a point on the road", [](auto& j) { j["yard"]["Trolly"]["at"] = {30.0, -18.0}; }, "yard.Trolly: field \"at\": [30, -18] is outside the farmyard"},
+        {"a point beside the wanted one", [](auto& j) { j["levels"][12]["yard"]["Seeding_Machine"]["at"] = {-6.0, -20.0}; }, "level 12: yard: the Plowing_Machine's point stands 6.3 m from the Seeding_Machine's (at least 12 m apart"},
+        {"two moved onto each other", [](auto& j) { j["levels"][3]["yard"]["Trolly"]["at"] = {12.0, -36.0}; }, "level 3: yard: the Seeding_Machine's point stands 2 m from the Trolly's"},
+        {"the row crowded", [](auto& j) { j["yard"]["Plaining_Machine"]["at"] = {-5.0, -18.0}; }, "yard: the Plowing_Machine's point stands 7 m from the Plaining_Machine's"},
+        {"the wanted one moved off its route", [](auto& j) { j["levels"][12]["yard"]["Plowing_Machine"] = J{{"at", {-12.0, -14.0}}}; }, "level 12: yard.Plowing_Machine: the level's route starts at this point in the yard; it stays"},
+        {"a yard that is a list", [](auto& j) { j["levels"][12]["yard"] = J::array(); }, "level 12: yard: expected an object"},
+    };
+    test::ExpectEachRefused(cases);
+}
+
 // A player who hitched the wrong implement must learn how to drop it before the level asks
 // for another: the first banner of every level that sends the player to an implement says so,
 // and so does every banner that sends the player to one.

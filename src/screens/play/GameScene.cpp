@@ -669,12 +669,16 @@ void BuildPlayScene(Scene& s, const PlayKind& kind) {
                                      practice ? 15.0f : drivesCorn ? 10.0f : kParkedYaw);
     addColourManager(s, tractor, wheat, corn);
 
-    // Pick-up points in a row, 12 m apart, by implement index.
+    // Pick-up points by implement index, where the level's yard has them: the farmyard's row,
+    // the implements the level does not ask for moved back out of the way of the one it does.
     SceneObject* points = s.CreateObject("PickupPoints");
     std::vector<Ref<SceneObject>> tools;
-    for (int t = 2; t <= 7; ++t)
-        tools.push_back(BuildPickupPoint(s, &points->transform(), static_cast<MachineType>(t),
-                                         {-36.0f + (t - 2) * 12.0f, 0, -18}, 0));
+    for (int t = 2; t <= 7; ++t) {
+        const size_t slot = ImplementSlot(static_cast<MachineType>(t));
+        // Without level data (its fault is already reported): the usual row, 12 m apart.
+        const PickupSpot at = chosen ? chosen->yard[slot] : PickupSpot{{-36.0f + static_cast<float>(slot) * 12.0f, -18.0f}, 0.0f};
+        tools.push_back(BuildPickupPoint(s, &points->transform(), static_cast<MachineType>(t), {at.at.x, 0, at.at.y}, at.yaw));
+    }
 
     SceneObject* rig = BuildPlayCamera(s);
     auto* cc = rig->GetComponent<CameraController>();

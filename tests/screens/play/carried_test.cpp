@@ -50,10 +50,11 @@ protected:
     // and reads the banner that may come up.
     void driveInto(MachineType t) {
         // From a side where no other pick-up point lies on the way in (a dropped implement lies
-        // where it hung, perhaps beside another).
+        // where it hung, perhaps beside another), from the yard's open side first (a point the
+        // level moved back stands near the fence).
         const Vec3 at = point(t)->transform().position();
         float yaw = 0.0f;
-        for (float y : {0.0f, 90.0f, 180.0f, 270.0f}) {
+        for (float y : {180.0f, 0.0f, 90.0f, 270.0f}) {
             const Vec3 d(std::sin(glm::radians(y)), 0.0f, std::cos(glm::radians(y)));
             bool clear = true;
             for (auto& r : gm->playerTools)

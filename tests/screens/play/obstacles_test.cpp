@@ -233,15 +233,22 @@ TEST_F(Obstacles, PressedIntoTheMarketsCornerAMachineGetsFree) {
 TEST_F(Obstacles, TheShedStandsClearOfThePickupLanesTheirTurningRoomAndTheRoutes) {
     constexpr float kTractorHalfWidth = 1.2f;  // the rear wheels' outer faces
     constexpr float kTurningRoom = 7.0f;       // metres round a point a hitched tractor sweeps at full lock
-    GameManager* gm = LoadGame(0);
-    Step();
-    const std::vector<Vec2> posts = feet(scene(), "ShedPostCollider");
-    ASSERT_EQ(posts.size(), content::ShedPosts().size());
+    std::vector<Vec2> posts;
     std::vector<std::pair<Vec2, Vec2>> ways;
-    for (const auto& tool : gm->playerTools) {
-        const Vec2 p(tool->transform().position().x, tool->transform().position().z);
-        ways.push_back({{p.x, -40.0f}, {p.x, p.y + 20.0f}});
-        for (const Vec2& post : posts) EXPECT_GT(glm::distance(post, p), kTurningRoom) << "a post in the turning room";
+    // Each level's yard: the points a level moves back stand south of the row too.
+    for (int level = 0; level < content::LevelData::kLevels; ++level) {
+        SCOPED_TRACE("level index " + std::to_string(level));
+        GameManager* gm = LoadGame(level);
+        Step();
+        posts = feet(scene(), "ShedPostCollider");
+        ASSERT_EQ(posts.size(), content::ShedPosts().size());
+        for (const auto& tool : gm->playerTools) {
+            const Vec2 p(tool->transform().position().x, tool->transform().position().z);
+            ways.push_back({{p.x, -40.0f}, {p.x, p.y + 20.0f}});
+            for (const Vec2& post : posts)
+                EXPECT_GT(glm::distance(post, p), kTurningRoom) << "a post in the turning room of " << tool->name;
+        }
+        SceneManager::Shutdown();
     }
     for (const content::RouteGroup& g : content::LevelData::routes().tractor)
         for (size_t i = 0; i + 1 < g.points.size(); ++i) ways.push_back({g.points[i], g.points[i + 1]});

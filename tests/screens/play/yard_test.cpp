@@ -133,7 +133,8 @@ TEST_F(Yard, FencesBalesAndThePensRailsStopATractor) {
         Vec2 normal;   // across the barrier, toward the side the tractor starts on
         float at;      // the barrier's line along `normal` (metres)
     } cases[] = {
-        {"the yard's south fence", {0, -32}, 180, {0, 1}, -46},
+        // Between two of the points the level moved back toward the fence.
+        {"the yard's south fence", {6, -32}, 180, {0, 1}, -46},
         {"the yard's west fence", {-28, -30}, 270, {1, 0}, -43},
         {"the hay bales", {-39.6f, -34}, 180, {0, 1}, -41.8f},
         {"the animal pen's south rail", {218, 165}, 0, {0, -1}, -180},
