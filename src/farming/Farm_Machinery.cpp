@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "farming/Crop_Entities.h"
 #include "farming/Field_Controller.h"
+#include "farming/LevelGoals.h"
 #include "farming/MachineLamps.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
@@ -176,6 +177,24 @@ std::string Farm_Machinery_Parts::CarryingNote(MachineType carried, MachineType 
            MachineTitle(here) + " hitches";
 }
 
+MachineType Farm_Machinery_Parts::WantedInstead(MachineType carried) {
+    if (!IsImplement(carried)) return MachineType::Tractor;
+    // Only the chosen level's environment is active, so its script is the one found.
+    const LevelGoals* s = FindObjectOfType<LevelGoals>();
+    const MachineType wanted = s ? s->wantedImplement() : MachineType::Tractor;
+    return IsImplement(wanted) && wanted != carried ? wanted : MachineType::Tractor;
+}
+
+std::string Farm_Machinery_Parts::UnwantedNote(MachineType hitched, MachineType wanted) {
+    return std::string("You hitched the ") + MachineTitle(hitched) + "; this level wants the " + MachineTitle(wanted) +
+           ": {press Mount} to drop it";
+}
+
+std::string Farm_Machinery_Parts::UnwantedLine(MachineType carried, MachineType wanted) {
+    return std::string("The ") + MachineTitle(carried) + " is hitched, but this level wants the " + MachineTitle(wanted) +
+           ": {press Mount} to drop it, then drive into the glowing " + MachineTitle(wanted);
+}
+
 void Farm_Machinery_Parts::EnableParticle() {
     if (_particle) _particle->SetActive(true);
 }
@@ -213,6 +232,11 @@ void Farm_Machinery_Parts::Update() {
     if (GameManager* gm = GameManager::instance()) gm->FadeOut();
     vehicle->setRotation(transform().rotation());
     vehicle->gameObject().SendMessage("SwitchMachines", _machineryPart);
+    // An implement the level does not want is said at once: driving past its point is the
+    // likeliest way to have hitched it.
+    if (fm && fm->isMounted && fm->_machineType == _machineryPart)
+        if (const MachineType wanted = WantedInstead(_machineryPart); wanted != MachineType::Tractor)
+            if (MachineLamps* hud = MachineLamps::instance()) hud->MachineNote(UnwantedNote(_machineryPart, wanted));
     gameObject().SetActive(false);
 }
 

@@ -77,6 +77,13 @@ public:
     static void RegisterMessages(MessageTable& t);
     // What the player is told on driving in while carrying another implement.
     static std::string CarryingNote(MachineType carried, MachineType here);
+    // What the running level wants hitched instead of `carried`: the implement it asks for, or
+    // Tractor when `carried` is that one, is no implement, or the level names none now.
+    static MachineType WantedInstead(MachineType carried);
+    // What the player is told at once on hitching an implement the level does not want.
+    static std::string UnwantedNote(MachineType hitched, MachineType wanted);
+    // What the help says while such an implement is on.
+    static std::string UnwantedLine(MachineType carried, MachineType wanted);
     void EnableParticle();
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;

@@ -49,6 +49,12 @@ public:
     virtual Cargo cargo() const { return Cargo::None; }
     // The text of a goal's `text`, "" for none.
     virtual std::string goalText(int text) const { return (void)text, std::string(); }
+    // The implement the level wants on the tractor now, or next once a step without one is
+    // met; Tractor when it names none (or says in its own words when another one is wrong).
+    virtual MachineType wantedImplement() const {
+        const ScriptGoal g = currentGoal();
+        return !g.finished && IsImplement(g.machine) ? g.machine : MachineType::Tractor;
+    }
 };
 
 // The gates that scripts count, as the trigger volumes of the guidance report them.

@@ -103,7 +103,8 @@ TEST_F(Machinery, EnteringAnotherPointWhileCarryingKeepsTheImplementAndSaysHowTo
     Input::SetLastDevice(InputDevice::KeysAndMouse);
     driveInto(MachineType::Plowing_Machine);
     ASSERT_EQ(fm->_machineType, MachineType::Plowing_Machine);
-    EXPECT_EQ(note->shown(), "") << "hitching the first says nothing";
+    EXPECT_EQ(note->shown(), "You hitched the Plowing Machine; this level wants the Clearing Machine: {press Mount} to drop it")
+        << "the level wants the clearing blade";
     driveInto(MachineType::Trolly);
     EXPECT_EQ(fm->_machineType, MachineType::Plowing_Machine) << "the brush keeps the carried implement";
     EXPECT_TRUE(fm->isMounted);

@@ -22,6 +22,8 @@ public:
     void Start() override;
     void InitializeFields() { prepareFirstCheckedSlot(); }
     ScriptGoal currentGoal() const override;
+    // Its implement also while the start gate is still ahead: the one that glows from the start.
+    MachineType wantedImplement() const override { return levelComplete ? MachineType::Tractor : _machineType; }
 
 private:
     void postFromCount(bool activate);

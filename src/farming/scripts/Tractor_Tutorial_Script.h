@@ -26,6 +26,9 @@ public:
     void InitializeFields();
     ScriptGoal currentGoal() const override;
     std::string goalText(int text) const override;
+    // Any implement whose field waits is the one wanted here; one that fits no field left is
+    // said by the farm's own banner.
+    MachineType wantedImplement() const override { return MachineType::Tractor; }
 
     // Whether `m` works `f` in the state it is in (by the machine table), whatever its share.
     static bool Works(MachineType m, const Field_Controller& f);

@@ -71,12 +71,14 @@ protected:
         const Vec3 d(std::sin(glm::radians(yaw)), 0.0f, std::cos(glm::radians(yaw)));
         auto* car = tractor->GetComponent<VehicleController>();
         tractor->transform().SetPositionAndRotation(at - d * 8.0f + Vec3(0, 0.3f, 0), QuatFromEuler({0, yaw, 0}));
+        const std::string said = note()->activeSelf() ? noteText() : "";
         for (int i = 0; i < 60 * 6; ++i) {
             car->controls = {};
             car->controls.throttle = 0.5f;
             const MachineType before = fm->_machineType;
             Step();
-            if (fm->_machineType != before || note()->activeSelf()) break;  // hitched or told: the player stops there
+            // Hitched or told: the player stops there.
+            if (fm->_machineType != before || (note()->activeSelf() && noteText() != said)) break;
         }
         car->controls = VehicleControls::Braking();
         Step(30);
@@ -91,12 +93,14 @@ TEST_F(Carried, DrivenIntoAnotherPointItKeepsWhatItCarriesAndSaysHowToSwap) {
         const char* how;
         MachineType carried;  // hitched first
         MachineType into;     // then driven into
+        const char* hitchSays;  // the first hitch's note ("" for none)
         const char* says;
     };
     const Case cases[] = {
-        {"the sprayer, driven into the plow", MachineType::Spraying_Machine, MachineType::Plowing_Machine,
+        {"the sprayer, driven into the plow", MachineType::Spraying_Machine, MachineType::Plowing_Machine, "",
          "You are carrying the Spraying Machine. Press Mount (E) to drop it first, then the Plowing Machine hitches"},
         {"the wrong implement, driven into the sprayer", MachineType::Plowing_Machine, MachineType::Spraying_Machine,
+         "You hitched the Plowing Machine; this level wants the Spraying Machine: press Mount (E) to drop it",
          "You are carrying the Plowing Machine. Press Mount (E) to drop it first, then the Spraying Machine hitches"},
     };
     for (const Case& c : cases) {
@@ -105,7 +109,7 @@ TEST_F(Carried, DrivenIntoAnotherPointItKeepsWhatItCarriesAndSaysHowToSwap) {
         Input::SetLastDevice(InputDevice::KeysAndMouse);
         driveInto(c.carried);
         ASSERT_EQ(fm->_machineType, c.carried);
-        EXPECT_FALSE(note()->activeSelf());
+        EXPECT_EQ(note()->activeSelf() ? noteText() : "", c.hitchSays);
         driveInto(c.into);
         EXPECT_EQ(fm->_machineType, c.carried) << "it stays on";
         EXPECT_TRUE(point(c.into)->activeSelf()) << "and the other one stays in the yard";

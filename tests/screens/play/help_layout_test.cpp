@@ -1,4 +1,5 @@
-// The help panel with every goal line the levels and the practice farm post, at each text size,
+// The help panel with every goal line the levels and the practice farm post (and the line for an
+// implement hitched that the level does not want), at each text size,
 // on each screen shape and with each device's list of controls: the lines of both texts stay
 // in their boxes, the boxes in the card, clear of Close, and the card on the screen. Read from
 // the interface's own rectangles and laid-out lines, in canvas units.
@@ -107,7 +108,12 @@ TEST_F(HelpLayout, EveryGoalLineFitsThePanelAboveCloseAtEveryTextSizeAndScreen) 
     ASSERT_GE(goals.size(), 12u) << "the practice farm's hitches, fields done and the rest";
     for (const content::LevelInfo& level : content::LevelData::levels())
         if (level.script) goals.insert(level.script->texts.begin(), level.script->texts.end());
-    ASSERT_GE(goals.size(), 50u);
+    // What the help says while an implement the level does not want is on, for every pair.
+    for (int c = static_cast<int>(MachineType::Watering_Machine); c <= static_cast<int>(MachineType::Trolly); ++c)
+        for (int w = static_cast<int>(MachineType::Watering_Machine); w <= static_cast<int>(MachineType::Trolly); ++w)
+            if (c != w)
+                goals.insert(Farm_Machinery_Parts::UnwantedLine(static_cast<MachineType>(c), static_cast<MachineType>(w)));
+    ASSERT_GE(goals.size(), 80u);
 
     LeveLManager::instance()->OnHelpClick();
     Step(60);  // slid in

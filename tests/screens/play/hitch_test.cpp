@@ -1,6 +1,8 @@
-// Hitching in the yard as a player at the keys meets it: each pick-up point's trigger lies inside
-// the ring drawn round it, and a tractor turning toward the wanted ring, from wherever a player
-// comes into the yard, reaches it without touching another point.
+// Hitching in the yard as a player at the keys meets it: a hitch of an implement the level does
+// not want says so at once, in the words of the device in use, and the help says it while it is
+// on; a hitch of the wanted one says nothing new. Each pick-up point's trigger lies inside the
+// ring drawn round it, and a tractor turning toward the wanted ring, from wherever a player comes
+// into the yard, reaches it without touching another point.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -114,6 +116,99 @@ protected:
         return touched;
     }
 };
+// Which note a hitch brings up, by level and the implement driven into: the wanted one none;
+// another one names both, and how to drop it, at the keys.
+TEST_F(Hitch, AHitchOfAnImplementTheLevelDoesNotWantSaysSoAtOnce) {
+    const struct Case {
+        int level;  // index
+        MachineType into;
+        const char* says;  // nullptr: no note
+    } cases[] = {
+        {12, MachineType::Plowing_Machine, nullptr},
+        {12, MachineType::Seeding_Machine,
+         "You hitched the Seeding Machine; this level wants the Plowing Machine: press Mount (E) to drop it"},
+        {12, MachineType::Plaining_Machine,
+         "You hitched the Clearing Machine; this level wants the Plowing Machine: press Mount (E) to drop it"},
+        // Its start gate still ahead: the sprayer is wanted next all the same.
+        {16, MachineType::Spraying_Machine, nullptr},
+        {16, MachineType::Plowing_Machine,
+         "You hitched the Plowing Machine; this level wants the Spraying Machine: press Mount (E) to drop it"},
+        {0, MachineType::Plaining_Machine, nullptr},
+        {0, MachineType::Trolly, "You hitched the Trolley; this level wants the Clearing Machine: press Mount (E) to drop it"},
+        {7, MachineType::Trolly, nullptr},
+        {7, MachineType::Seeding_Machine,
+         "You hitched the Seeding Machine; this level wants the Trolley: press Mount (E) to drop it"},
+        {11, MachineType::Seeding_Machine,
+         "You hitched the Seeding Machine; this level wants the Clearing Machine: press Mount (E) to drop it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level index " + std::to_string(c.level) + ", into the " + MachineTitle(c.into));
+        open(c.level);
+        Input::SetLastDevice(InputDevice::KeysAndMouse);
+        ASSERT_EQ(noteShown(), "") << "nothing said before";
+        driveInto(c.into);
+        ASSERT_TRUE(fm->isMounted);
+        ASSERT_EQ(fm->_machineType, c.into);
+        EXPECT_EQ(noteShown(), c.says ? c.says : "");
+        // The help says the same while it is on; the goal's own line once it is dropped.
+        const std::string help = GoalHelp::Line("tip");
+        if (c.says) {
+            EXPECT_TRUE(car->canControl) << "the note holds nothing";
+            const std::string want = MachineTitle(wanted());
+            EXPECT_EQ(help, "Now: The " + std::string(MachineTitle(c.into)) + " is hitched, but this level wants the " + want +
+                                ": press Mount (E) to drop it, then drive into the glowing " + want);
+            Play({R"("key": "E", "action": "down")", R"("key": "E", "action": "up")"});
+            Step(2);
+            ASSERT_FALSE(fm->isMounted);
+            EXPECT_EQ(GoalHelp::Line("tip").find("is hitched"), std::string::npos) << GoalHelp::Line("tip");
+        } else {
+            EXPECT_EQ(help.find("is hitched"), std::string::npos) << help;
+        }
+        SceneManager::Shutdown();
+    }
+}
+
+// The note and the help name the control of the device the player used last.
+TEST_F(Hitch, TheNoteNamesTheControlOfTheDeviceInUse) {
+    const struct {
+        InputDevice device;
+        const char* says;
+    } cases[] = {
+        {InputDevice::KeysAndMouse, "press Mount (E) to drop it"},
+        {InputDevice::Touch, "tap DROP to drop it"},
+        {InputDevice::Controller, "press Mount (X) to drop it"},
+    };
+    for (auto& c : cases) {
+        open(12);
+        Input::SetLastDevice(c.device);
+        driveInto(MachineType::Seeding_Machine);
+        Input::SetLastDevice(c.device);  // the scripted drive leaves the device as it was; kept all the same
+        Step();
+        EXPECT_EQ(noteShown(), std::string("You hitched the Seeding Machine; this level wants the Plowing Machine: ") + c.says);
+        EXPECT_NE(GoalHelp::Line("tip").find(c.says), std::string::npos) << GoalHelp::Line("tip");
+        SceneManager::Shutdown();
+    }
+}
+
+// On the practice farm any implement whose field waits is the one wanted, and one that fits no
+// field left is said by the farm's own banner: the machines' note adds nothing.
+TEST_F(Hitch, ThePracticeFarmSaysItsOwnWord) {
+    Load([](Scene& s) { content::BuildPracticeScene(s); }, "Gameplay_city");
+    Step();
+    ASSERT_TRUE(Input::Click("PanelsCanvas/MissionPanel/Card/Ok"));
+    Step();
+    VHUD_Managera::instance()->controlMessage();
+    gm = GameManager::instance();
+    tractor = gm->playerVehicles[0].get();
+    car = tractor->GetComponent<VehicleController>();
+    fm = tractor->GetComponent<Farm_Machinery>();
+    Step(40);
+    driveInto(MachineType::Spraying_Machine);
+    ASSERT_EQ(fm->_machineType, MachineType::Spraying_Machine);
+    EXPECT_EQ(noteShown(), "");
+    EXPECT_EQ(GoalHelp::Line("tip").find("is hitched, but"), std::string::npos);
+}
+
 // Every pick-up point of every level and of the practice farm: the corners of its trigger lie
 // inside the ring drawn round it, so a tractor beside the ring is clear of the trigger.
 TEST_F(Hitch, EveryPickupTriggerLiesInsideItsRing) {
