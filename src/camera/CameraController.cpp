@@ -13,11 +13,18 @@ namespace hm {
 namespace {
 float lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
 Vec3 lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
-float lerpAngle(float a, float b, float t) {
+// The shorter turn from a to b, degrees in [-180, 180].
+float deltaAngle(float a, float b) {
     float d = std::fmod(b - a, 360.0f);
     if (d > 180.0f) d -= 360.0f;
     if (d < -180.0f) d += 360.0f;
-    return a + d * std::clamp(t, 0.0f, 1.0f);
+    return d;
+}
+float lerpAngle(float a, float b, float t) { return a + deltaAngle(a, b) * std::clamp(t, 0.0f, 1.0f); }
+// The flat heading of a transform, degrees.
+float headingOf(const Transform& t) {
+    const Vec3 f = t.forward();
+    return std::atan2(f.x, f.z) * 57.29578f;
 }
 }  // namespace
 
@@ -130,6 +137,8 @@ void CameraController::ResetSmoothFollow() {
     m_hasChaseYaw = false;
     m_lookYaw = m_lookRise = m_lookIdle = 0.0f;
     m_finder.Reset();
+    m_hasHeading = false;
+    m_settleLeft = 0.0f;
 }
 
 void CameraController::DoFixedCamera() {
@@ -168,6 +177,21 @@ void CameraController::DoSmoothFollow() {
         snapBehindTarget();
         return;
     }
+    const float facing = headingOf(*t);
+    if (m_hasHeading && m_hasChaseYaw && std::fabs(deltaAngle(m_heading, facing)) > kHeadingJump) {
+        // Turned where it stands: the travel so far no longer says which way is ahead, so the
+        // aim is the new heading at once, and the view turns to it from where it is.
+        Vec3 f = t->forward();
+        f.y = 0.0f;
+        if (glm::length(f) > 1e-4f) m_smoothVelocity = glm::normalize(f) * std::max(glm::length(m_smoothVelocity), 1.0f);
+        m_smoothTargetAngle = facing;
+        m_settleLeft = kSettleSeconds;
+        m_settleFrom = m_chaseYaw;
+        m_settleAim = facing;
+        m_settleTurn = deltaAngle(m_chaseYaw, facing);
+    }
+    m_heading = facing;
+    m_hasHeading = true;
     // A frozen frame (mission panel, pause) has no velocity to measure.
     if (dt > 0.0f) {
         Vec3 v = (targetPos - m_smoothLastPos) / dt;
@@ -188,7 +212,15 @@ void CameraController::DoSmoothFollow() {
     }
     if (!s.followVelocity) m_smoothTargetAngle = t->eulerAngles().y;
     readLook(dt);
-    m_chaseYaw = lerpAngle(m_hasChaseYaw ? m_chaseYaw : m_transform->eulerAngles().y, m_smoothTargetAngle, s.rotationDamping * dt);
+    if (m_settleLeft > 0.0f) {
+        // Smoothly from where it was to behind the heading, the way it set out (a half turn
+        // never flips sides midway); the aim's drift since is followed.
+        m_settleLeft = std::max(m_settleLeft - dt, 0.0f);
+        const float u = 1.0f - m_settleLeft / kSettleSeconds, eased = u * u * (3.0f - 2.0f * u);
+        m_chaseYaw = m_settleFrom + (m_settleTurn + deltaAngle(m_settleAim, m_smoothTargetAngle)) * eased;
+    } else {
+        m_chaseYaw = lerpAngle(m_hasChaseYaw ? m_chaseYaw : m_transform->eulerAngles().y, m_smoothTargetAngle, s.rotationDamping * dt);
+    }
     m_hasChaseYaw = true;
     const float y = lerp(m_hasChaseY ? m_chaseY : m_transform->position().y, targetPos.y + s.height * m_zoom, s.heightDamping * dt);
     m_chaseY = y;

@@ -88,6 +88,11 @@ public:
 
     // A jump of the target farther than this in one frame re-seats the chase view behind it.
     static constexpr float kJumpDistance = 20.0f;
+    // A turn of the target's heading by more than this in one frame is no drive (a hitch turns
+    // the tractor to the pick-up point's heading): the chase view eases round behind the new
+    // heading from where it was, over kSettleSeconds, rather than whipping round.
+    static constexpr float kHeadingJump = 25.0f;
+    static constexpr float kSettleSeconds = 1.0f;
     // Metres the camera keeps off a blocker it would go through: more than the reach of the
     // near plane's corners (0.3 m away, 60 degrees high, on a screen up to 2.4 times as wide as
     // high: 0.55 m), so no face cuts through the view.
@@ -143,6 +148,14 @@ private:
     MachineShape m_machine;
     ViewFinder m_finder;
     CameraBlockerSet m_blockers;
+    // The target's heading last frame, and the ease round after it was turned by a hand: time
+    // left, the chase yaw it started from, the turn it makes, and the aim it was set against.
+    float m_heading = 0.0f;
+    bool m_hasHeading = false;
+    float m_settleLeft = 0.0f;
+    float m_settleFrom = 0.0f;
+    float m_settleTurn = 0.0f;
+    float m_settleAim = 0.0f;
 };
 
 }  // namespace hm

@@ -2,7 +2,8 @@
 // not want says so at once, in the words of the device in use, and the help says it while it is
 // on; a hitch of the wanted one says nothing new. Each pick-up point's trigger lies inside the
 // ring drawn round it, and a tractor turning toward the wanted ring, from wherever a player comes
-// into the yard, reaches it without touching another point.
+// into the yard, reaches it without touching another point. After the hitch turns the tractor to
+// the point's heading, the chase camera eases round behind it instead of whipping round.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -116,6 +117,7 @@ protected:
         return touched;
     }
 };
+
 // Which note a hitch brings up, by level and the implement driven into: the wanted one none;
 // another one names both, and how to drop it, at the keys.
 TEST_F(Hitch, AHitchOfAnImplementTheLevelDoesNotWantSaysSoAtOnce) {
@@ -309,6 +311,65 @@ TEST_F(Hitch, ATractorTurningTowardTheWantedRingTouchesNoOtherPoint) {
             }
     }
     EXPECT_GE(runs, 17 * 25) << "every level with an implement in the yard";
+}
+
+// The hitch turns the tractor to the point's heading, a quarter or a half turn from the way it
+// came: the chase view turns round behind it from where it was, a little each frame, and stands
+// behind it about a second later.
+TEST_F(Hitch, AfterTheHitchTheChaseViewEasesRoundBehindTheTractor) {
+    const struct {
+        const char* what;
+        float from;       // the tractor's heading into the point; the point faces 0
+        int standFrames;  // held on the brakes after the hitch, then driven on
+    } cases[] = {{"a quarter turn", 270.0f, 0},        {"a quarter turn the other way", 90.0f, 0},
+                 {"a half turn", 180.0f, 0},           {"a quarter turn, standing first", 270.0f, 40},
+                 {"a half turn, standing first", 180.0f, 40}, {"a half turn, standing", 180.0f, 1000}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(12);
+        auto* cam = gm->playerCamera->GetComponent<CameraController>();
+        ASSERT_TRUE(cam);
+        ASSERT_EQ(cam->mode, CameraController::Mode::SmoothFollow);
+        const Transform& p = point(MachineType::Plowing_Machine)->transform();
+        const Vec3 d(std::sin(c.from / kDeg), 0.0f, std::cos(c.from / kDeg));
+        tractor->transform().SetPositionAndRotation(p.position() - d * 14.0f + Vec3(0, 0.3f, 0), QuatFromEuler({0, c.from, 0}));
+        PlayerDriver::Seat(*tractor, false);
+        Step(2);
+        const Transform& view = gm->playerCamera->transform();
+        // Driving up to it at a trot, the view settled behind.
+        int i = 0;
+        for (; i < 60 * 8 && !fm->isMounted; ++i) {
+            car->controls = {};
+            car->controls.throttle = car->speedKmh() < 10.0f ? 0.6f : 0.0f;
+            Step();
+        }
+        ASSERT_TRUE(fm->isMounted);
+        ASSERT_LT(std::fabs(turnBetween(headingOf(tractor->transform()), headingOf(p))), 1.0f) << "the point's heading";
+        const float before = headingOf(view);
+        float most = 0.0f, first = 0.0f, last = before;
+        int behindAt = -1;
+        for (int f = 0; f < 150; ++f) {
+            // The player drives on with it, or stands for a moment first.
+            car->controls = {};
+            if (c.standFrames <= f) car->controls.throttle = car->speedKmh() < 10.0f ? 0.6f : 0.0f;
+            else car->controls = VehicleControls::Braking();
+            Step();
+            const float now = headingOf(view), turn = std::fabs(turnBetween(last, now));
+            if (f == 0) first = std::fabs(turnBetween(before, now));
+            most = std::max(most, turn);
+            last = now;
+            if (behindAt < 0 && std::fabs(turnBetween(now, headingOf(tractor->transform()))) < 5.0f) behindAt = f;
+        }
+        // Never much quicker than the whole turn spread evenly over a second (60 frames).
+        const float turn = std::fabs(turnBetween(before, headingOf(tractor->transform())));
+        EXPECT_GT(turn, 60.0f) << "the hitch turned the tractor";
+        EXPECT_LT(first, 6.0f) << "it set out from where it was";
+        EXPECT_LT(most, 1.7f * turn / 60.0f + 0.3f) << "degrees in one frame at most, of a turn of " << turn;
+        EXPECT_GE(behindAt, 30) << "eased round, not snapped";
+        EXPECT_GE(behindAt, 0) << "behind the tractor in the end";
+        EXPECT_LE(behindAt, 80) << "about a second";
+        SceneManager::Shutdown();
+    }
 }
 
 }  // namespace
