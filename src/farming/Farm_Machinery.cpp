@@ -1,5 +1,7 @@
 #include "farming/Farm_Machinery.h"
 
+#include <cmath>
+
 #include "core/GameManager.h"
 #include "farming/Crop_Entities.h"
 #include "farming/Field_Controller.h"
@@ -134,6 +136,7 @@ void Farm_Machinery::Dismount_Machine() {
                 point->transform().SetPositionAndRotation(DropSpot(*gm, *point, model->transform().position()),
                                                           model->transform().rotation());
                 point->SetActive(true);
+                if (auto* part = point->GetComponent<Farm_Machinery_Parts>()) part->HoldFor(transform());
             }
     }
     isMounted = false;
@@ -199,11 +202,55 @@ void Farm_Machinery_Parts::EnableParticle() {
     if (_particle) _particle->SetActive(true);
 }
 
+namespace {
+// A box collider's outline on the ground, grown by `grow` on every side.
+struct Outline {
+    Vec2 c, u, v;  // middle, unit axes
+    float hu, hv;  // half extents along them
+};
+Outline outlineOf(const BoxCollider& b, float grow) {
+    const Transform& t = b.transform();
+    const Vec3 c = t.TransformPoint(b.center());
+    const Vec3 eu = t.TransformPoint(b.center() + Vec3(b.size().x * 0.5f, 0, 0)) - c;
+    const Vec3 ev = t.TransformPoint(b.center() + Vec3(0, 0, b.size().z * 0.5f)) - c;
+    const Vec2 u(eu.x, eu.z), v(ev.x, ev.z);
+    const float hu = glm::length(u), hv = glm::length(v);
+    return {{c.x, c.z}, hu > 0 ? u / hu : Vec2(1, 0), hv > 0 ? v / hv : Vec2(0, 1), hu + grow, hv + grow};
+}
+// Two outlines overlap unless one of their four edge directions separates them.
+bool overlap(const Outline& a, const Outline& b) {
+    const Vec2 d = b.c - a.c;
+    for (const Vec2& axis : {a.u, a.v, b.u, b.v}) {
+        const float ra = a.hu * std::fabs(glm::dot(a.u, axis)) + a.hv * std::fabs(glm::dot(a.v, axis));
+        const float rb = b.hu * std::fabs(glm::dot(b.u, axis)) + b.hv * std::fabs(glm::dot(b.v, axis));
+        if (std::fabs(glm::dot(d, axis)) > ra + rb) return false;
+    }
+    return true;
+}
+}  // namespace
+
+void Farm_Machinery_Parts::HoldFor(Transform& vehicle) {
+    heldFor_ = &vehicle;
+    // Dropped where it already counts as clear (it never is at the hitch), it takes hitches.
+    if (clearOf(vehicle)) heldFor_ = nullptr;
+}
+
+bool Farm_Machinery_Parts::clearOf(const Transform& vehicle) const {
+    const auto* trigger = gameObject().GetComponent<BoxCollider>();
+    const BoxCollider* body = nullptr;
+    for (auto* b : vehicle.gameObject().GetComponents<BoxCollider>())
+        if (!b->isTrigger()) body = b;
+    if (!trigger || !body) return true;
+    return !overlap(outlineOf(*trigger, kClearMargin), outlineOf(*body, 0.0f));
+}
+
 void Farm_Machinery_Parts::OnTriggerEnter(Collider& other) {
     if (!gameObject().activeInHierarchy() || !other.gameObject().CompareTag("Tractor")) return;
     inTrigger = true;
     told_ = false;
     enterTransfrom = &other.transform();
+    // The vehicle that just dropped it rolls over it unchecked.
+    if (heldFor(other.transform())) return;
     if (Rigidbody* rb = other.attachedRigidbody()) {
         rb->setIsKinematic(true);
         rb->setIsKinematic(false);
@@ -217,8 +264,9 @@ void Farm_Machinery_Parts::OnTriggerExit(Collider& other) {
 }
 
 void Farm_Machinery_Parts::Update() {
+    if (Transform* holder = heldFor_.get(); holder && clearOf(*holder)) heldFor_ = nullptr;
     Transform* vehicle = enterTransfrom.get();
-    if (!inTrigger || !vehicle) return;
+    if (!inTrigger || !vehicle || heldFor(*vehicle)) return;
     // A vehicle carrying another implement keeps it, and this point stays for it: a brush in the
     // crowded yard never swaps implements. The player is told once a visit how to swap; once the
     // carried one is dropped inside, this one hitches.
@@ -240,7 +288,10 @@ void Farm_Machinery_Parts::Update() {
     gameObject().SetActive(false);
 }
 
-void Farm_Machinery_Parts::OnDisable() { inTrigger = false; }
+void Farm_Machinery_Parts::OnDisable() {
+    inTrigger = false;
+    heldFor_ = nullptr;
+}
 
 // ---- Farm_Trigger ----
 

@@ -85,6 +85,16 @@ public:
     // What the help says while such an implement is on.
     static std::string UnwantedLine(MachineType carried, MachineType wanted);
     void EnableParticle();
+    // The implement was just dropped here by `vehicle`: the point takes no hitch from it until it
+    // has been clear of the trigger once, so backing up or turning round over it never hitches
+    // it again by accident. Other vehicles, and other points, are not held.
+    void HoldFor(Transform& vehicle);
+    bool heldFor(const Transform& vehicle) const { return heldFor_.get() == &vehicle; }
+    // How far out of the trigger, all round, a dropping vehicle's body has to be to count as clear
+    // of it: a dropped implement's volume starts under a metre behind its body.
+    static constexpr float kClearMargin = 3.0f;
+    // The vehicle's body lies wholly beyond kClearMargin of the trigger, seen from above.
+    bool clearOf(const Transform& vehicle) const;
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
     void Update() override;
@@ -92,6 +102,7 @@ public:
 
 private:
     bool told_ = false;  // this visit's note about the carried implement was shown
+    Ref<Transform> heldFor_;
 };
 
 class Crop_Entities;

@@ -16,6 +16,7 @@
 #include "farming/Field_Controller.h"
 #include "farming/scripts/LevelScripts.h"
 #include "guidance/PathSystem.h"
+#include "hud/VHUD_Managera.h"
 #include "platform/physics/VehicleController.h"
 #include "platform/ui/Text.h"
 #include "support/GameFixture.h"
@@ -145,6 +146,31 @@ TEST_F(AutoButton, FinishesTheSprayingLevelAfterTheWrongImplementWasHitched) {
             if (other.get() != point && other->activeInHierarchy())
                 EXPECT_GT(glm::distance(other->transform().position(), point->transform().position()), 5.0f) << other->name;
     }
+}
+
+// The player hitched the sprayer level index 16 wants, dropped it with Mount (it stands held
+// behind the tractor, which has not been clear of it yet) and handed over: AUTO drives clear,
+// comes back into it, hitches it and wins the level.
+TEST_F(AutoButton, RehitchesTheImplementThePlayerJustDropped) {
+    GameManager* gm = LoadGame(16);
+    Step();
+    ASSERT_TRUE(Input::Click("PanelsCanvas/MissionPanel/Card/Ok"));
+    Step();
+    ASSERT_TRUE(Input::Click("HUD/Banners/Banner0/Ok"));
+    SceneObject* tractor = gm->playerVehicles[0].get();
+    auto* fm = tractor->GetComponent<Farm_Machinery>();
+    SceneObject* point = gm->playerTools[ImplementSlot(MachineType::Spraying_Machine)].get();
+    tractor->transform().setPosition(point->transform().position() + Vec3(0, 0.3f, 0));
+    Step(10);
+    ASSERT_EQ(fm->_machineType, MachineType::Spraying_Machine);
+    VHUD_Managera::instance()->controlMessage();  // the banner the hitch posted, read
+    Play({R"("key": "E", "action": "down")", R"("key": "E", "action": "up")"});
+    Step(2);
+    ASSERT_FALSE(fm->isMounted);
+    ASSERT_TRUE(point->GetComponent<Farm_Machinery_Parts>()->heldFor(tractor->transform()));
+    ASSERT_TRUE(Input::Click("HUD/Auto"));
+    for (int i = 0; i < 60 * 190 && std::string(LeveLManager::Outcome()) == "running"; ++i) Step();
+    EXPECT_STREQ(LeveLManager::Outcome(), "completed");
 }
 
 // A Level1 level restarted right after its start gate: the fresh play waits for the gate
