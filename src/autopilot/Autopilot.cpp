@@ -119,7 +119,7 @@ void Autopilot::steerTo(VehicleController& car, const Vec3& target, float speed)
     const Vec2 p = flat(t.position()), f = glm::normalize(flat(t.forward()));
     const Vec2 r(f.y, -f.x);
     const Vec2 d = flat(target) - p;
-    const float angle = std::atan2(glm::dot(d, r), glm::dot(d, f));
+    const float angle = Atan2(glm::dot(d, r), glm::dot(d, f));
     const float maxSteer = glm::radians(car.tuning() ? car.tuning()->maxSteerAngle : kFallbackLockDegrees);
     VehicleControls c;
     // Slow down for sharp turns, so the implement follows the tractor's line.

@@ -24,7 +24,7 @@ float lerpAngle(float a, float b, float t) { return a + deltaAngle(a, b) * std::
 // The flat heading of a transform, degrees.
 float headingOf(const Transform& t) {
     const Vec3 f = t.forward();
-    return std::atan2(f.x, f.z) * 57.29578f;
+    return Atan2(f.x, f.z) * 57.29578f;
 }
 }  // namespace
 
@@ -205,7 +205,7 @@ void CameraController::DoSmoothFollow() {
             if (glm::dot(v, heading) < 0.0f && glm::length(heading) > 1e-4f)
                 v = glm::normalize(heading) * glm::length(v);
             m_smoothVelocity = lerp(m_smoothVelocity, v, s.velocityDamping * dt);
-            m_smoothTargetAngle = std::atan2(m_smoothVelocity.x, m_smoothVelocity.z) * 57.29578f;
+            m_smoothTargetAngle = Atan2(m_smoothVelocity.x, m_smoothVelocity.z) * 57.29578f;
         }
     } else {
         m_smoothLastPos = targetPos;
@@ -251,7 +251,7 @@ void CameraController::DoMouseOrbit() {
     m_orbitY = std::clamp(m_orbitY, o.minVerticalAngle, o.maxVerticalAngle);
     o.distance = std::clamp(o.distance, o.minDistance, o.maxDistance);
     m_orbitDistance = lerp(m_orbitDistance, o.distance, o.distanceDamping * dt);
-    const Quat rot = glm::slerp(m_hasOrbitRot ? m_orbitRot : m_transform->rotation(), QuatFromEuler({m_orbitY, m_orbitX, 0.0f}),
+    const Quat rot = Slerp(m_hasOrbitRot ? m_orbitRot : m_transform->rotation(), QuatFromEuler({m_orbitY, m_orbitX, 0.0f}),
                                 std::clamp(dt * o.orbitDamping, 0.0f, 1.0f));
     m_orbitRot = rot;
     m_hasOrbitRot = true;

@@ -104,9 +104,9 @@ Vec3 ViewFinder::Place(const Ask& a, CameraBlockerSet& blockers, const MachineSh
     if (m_reach < 1e-3f) return a.wanted;
     m_ask = &a;
     m_machine = &machine;
-    m_pitch = std::asin(std::clamp(d.y / m_reach, -1.0f, 1.0f)) * kRadToDeg;
-    m_yaw = std::atan2(-d.x, -d.z) * kRadToDeg;
-    m_minPitch = std::min(m_pitch, std::asin(std::clamp((a.minHeight - a.look.y) / m_reach, -1.0f, 1.0f)) * kRadToDeg);
+    m_pitch = Asin(std::clamp(d.y / m_reach, -1.0f, 1.0f)) * kRadToDeg;
+    m_yaw = Atan2(-d.x, -d.z) * kRadToDeg;
+    m_minPitch = std::min(m_pitch, Asin(std::clamp((a.minHeight - a.look.y) / m_reach, -1.0f, 1.0f)) * kRadToDeg);
     gatherNear(blockers);
 
     // Clear of everything, or (the orbit) the player's own view fit as it stands: no search.

@@ -18,7 +18,7 @@ namespace hm {
 
 namespace {
 // Yaw of a direction in degrees, clockwise from +z seen from above.
-float yaw(const Vec3& d) { return std::atan2(d.x, d.z) * 57.29578f; }
+float yaw(const Vec3& d) { return Atan2(d.x, d.z) * 57.29578f; }
 // Near straight behind either turn is as short: the side already shown is kept there, so the
 // pointer does not flick from one edge to the other as the target crosses behind.
 constexpr float kBehindBand = 15.0f;

@@ -291,7 +291,7 @@ void AnimationSystem::stepTween(TweenState& t) {
             break;
         }
         case TweenChannel::Rotation: {
-            const Quat q = finished ? t.toQ : glm::normalize(glm::slerp(t.fromQ, t.toQ, e));
+            const Quat q = finished ? t.toQ : glm::normalize(Slerp(t.fromQ, t.toQ, e));
             if (t.space == TweenSpace::World) tr.setRotation(q);
             else tr.setLocalRotation(q);
             break;

@@ -651,7 +651,7 @@ void PhysicsWorld::BeforeLateUpdate(float alpha) {
         // Show the body where it is `alpha` of a step after the last one, between the poses of
         // the last two steps shifted on by one: no lag, and no stepping.
         const Vec3 p = b.curPos + (b.curPos - b.prevPos) * alpha;
-        const Quat q = glm::normalize(glm::slerp(b.curRot, b.curRot * glm::inverse(b.prevRot) * b.curRot, alpha));
+        const Quat q = glm::normalize(Slerp(b.curRot, b.curRot * glm::inverse(b.prevRot) * b.curRot, alpha));
         t.SetPositionAndRotation(p, q);
         b.shown = true;
         b.shownStamp = t.changeStamp();

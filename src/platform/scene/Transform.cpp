@@ -37,12 +37,12 @@ Vec3 EulerFromQuat(const Quat& qIn) {
     const float m12 = m[2][1], m02 = m[2][0], m22 = m[2][2], m10 = m[0][1], m11 = m[1][1];
     const float m00 = m[0][0], m20 = m[0][2];
     const float sx = std::clamp(-m12, -1.0f, 1.0f);
-    float x = std::asin(sx), y, z;
+    float x = Asin(sx), y, z;
     if (std::fabs(sx) < 0.99999f) {
-        y = std::atan2(m02, m22);
-        z = std::atan2(m10, m11);
+        y = Atan2(m02, m22);
+        z = Atan2(m10, m11);
     } else {
-        y = std::atan2(-m20, m00);
+        y = Atan2(-m20, m00);
         z = 0.0f;
     }
     return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)), wrapDegrees(glm::degrees(z))};
