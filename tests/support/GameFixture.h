@@ -3,6 +3,7 @@
 // renderer (so the interface lays out and takes clicks), with an empty preference store.
 #include "screens/play/GameScene.h"
 #include "core/GameManager.h"
+#include "hud/VHUD_Managera.h"
 #include "platform/input/InputModule.h"
 #include "platform/input/InputScript.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -34,6 +35,14 @@ protected:
         GameManager::levels = level;
         Load([](Scene& s) { content::BuildGameScene(s); }, "Game");
         return GameManager::instance();
+    }
+    // The loaded level started: its mission card's START pressed and the banner it posts taken
+    // away at once (the level's clock runs, the player holds the wheel).
+    static void PressStart() {
+        Step();
+        ASSERT_TRUE(Input::Click("PanelsCanvas/MissionPanel/Card/Ok"));
+        Step();
+        VHUD_Managera::instance()->controlMessage();
     }
     // Takes the banners up away as a player does: the first OK shows a banner still typing
     // whole, a second on the next frame closes every banner up. False when the OK took nothing.

@@ -36,10 +36,7 @@ protected:
     void seatTheTractor() {
         gm = GameManager::instance();
         ASSERT_TRUE(gm);
-        Step();
-        ASSERT_TRUE(Input::Click("PanelsCanvas/MissionPanel/Card/Ok"));
-        Step();
-        VHUD_Managera::instance()->controlMessage();
+        ASSERT_NO_FATAL_FAILURE(PressStart());
         tractor = gm->playerVehicles[0].get();
         car = tractor->GetComponent<VehicleController>();
         fm = tractor->GetComponent<Farm_Machinery>();

@@ -50,10 +50,7 @@ protected:
     void open(int level) {
         gm = LoadGame(level);
         ASSERT_TRUE(gm);
-        Step();
-        ASSERT_TRUE(Input::Click("PanelsCanvas/MissionPanel/Card/Ok"));
-        Step();
-        VHUD_Managera::instance()->controlMessage();
+        ASSERT_NO_FATAL_FAILURE(PressStart());
         tractor = gm->playerVehicles[0].get();
         car = tractor->GetComponent<VehicleController>();
         fm = tractor->GetComponent<Farm_Machinery>();
@@ -196,10 +193,7 @@ TEST_F(Hitch, TheNoteNamesTheControlOfTheDeviceInUse) {
 // field left is said by the farm's own banner: the machines' note adds nothing.
 TEST_F(Hitch, ThePracticeFarmSaysItsOwnWord) {
     Load([](Scene& s) { content::BuildPracticeScene(s); }, "Gameplay_city");
-    Step();
-    ASSERT_TRUE(Input::Click("PanelsCanvas/MissionPanel/Card/Ok"));
-    Step();
-    VHUD_Managera::instance()->controlMessage();
+    ASSERT_NO_FATAL_FAILURE(PressStart());
     gm = GameManager::instance();
     tractor = gm->playerVehicles[0].get();
     car = tractor->GetComponent<VehicleController>();

@@ -43,10 +43,7 @@ protected:
     void open(int level) {
         gm = LoadGame(level);
         ASSERT_TRUE(gm);
-        Step();
-        ASSERT_TRUE(Input::Click("PanelsCanvas/MissionPanel/Card/Ok"));
-        Step();
-        VHUD_Managera::instance()->controlMessage();
+        ASSERT_NO_FATAL_FAILURE(PressStart());
         tractor = gm->playerVehicles[0].get();
         car = tractor->GetComponent<VehicleController>();
         pointer = FindObjectOfType<TargetPointer>();
